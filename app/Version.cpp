@@ -1,0 +1,5 @@
+#include "app/Version.h"
+
+namespace TidemarkVersion {
+const char* text() { return "1.8.0"; }
+} // namespace TidemarkVersion

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QPrinter;
+
+namespace platform {
+
+enum class MessageDialogIcon { Note, Caution, Stop, Question };
+enum class MessageDialogButton { Action, Cancel, Alternate };
+
+// Everything a modal message dialog shows.
+struct MessageDialogRequest {
+    MessageDialogIcon icon = MessageDialogIcon::Note;
+    QString title;
+    QString message;
+    QString explanation;
+    QString actionCaption = QStringLiteral("OK");
+    bool cancelVisible = false;
+    QString cancelCaption = QStringLiteral("Cancel");
+    bool cancelIsDefault = false;
+    bool alternateVisible = false;
+    QString alternateCaption;
+};
+
+// One file type offered by a save dialog ("Excel", "xlsx").
+struct FileTypeFilter {
+    QString name;
+    QStringList extensions; // without the dot
+};
+
+struct SaveFileRequest {
+    QString title;
+    QString actionCaption;
+    QString cancelCaption;
+    QString initialFolder; // native path; empty: the dialog's own choice
+    QString suggestedFileName;
+    QList<FileTypeFilter> filters;
+};
+
+// The one seam through which the program asks the user anything modal. The real responder
+// shows Qt dialogs; tests install a ScriptedDialogResponder.
+class DialogResponder {
+public:
+    virtual ~DialogResponder() = default;
+
+    virtual void showMessageBox(const QString& text) = 0;
+    virtual MessageDialogButton showMessageDialog(const MessageDialogRequest& request) = 0;
+    // The chosen file's native path, or nothing when the user cancelled.
+    virtual std::optional<QString> showSaveFileDialog(const SaveFileRequest& request) = 0;
+    // The printer set-up dialog over printer; false when the user cancelled.
+    virtual bool showPrinterDialog(QPrinter& printer) = 0;
+
+    // The responder in force (the Qt one unless a test installed another).
+    static DialogResponder& current();
+    // Installs responder (not owned); nullptr goes back to the Qt dialogs.
+    static void install(DialogResponder* responder);
+};
+
+class QtDialogResponder : public DialogResponder {
+public:
+    void showMessageBox(const QString& text) override;
+    MessageDialogButton showMessageDialog(const MessageDialogRequest& request) override;
+    std::optional<QString> showSaveFileDialog(const SaveFileRequest& request) override;
+    bool showPrinterDialog(QPrinter& printer) override;
+};
+
+} // namespace platform

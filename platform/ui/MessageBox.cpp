@@ -1,0 +1,22 @@
+#include "platform/ui/MessageBox.h"
+
+namespace platform {
+
+void MessageBox(const QString& text) { DialogResponder::current().showMessageBox(text); }
+
+MessageDialogButton MessageDialog::ShowModal() const {
+    MessageDialogRequest request;
+    request.icon = IconType;
+    request.title = Title;
+    request.message = Message;
+    request.explanation = Explanation;
+    request.actionCaption = ActionButton.Caption;
+    request.cancelVisible = CancelButton.Visible;
+    request.cancelCaption = CancelButton.Caption;
+    request.cancelIsDefault = CancelButton.Default;
+    request.alternateVisible = AlternateActionButton.Visible;
+    request.alternateCaption = AlternateActionButton.Caption;
+    return DialogResponder::current().showMessageDialog(request);
+}
+
+} // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+namespace platform {
+
+class DesktopMenuBar;
+class DesktopWindow;
+
+// The application object base. The program makes exactly one subclass instance after the
+// QApplication exists. Run() raises Opening, then shows the default window (made through the
+// DefaultWindow factory) and runs the event loop until Quit.
+//
+// Unhandled errors: every event goes through dispatchEvent; what escapes reaches
+// UnhandledException (return true when handled), else the error is logged and shown in a
+// message box and the program goes on.
+class DesktopApplication : public QObject {
+    Q_OBJECT
+public:
+    DesktopApplication();
+    ~DesktopApplication() override;
+
+    static DesktopApplication* instance();
+
+    // Version data.
+    int MajorVersion = 0;
+    int MinorVersion = 0;
+    int BugVersion = 0;
+    int NonReleaseVersion = 0;
+    enum class StageCodes { Development = 0, Alpha = 1, Beta = 2, Final = 3 };
+    StageCodes StageCode = StageCodes::Final;
+    QString LongVersion;
+    QString PackageInfo;
+    QString Version() const; // "1.8.0"
+
+    // The executable's file name as shown to the user, and its folder.
+    static QString ExecutableName();
+    static QString ExecutableFolder();
+
+    DesktopMenuBar* MenuBar() const { return m_menuBar; }
+    void SetMenuBar(DesktopMenuBar* menuBar);
+
+    // The open windows, front-most first.
+    QList<DesktopWindow*> Windows() const;
+
+    std::function<void()> Opening;
+    std::function<bool(const QString& description)> UnhandledException;
+    // Makes the default window when start-up ends (may return an existing instance).
+    std::function<DesktopWindow*()> DefaultWindow;
+
+    int Run();
+    void Quit();
+
+private:
+    DesktopMenuBar* m_menuBar = nullptr;
+};
+
+} // namespace platform

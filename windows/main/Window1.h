@@ -33,7 +33,6 @@ class TextField;
 // Readings through ReadingsConnection; it backs up the store, writes the data file Tidemark.dta
 // when it closes, and carries the busy overlay the long commands show.
 class Window1 : public platform::DesktopWindow {
-    Q_OBJECT
 public:
     Window1();
     ~Window1() override;

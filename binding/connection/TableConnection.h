@@ -1,0 +1,265 @@
+#pragma once
+
+#include "binding/connection/BoundControlEntry.h"
+#include "binding/connection/CommandReference.h"
+#include "platform/ui/DesktopWindow.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+namespace platform {
+class Database;
+class DatabaseRow;
+class DesktopButton;
+class DesktopListBox;
+class DesktopSegmentedButton;
+class DesktopToolbarButton;
+class DesktopUIControl;
+class FolderItem;
+class Picture;
+class RowSet;
+} // namespace platform
+
+namespace BindKit {
+
+class EditingButton;
+class QueryRowsListBox;
+class SearchField;
+class Toolbar;
+
+// Ties one database table to the controls of one window: the bound entry controls, the result
+// list, the search field and the editing, navigation and toolbar commands. It loads, saves,
+// creates, deletes and undoes rows with their confirmations and moves through a handed row set.
+//
+// Row states: No row, Browsing (a loaded row, read-only), Editing (the loaded row inside one
+// database transaction from the Edit press to Done or abandonment), New entry (a new row being
+// typed; its insert brackets a transaction of its own).
+//
+// Made on a window, it registers itself in the window's Objects and schedules its opening
+// 100 ms later: it binds the window's controls again, sets the search field's hint, runs the
+// first search and raises Opening.
+class TableConnection : public QObject {
+    Q_OBJECT
+public:
+    // The server kind of a connection made from login data.
+    enum class DatabaseServer : qint64 { MySQL = 0, PostgreSQL = 1 };
+    // The navigation targets; 0 is no target.
+    enum class MoveLocations : qint64 { None = 0, First = 1, Previous = 2, Next = 3, Last = 4 };
+    // The continue and cancel steps handed to the unsaved-changes confirmation.
+    using NoParameters = std::function<void()>;
+
+    // The error codes of the Error event.
+    static constexpr int ErrorColumnAccess = 0;
+    static constexpr int ErrorMandatoryValue = 2;
+    static constexpr int ErrorConnection = 3;
+    static constexpr int ErrorEdit = 4;
+    static constexpr int ErrorRemove = 5;
+
+    // window: the window that holds the connection (it is added to the window's Objects and
+    // becomes its QObject child); may be nullptr for a free connection.
+    explicit TableConnection(platform::DesktopWindow* window = nullptr);
+    // The same, taking its database from the application's connection of that name.
+    TableConnection(platform::DesktopWindow* window, const QString& connectionName);
+    ~TableConnection() override;
+
+    // ---- public properties
+    std::shared_ptr<platform::Database> Connection; // the database every statement goes to
+    QString Table;                                   // the bound table; "schema.table" on PostgreSQL
+    bool CreateNewRow = false;                       // read by the toolbar after its Edit press
+    QString ConfirmCancel = QStringLiteral("Cancel");
+    QString ConfirmContinue = QStringLiteral("Continue");
+    QString ConfirmExplanation = QStringLiteral("If you continue, your changes will not be saved.");
+    QString ConfirmMessage = QStringLiteral("You have unsaved changes.");
+    QString ConfirmTitle = QStringLiteral("Unsaved Changes");
+    QString DeleteConfirmContinue = QStringLiteral("Delete");
+    QString DeleteConfirmExplanation = QStringLiteral("This action cannot be undone.");
+    QString DeleteConfirmMessage = QStringLiteral("Are you sure you want to delete this record?");
+    QString DeleteConfirmTitle = QStringLiteral("Delete Record");
+    QString EditButtonDoneCaption = QStringLiteral("Done");
+    QString EditButtonEditCaption = QStringLiteral("Edit");
+    QString ConnectionName;
+    bool AutoConnect = true;
+
+    // ---- events (empty: no handler)
+    std::function<void()> Opening;
+    std::function<void()> Closing; // declared for windows; the connection never raises it
+    // Given the loaded row (nullptr while a new row is entered); false abandons the save.
+    std::function<bool(platform::RowSet* row)> SavingRow;
+    // Given the row just read; false leaves it unshown.
+    std::function<bool(platform::RowSet* row)> LoadingRow;
+    std::function<void(bool editable)> ControlsStateChanged;
+    // Given the error code; the returned text replaces the default text, empty shows nothing.
+    std::function<QString(int code)> Error;
+
+    // ---- public operations
+    // Opens the database file as an SQLite database when no database is set. False when the
+    // file is nullptr or connecting failed (the unconnected database is dropped again).
+    bool Connected(const platform::FolderItem* file);
+    // Connects to a server of the given kind when no database is set.
+    bool Connected(DatabaseServer kind, const QString& host, qint64 port, const QString& databaseName,
+                   const QString& userName, const QString& password);
+    // Takes the database lent by a table connection that the application object holds.
+    void Connect();
+
+    // Binding. BindAllControls hands the window's connections to every kit control of window.
+    void BindAllControls(platform::DesktopWindow* window);
+    void BindEntryControl(platform::DesktopUIControl* control, const QString& column);
+    void BindEditButton(platform::DesktopUIControl* control);
+    void BindEditButton(platform::DesktopToolbarButton* item);
+    void BindUndoButton(platform::DesktopUIControl* control);
+    void BindUndoButton(platform::DesktopToolbarButton* item);
+    void BindDeleteButton(platform::DesktopUIControl* control);
+    void BindDeleteButton(platform::DesktopToolbarButton* item);
+    void BindNewButton(platform::DesktopButton* button);
+    void BindMoveToFirstRowButton(platform::DesktopUIControl* control);
+    void BindMoveToFirstRowButton(platform::DesktopToolbarButton* item);
+    void BindMoveToPreviousRowButton(platform::DesktopUIControl* control);
+    void BindMoveToPreviousRowButton(platform::DesktopToolbarButton* item);
+    void BindMoveToNextRowButton(platform::DesktopUIControl* control);
+    void BindMoveToNextRowButton(platform::DesktopToolbarButton* item);
+    void BindMoveToLastRowButton(platform::DesktopUIControl* control);
+    void BindMoveToLastRowButton(platform::DesktopToolbarButton* item);
+    void BindListBoxColumn(platform::DesktopListBox* list, int column, const QString& name);
+    void BindListBoxControl(QueryRowsListBox* list);
+    void BindNavigationButton(platform::DesktopSegmentedButton* button);
+    void BindSearchField(SearchField* field);
+    void BindEditingButton(EditingButton* button);
+    // Records the toolbar and the kit items it holds now. Safe to call again: a toolbar whose
+    // items are made after its first binding calls it again once they exist.
+    void BindToolbar(Toolbar* toolbar);
+    bool HasBoundListBox() const;
+    QueryRowsListBox* BoundQueryRowsListBox() const;
+
+    // Schema.
+    QString PrimaryKeyColumn();
+    qint64 TableColumnType(const QString& column);
+
+    // Rows.
+    void CheckForRowChange(); // every bound entry control calls it when its value changes
+    void LoadSelectedRow();   // the result list calls it on every selection change
+    void NewRow();
+    void UndoRowChanges();
+    void EditRow(); // Edit or Done
+    void ConfirmDeleteRow(platform::DesktopWindow* window);
+    void RemoveSelectedRow();
+    void Close(); // the command controls call it when they close with their window
+    platform::RowSet* CurrentRow() const;
+
+    // Navigation over a handed row set.
+    void SetQueryRows(std::shared_ptr<platform::RowSet> rows); // write-only QueryRows
+    void MoveToFirstRow();
+    void MoveToPreviousRow();
+    void MoveToNextRow();
+    void MoveToLastRow();
+
+    // ---- picture helpers (pure)
+    // The whole picture scaled by the smaller of the two ratios to fit width x height.
+    static std::shared_ptr<platform::Picture> ScaleImageTo(const platform::Picture& picture, qint64 width,
+                                                           qint64 height);
+    // Same size and no channel of any pixel differs by more than 50.
+    static bool ArePicturesIdentical(const platform::Picture* first, const platform::Picture* second);
+
+    // ---- read-only views of the state, for the window and for tests
+    const QList<BoundControlEntry>& BoundControls() const { return m_boundControls; }
+    bool EditingRow() const { return m_editingRow; }
+    bool IsEnteringNewRow() const { return m_newRow != nullptr; }
+    bool TransactionActive() const { return m_transactionActive; }
+    QVariant PrimaryKeyValue() const { return m_primaryKeyValue; }
+    platform::DesktopUIControl* FirstControlInTabOrder() const { return m_firstControlInTabOrder; }
+    const CommandReference& EditButton() const { return m_editButton; }
+    const CommandReference& UndoButton() const { return m_undoButton; }
+    const CommandReference& DeleteButton() const { return m_deleteButton; }
+    const CommandReference& NewButton() const { return m_newButton; }
+    Toolbar* BoundToolbar() const;
+    EditingButton* BoundEditingButton() const;
+    SearchField* BoundSearchField() const;
+
+private:
+    void construct();
+    // Row life cycle.
+    void LoadRow();
+    void SaveRow();
+    void NoRowSelected();
+    void FireOpeningEvent();
+    bool CurrentRowChanged();
+    void ConfirmUnsavedChanges(const NoParameters& onContinue, const NoParameters& onCancel);
+    void SetColumnValue(const QVariant& value, const QString& column, platform::DatabaseRow* newRow,
+                        platform::RowSet* rows);
+    bool ColumnValueChanged(const QString& column, const QVariant& value);
+    void SetControlValue(platform::DesktopUIControl* control, const QString& column, platform::RowSet* row);
+    int RowWithPrimaryKey() const;
+    void NewRowContinue();
+    void LoadSelectedRowContinue();
+    void LoadSelectedRowCancel();
+    void SetEditButtonCaption(const QString& caption);
+    void SetButtonEnabledState(const CommandReference& button, bool enabled);
+    void SetEditButtonIcon(const std::shared_ptr<platform::Picture>& icon);
+    void SetEntryControlState(platform::DesktopUIControl* control, bool editable);
+    void SetFocusToFirstControl();
+    std::shared_ptr<platform::Database> ExistingDBConnection() const;
+    void SetPostgreSQLSchema();
+    platform::DesktopWindow* ParentWindow() const;
+    void LoadCurrentRow();
+    void SetMoveButtonStates();
+    void MoveToRow();
+    QString TableNameWithoutSchema() const;
+    void CacheTableColumnInfo();
+    void TransactionBegin();
+    void TransactionEnd(bool commit);
+    // Our own helpers.
+    void rebindParentWindow();
+    void reportError(int code, const QString& defaultText);
+    bool requireDatabase() const;
+    QString keyPlaceholder() const;
+    QString rowByKeyStatement() const;
+    std::shared_ptr<platform::RowSet> selectRowByKey(const QVariant& key);
+    void endAbandonedEdit();
+    void move(MoveLocations location);
+    CommandReference segmentOfEditingButton(const QString& command) const;
+
+    struct TableColumnEntry {
+        QString ColumnName;
+        qint64 FieldType = 0;
+        bool IsPrimary = false;
+        bool NotNull = false;
+        qint64 Length = 0;
+        QString cid; // SQLite only
+    };
+
+    QPointer<platform::DesktopWindow> m_window;
+    QList<BoundControlEntry> m_boundControls;
+    std::shared_ptr<platform::RowSet> m_currentRow;
+    std::shared_ptr<platform::DatabaseRow> m_newRow;
+    QVariant m_primaryKeyValue;
+    bool m_allowCheckForRowChange = false;
+    bool m_editingRow = false;
+    bool m_transactionActive = false;
+    std::shared_ptr<platform::Picture> m_editIconImage;
+    std::shared_ptr<platform::Picture> m_doneIconImage;
+    platform::DesktopUIControl* m_firstControlInTabOrder = nullptr;
+
+    CommandReference m_editButton, m_undoButton, m_deleteButton, m_newButton;
+    CommandReference m_moveToFirstRowButton, m_moveToPreviousRowButton, m_moveToNextRowButton,
+        m_moveToLastRowButton;
+    CommandReference m_backButton;
+    QueryRowsListBox* m_boundListBox = nullptr;
+    platform::DesktopSegmentedButton* m_navigationButton = nullptr;
+    SearchField* m_searchField = nullptr;
+    Toolbar* m_toolbar = nullptr;
+    EditingButton* m_editingButton = nullptr;
+
+    std::shared_ptr<platform::RowSet> m_rows;
+    qint64 m_currentRowIndex = 0;
+    qint64 m_lastRowIndex = 0;
+    MoveLocations m_moveLocation = MoveLocations::None;
+
+    QString m_primaryKeyColumnName;
+    QList<TableColumnEntry> m_tableColumns;
+};
+
+} // namespace BindKit

@@ -5,8 +5,8 @@ Only the standard library is used: every shape is a test "is this point inside?"
 4 x 4 times per pixel for smooth edges, and the image is written with zlib. The output is
 the same on every machine, so the committed PNGs can be remade at will:
 
-    python3 tools/draw_pictures.py            # writes into resources/ beside this folder
-    python3 tools/draw_pictures.py OUTDIR
+    python3 tools/draw_pictures.py            # resources/ and the desktop icon in packaging/
+    python3 tools/draw_pictures.py OUTDIR     # only the pictures, into OUTDIR
 
 The build does not run this; it copies the committed PNGs.
 """
@@ -24,15 +24,18 @@ SAMPLES = 4  # per axis and pixel
 
 
 class Canvas:
-    def __init__(self, width, height):
+    def __init__(self, width, height, scale=1.0):
+        """Shapes are given in units of 1/scale pixel, so one drawing serves several sizes."""
         self.width = width
         self.height = height
+        self.scale = scale
         # premultiplied RGBA as floats 0..1
         self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(width * height)]
 
     def fill(self, inside, colour, bbox=None):
         """Paints colour (r, g, b, a in 0..255, or a function of x, y giving that) where inside(x, y)."""
-        x0, y0, x1, y1 = bbox if bbox else (0, 0, self.width, self.height)
+        k = self.scale
+        x0, y0, x1, y1 = (v * k for v in bbox) if bbox else (0, 0, self.width, self.height)
         x0 = max(0, int(math.floor(x0)))
         y0 = max(0, int(math.floor(y0)))
         x1 = min(self.width, int(math.ceil(x1)))
@@ -45,11 +48,11 @@ class Canvas:
                 hits = 0
                 for oy in offsets:
                     for ox in offsets:
-                        if inside(x + ox, y + oy):
+                        if inside((x + ox) / k, (y + oy) / k):
                             hits += 1
                 if not hits:
                     continue
-                c = colour(x + 0.5, y + 0.5) if callable(colour) else colour
+                c = colour((x + 0.5) / k, (y + 0.5) / k) if callable(colour) else colour
                 a = c[3] / 255.0 * hits / total
                 p = self.px[y * self.width + x]
                 keep = 1.0 - a
@@ -223,9 +226,9 @@ def drop_shape(cx, top, bottom_cy, r):
     return either(circle(cx, bottom_cy, r), polygon([apex, right, (cx, bottom_cy), left]))
 
 
-def logo():
+def logo(size=100):
     """Tidemark100: a blood drop on a round teal badge, crossed by a tide line."""
-    c = Canvas(100, 100)
+    c = Canvas(size, size, size / 100.0)
     paint(c, circle(51, 52, 47), SHADOW)
     paint(c, circle(50, 50, 47), vertical_gradient(TEAL_TOP, TEAL_BOTTOM, 3, 97))
     paint(c, ring(50, 50, 47, 44), (255, 255, 255, 90))
@@ -380,14 +383,25 @@ PICTURES = {
 }
 
 
+def write(path, canvas):
+    with open(path, "wb") as f:
+        f.write(canvas.png())
+    print("wrote", path)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "resources")
+    if len(sys.argv) > 1:
+        out, desktop_icon = sys.argv[1], None
+    else:
+        out = os.path.join(here, "..", "resources")
+        desktop_icon = os.path.join(here, "..", "packaging", "tidemark.png")
     os.makedirs(out, exist_ok=True)
     for name, draw in PICTURES.items():
-        with open(os.path.join(out, name), "wb") as f:
-            f.write(draw().png())
-        print("wrote", os.path.join(out, name))
+        write(os.path.join(out, name), draw())
+    if desktop_icon:
+        # the desktop entry's icon: the logo at the size desktops like best
+        write(desktop_icon, logo(256))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "binding/connection/Bindable.h"
+#include "platform/ui/DesktopListBox.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace platform {
+class DatabaseRow;
+class RowSet;
+} // namespace platform
+
+namespace BindKit {
+
+class TableConnection;
+
+// The result list: one list column per database column (its column tag names the column, in
+// lower case), one list row per database row (its row tag holds the row's primary-key value).
+// A change of the selection loads the selected row into the connection's entry controls.
+class QueryRowsListBox : public platform::DesktopListBox, public Bindable {
+public:
+    QueryRowsListBox(platform::DesktopWindow* window, const QString& name,
+                     platform::DesktopUIControl* parent = nullptr);
+
+    TableConnection* Connector = nullptr;
+    QString Concatenater; // placed between the values of a column spec naming several columns
+    QString Columns;      // the database columns shown, separated by ","
+    QString Table;        // empty: the window's first connection
+
+    // Raised to the window before the connection loads the newly selected row.
+    std::function<void()> SelectionChanged;
+    std::function<void()> Opening;
+
+    void Bind(const QList<TableConnection*>& connections) override;
+
+    // Tags list column n with name n (lower case, trimmed); an empty name leaves the tag.
+    void BindDatabaseColumns(const QStringList& names);
+
+    // The text of a cell showing the columns of spec (names separated by ",") of one row.
+    QString ColumnValue(const QString& spec, const platform::DatabaseRow& row);
+    // The same for the current row of a row set.
+    QString ColumnValue(const QString& spec, const platform::RowSet& rows);
+
+    // Write-only QueryRows: appends the rows of the row set, then selects the first list row
+    // and has the connection load it.
+    void SetQueryRows(const std::shared_ptr<platform::RowSet>& rows);
+
+private:
+    void handleSelectionChanged();
+    void handleOpening();
+    template <class Row> QString columnValue(const QString& spec, const Row& row);
+};
+
+} // namespace BindKit

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "binding/controls/EntryControl.h"
+#include "platform/ui/DesktopComboBox.h"
+
+#include <functional>
+
+namespace BindKit {
+
+// A combo box bound to a text column. With AutoPopulate its list is filled from the column's
+// distinct values when it is bound, as long as the list is still empty.
+class ComboBox : public EntryControl<platform::DesktopComboBox> {
+public:
+    ComboBox(platform::DesktopWindow* window, const QString& name, platform::DesktopUIControl* parent = nullptr);
+
+    bool AutoPopulate = false;
+    QString AutoPopulateTable;  // empty: Table, written back at the first fill
+    QString AutoPopulateColumn; // empty: Column, written back at the first fill
+
+    std::function<void(int row)> SelectionChanged; // the chosen row
+    std::function<void()> TextChanged;
+    std::function<void()> Opening;
+    // A failed fill; the text replaces the default message, an empty text shows nothing.
+    std::function<QString()> Error;
+
+    void Bind(const QList<TableConnection*>& connections) override;
+    bool HasValue() const override; // the text is not empty
+
+private:
+    void AutoPopulateRows();
+    void handleSelectionChanged(int row);
+    void handleTextChanged();
+    void handleOpening();
+};
+
+} // namespace BindKit

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "binding/controls/EntryControl.h"
+#include "platform/ui/DesktopImageViewer.h"
+
+#include <functional>
+#include <memory>
+
+namespace platform {
+class Picture;
+}
+
+namespace BindKit {
+
+// An image viewer bound to a picture column. It opens disabled and accepts dropped pictures
+// and dropped JPEG files; a drop makes the dropped picture both the shown Image and the value
+// CurrentImage. When the connection shows a row, CurrentImage is the column's picture and the
+// shown Image a copy scaled to fit.
+class ImageViewer : public EntryControl<platform::DesktopImageViewer> {
+public:
+    ImageViewer(platform::DesktopWindow* window, const QString& name, platform::DesktopUIControl* parent = nullptr);
+
+    // The full-size picture that is the control's value; nullptr for none.
+    std::shared_ptr<platform::Picture> CurrentImage;
+
+    std::function<void()> Opening;
+
+    bool HasValue() const override; // a picture is shown
+
+private:
+    void handleOpening();
+};
+
+} // namespace BindKit

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "binding/controls/TextField.h"
+
+#include <QLocale>
+#include <QVariant>
+#include <functional>
+
+namespace BindKit {
+
+// A text field for numbers: a display format chosen by Type (set once when it opens), a key
+// filter that lets only a number be typed, a range check when the focus leaves, and Number,
+// the shown text read back as a number. Numbers are shown and read with one locale
+// (numberLocale), so a value survives a round trip whatever the decimal separator.
+class NumberField : public TextField {
+public:
+    enum class NumberTypes { PlainNumber = 0, CurrencyAmount = 1, Percentage = 2, CustomFormat = 3 };
+
+    NumberField(platform::DesktopWindow* window, const QString& name, platform::DesktopUIControl* parent = nullptr);
+
+    NumberTypes Type = NumberTypes::PlainNumber;
+    bool ThousandsSeparator = false;
+    int DecimalPlaces = 0;      // decimals in the format and the limit on typed decimals
+    double MinimumValue = 0;
+    double MaximumValue = 0;    // equal to MinimumValue: no range check
+
+    // Declared for windows; the field never raises it (its key filter decides alone).
+    std::function<bool(const QString& key)> KeyDown;
+    std::function<void()> Opening;
+    std::function<void()> FocusLost;
+    // Given 2 (below MinimumValue) or 1 (above MaximumValue); the text replaces the message,
+    // an empty text shows nothing.
+    std::function<QString(int code)> Error;
+
+    // The display format pattern ("#" digit when needed, "0" digit always, "\" literal next
+    // character, ";" between the positive and negative sections).
+    QString Format() const { return m_format; }
+    void SetFormat(const QString& format) { m_format = format; }
+    QString NumericTypeFormat() const;
+
+    // The shown text as a number: its digits, minus signs and decimal separators, read in
+    // numberLocale; 0 for a text without any.
+    double Number() const;
+
+    // The value transfer with the connection. ShowColumnValue shows a column value as a number
+    // in numberLocale (times 100 for Percentage); a null value (a new row, no row) empties the
+    // field. ColumnValue is what saving stores and what the change check compares: Number,
+    // divided by 100 for Percentage.
+    void ShowColumnValue(const QVariant& value);
+    double ColumnValue() const;
+
+    // The locale numbers are shown and read in: the current default locale.
+    static QLocale numberLocale();
+
+    // The key filter, given the typed key as a one-character text: true keeps the key out.
+    bool filterKey(const QString& key);
+
+private:
+    void handleOpening();
+    void handleFocusLost();
+    QString m_format;
+};
+
+} // namespace BindKit

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/database/DatabaseColumn.h"
+#include "platform/database/DatabaseRow.h"
+
+#include <QString>
+#include <memory>
+
+namespace platform {
+
+namespace detail {
+class RowData;
+}
+
+// The result of a query, held wholly in memory so it moves both ways. Handed out as
+// std::shared_ptr<RowSet> (Database::SelectSQL, PreparedStatement::SelectSQL): a null pointer
+// is "no row set", and every holder of the pointer sees the same cursor.
+//
+// A new row set stands on its first row (AfterLastRow() at once when it has none).
+// Column values are read from the current row; DatabaseColumn handles keep the row they
+// were taken from.
+class RowSet {
+public:
+    // An empty row set with no columns.
+    RowSet();
+
+    qint64 RowCount() const;
+    int ColumnCount() const;
+    int LastColumnIndex() const { return ColumnCount() - 1; }
+
+    // Moving past the last row leaves the cursor after it (AfterLastRow() true); moving
+    // before the first leaves it before it (BeforeFirstRow() true). Moving on from there
+    // returns to the rows.
+    void MoveToFirstRow();
+    void MoveToNextRow();
+    void MoveToPreviousRow();
+    void MoveToLastRow();
+    bool AfterLastRow() const;
+    bool BeforeFirstRow() const;
+
+    // The column of that name in the current row, compared ignoring case. A name the row set
+    // has no column for raises DatabaseException. Without a current row the column reads
+    // null and cannot be written.
+    DatabaseColumn Column(const QString& name) const;
+    // The column at a position from 0; raises DatabaseException outside 0..LastColumnIndex().
+    DatabaseColumn ColumnAt(int index) const;
+    // The type code of the column at a position from 0 (ColumnType.h); raises
+    // DatabaseException outside the columns.
+    int ColumnType(int index) const;
+
+    // Puts the current row into edit mode so its columns can be written. Raises
+    // DatabaseException when there is no current row, the row set is closed, or it does not
+    // come from one table of a database.
+    void EditRow();
+    // Writes the columns changed since EditRow back to the table, by the row's primary key
+    // (or SQLite's rowid when the table has none and the query selected it), with bound
+    // values, and ends edit mode. Raises DatabaseException when the row set is not in edit
+    // mode, the key of the row cannot be found, or the database refuses the update.
+    void SaveRow();
+    // Releases the rows; afterwards Column and the moves raise DatabaseException.
+    void Close();
+    bool IsClosed() const;
+
+    // The rows from first to last as DatabaseRow copies, for range-for.
+    class const_iterator {
+    public:
+        DatabaseRow operator*() const;
+        const_iterator& operator++() {
+            ++m_row;
+            return *this;
+        }
+        bool operator!=(const const_iterator& other) const { return m_row != other.m_row; }
+        bool operator==(const const_iterator& other) const { return m_row == other.m_row; }
+
+    private:
+        friend class RowSet;
+        const_iterator(const RowSet* set, qint64 row) : m_set(set), m_row(row) {}
+        const RowSet* m_set;
+        qint64 m_row;
+    };
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, RowCount()); }
+    // The row at a position from 0, as a copy; raises DatabaseException outside the rows.
+    DatabaseRow RowAt(qint64 index) const;
+
+private:
+    friend class Database;
+    explicit RowSet(std::shared_ptr<detail::RowData> data);
+    void checkOpen() const;
+    std::shared_ptr<detail::RowData> m_data;
+};
+
+} // namespace platform

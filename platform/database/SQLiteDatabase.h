@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/database/Database.h"
+#include "platform/files/FolderItem.h"
+
+namespace platform {
+
+// An SQLite database file, through QtSql's QSQLITE driver.
+class SQLiteDatabase : public Database {
+public:
+    SQLiteDatabase() = default;
+    explicit SQLiteDatabase(const FolderItem& file) : DatabaseFile(file) {}
+
+    // The database file. A null item means a private in-memory database.
+    FolderItem DatabaseFile;
+    // How long, in seconds, a statement waits for a store that another connection has
+    // locked before it fails with "database is locked" (error 5).
+    double Timeout = 2.0;
+    // Switches the file to write-ahead logging at Connect. Off by default: the file keeps
+    // SQLite's rollback journal, so a copy of the file alone is the whole database.
+    bool WriteAheadLogging = false;
+
+    // Opens an existing file. A missing file, a folder, or a file that is no SQLite database
+    // raises DatabaseException and leaves the object not connected.
+    void Connect() override;
+    // Opens the file, making a new empty database when it does not exist.
+    void CreateDatabase();
+    // The rowid of the last row this connection inserted (0 when none).
+    qint64 LastRowID();
+
+protected:
+    QString driverName() const override { return QStringLiteral("QSQLITE"); }
+    void configure(QSqlDatabase& connection) override;
+    void afterOpen() override;
+    std::shared_ptr<PreparedStatement> makeStatement(const QString& sql) override;
+    std::shared_ptr<RowSet> listColumns(const QString& schema, const QString& table) override;
+    std::shared_ptr<RowSet> listTables() override;
+    QString quotePart(const QString& part) const override;
+
+private:
+    bool m_create = false;
+};
+
+} // namespace platform

@@ -1,0 +1,134 @@
+#include "platform/files/FolderItem.h"
+
+#include "platform/files/IOException.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+
+namespace platform {
+
+namespace {
+
+QString ioErrorText(const QFileDevice& device) {
+    const QString text = device.errorString();
+    return text.isEmpty() ? QStringLiteral("Unknown error") : text;
+}
+
+} // namespace
+
+FolderItem::FolderItem(const QString& path) {
+    if (!path.isEmpty())
+        m_path = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+FolderItem FolderItem::Child(const QString& name) const {
+    if (isNull())
+        throw IOException(QStringLiteral("The folder has no path."), ENOENT);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/')) ||
+        name.contains(QLatin1Char('\\')))
+        throw IOException(QStringLiteral("\"%1\" is not a valid name inside a folder.").arg(name), EINVAL);
+    return FolderItem(m_path + QLatin1Char('/') + name);
+}
+
+FolderItem FolderItem::Parent() const {
+    if (isNull() || QDir(m_path).isRoot())
+        return {};
+    return FolderItem(QFileInfo(m_path).absolutePath());
+}
+
+bool FolderItem::Exists() const { return !isNull() && QFileInfo::exists(m_path); }
+
+bool FolderItem::IsFolder() const { return !isNull() && QFileInfo(m_path).isDir(); }
+
+void FolderItem::CreateFolder() const {
+    if (isNull())
+        throw IOException(QStringLiteral("The folder has no path."), ENOENT);
+    const QFileInfo info(m_path);
+    if (info.isDir())
+        return;
+    if (info.exists())
+        throw IOException(QStringLiteral("Cannot create the folder %1: a file of that name exists.").arg(NativePath()),
+                          EEXIST);
+    if (!QDir().mkpath(m_path))
+        throw IOException(QStringLiteral("Cannot create the folder %1.").arg(NativePath()), EACCES);
+}
+
+void FolderItem::CopyTo(const FolderItem& destination) const {
+    if (isNull() || destination.isNull())
+        throw IOException(QStringLiteral("The file has no path."), ENOENT);
+    const QFileInfo source(m_path);
+    if (!source.exists())
+        throw IOException(QStringLiteral("Cannot copy %1: the file does not exist.").arg(NativePath()), ENOENT);
+    if (source.isDir())
+        throw IOException(QStringLiteral("Cannot copy %1: it is a folder.").arg(NativePath()), EISDIR);
+
+    const FolderItem target = destination.IsFolder() ? destination.Child(Name()) : destination;
+    if (target == *this)
+        throw IOException(QStringLiteral("Cannot copy %1 onto itself.").arg(NativePath()), EINVAL);
+    const FolderItem folder = target.Parent();
+    if (!folder.IsFolder())
+        throw IOException(QStringLiteral("Cannot copy to %1: the folder does not exist.").arg(target.NativePath()),
+                          ENOENT);
+
+    QFile in(m_path);
+    if (!in.open(QIODevice::ReadOnly))
+        throw IOException(QStringLiteral("Cannot read %1: %2").arg(NativePath(), ioErrorText(in)), EACCES);
+
+    // The copy is written under a temporary name beside the target and renamed over it only
+    // when complete, so a full disk or a failed read never leaves a half file.
+    QTemporaryFile out(folder.m_path + QStringLiteral("/.") + target.Name() + QStringLiteral(".XXXXXX"));
+    if (!out.open())
+        throw IOException(QStringLiteral("Cannot write %1: %2").arg(target.NativePath(), ioErrorText(out)), EACCES);
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 got = in.read(buffer, sizeof buffer);
+        if (got < 0)
+            throw IOException(QStringLiteral("Cannot read %1: %2").arg(NativePath(), ioErrorText(in)), EIO);
+        if (got == 0)
+            break;
+        if (out.write(buffer, got) != got)
+            throw IOException(QStringLiteral("Cannot write %1: %2").arg(target.NativePath(), ioErrorText(out)), EIO);
+    }
+    if (!out.flush())
+        throw IOException(QStringLiteral("Cannot write %1: %2").arg(target.NativePath(), ioErrorText(out)), EIO);
+    out.setPermissions(in.permissions());
+    // QTemporaryFile::rename replaces an existing target atomically on the same file system.
+    if (!out.rename(target.m_path))
+        throw IOException(QStringLiteral("Cannot write %1: %2").arg(target.NativePath(), ioErrorText(out)), EACCES);
+    out.setAutoRemove(false);
+}
+
+void FolderItem::Remove() const {
+    if (isNull())
+        throw IOException(QStringLiteral("The file has no path."), ENOENT);
+    const QFileInfo info(m_path);
+    if (!info.exists() && !info.isSymLink())
+        throw IOException(QStringLiteral("Cannot remove %1: it does not exist.").arg(NativePath()), ENOENT);
+    if (info.isDir()) {
+        if (!QDir().rmdir(m_path))
+            throw IOException(QStringLiteral("Cannot remove the folder %1: it is not empty or not writable.")
+                                  .arg(NativePath()),
+                              ENOTEMPTY);
+        return;
+    }
+    QFile file(m_path);
+    if (!file.remove())
+        throw IOException(QStringLiteral("Cannot remove %1: %2").arg(NativePath(), ioErrorText(file)), EACCES);
+}
+
+QString FolderItem::NativePath() const { return QDir::toNativeSeparators(m_path); }
+
+QString FolderItem::DisplayName() const { return Name(); }
+
+QString FolderItem::Name() const { return QFileInfo(m_path).fileName(); }
+
+qint64 FolderItem::Length() const {
+    const QFileInfo info(m_path);
+    return (isNull() || !info.isFile()) ? 0 : info.size();
+}
+
+} // namespace platform

@@ -1,14 +1,10 @@
 #pragma once
 
 #include "binding/controls/EntryControl.h"
+#include "platform/graphics/Picture.h"
 #include "platform/ui/DesktopImageViewer.h"
 
 #include <functional>
-#include <memory>
-
-namespace platform {
-class Picture;
-}
 
 namespace BindKit {
 
@@ -20,8 +16,8 @@ class ImageViewer : public EntryControl<platform::DesktopImageViewer> {
 public:
     ImageViewer(platform::DesktopWindow* window, const QString& name, platform::DesktopUIControl* parent = nullptr);
 
-    // The full-size picture that is the control's value; nullptr for none.
-    std::shared_ptr<platform::Picture> CurrentImage;
+    // The full-size picture that is the control's value; nil for none.
+    platform::Picture CurrentImage;
 
     std::function<void()> Opening;
 

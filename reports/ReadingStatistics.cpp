@@ -1,0 +1,175 @@
+#include "reports/ReadingStatistics.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/DebugLog.h"
+#include "platform/database/DatabaseException.h"
+#include "platform/database/SQLiteDatabase.h"
+#include "platform/files/SpecialFolder.h"
+#include "platform/ui/MessageBox.h"
+#include "reports/ReportPeriod.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+using platform::DatabaseException;
+using platform::FolderItem;
+using platform::SQLiteDatabase;
+
+namespace {
+
+const int HoursPerDay = 24;
+const double EmptyHourLow = 100;
+const double EmptyHourHigh = 120;
+
+// A connection to the store, or nothing when the file is not there (no value, no message).
+std::unique_ptr<SQLiteDatabase> openStore(const QString& store) {
+    if (store.isEmpty())
+        return nullptr;
+    FolderItem file(store);
+    if (!file.Exists())
+        return nullptr;
+    auto db = std::make_unique<SQLiteDatabase>(file);
+    db->Connect();
+    return db;
+}
+
+void showDatabaseError(const DatabaseException& error) {
+    platform::MessageBox(QStringLiteral("Database Error: ") + QString::number(error.ErrorNumber) +
+                         QStringLiteral("\n\n") + error.Message);
+}
+
+// The average (and count) of the period's readings that have a value, -1 when there is none.
+double averageOver(const QString& store, int days, int* count, const QDateTime& now, const QString& logPrefix) {
+    if (count)
+        *count = 0;
+    if (days < 1)
+        return -1;
+    try {
+        auto db = openStore(store);
+        if (!db)
+            return -1;
+        const ReportPeriod period = ReportPeriod::forDays(days, now);
+        auto rows = db->SelectSQL(QStringLiteral("SELECT AVG(CAST(Reading AS REAL)) AS AvgReading, COUNT(*) AS "
+                                                 "ReadingCount FROM Readings WHERE Reading IS NOT NULL AND "
+                                                 "DateTime BETWEEN ? AND ?"),
+                                  {period.lowerBound(), period.upperBound()});
+        double result = -1;
+        if (rows && rows->RowCount() > 0 && !rows->AfterLastRow()) {
+            const QVariant average = rows->Column(QStringLiteral("AvgReading")).Value();
+            if (!average.isNull()) {
+                result = average.toDouble();
+                if (count)
+                    *count = int(rows->Column(QStringLiteral("ReadingCount")).IntegerValue());
+            }
+        }
+        db->Close();
+        return result;
+    } catch (const DatabaseException& error) {
+        showDatabaseError(error);
+        return -1;
+    } catch (const std::exception& error) {
+        platform::DebugLog(logPrefix + QString::fromUtf8(error.what()));
+        return -1;
+    }
+}
+
+} // namespace
+
+QString ReadingStatistics::storePath() {
+    try {
+        return platform::SpecialFolder::Documents()
+            .Child(QStringLiteral("Tidemark"))
+            .Child(QStringLiteral("Tidemark.sqlite"))
+            .NativePath();
+    } catch (const platform::RuntimeException&) {
+        // No Documents folder: there is no store to read.
+        return {};
+    }
+}
+
+double ReadingStatistics::GetAverageReading(int days) {
+    return GetAverageReading(storePath(), days, platform::Clock::Now());
+}
+
+double ReadingStatistics::GetAverageReading(const QString& store, int days, const QDateTime& now) {
+    return averageOver(store, days, nullptr, now, QStringLiteral("Runtime error in GetAverageReadingForDays: "));
+}
+
+double ReadingStatistics::GetAverageReadingForDaysWithCount(int days, int& count) {
+    return GetAverageReadingForDaysWithCount(storePath(), days, count, platform::Clock::Now());
+}
+
+double ReadingStatistics::GetAverageReadingForDaysWithCount(const QString& store, int days, int& count,
+                                                            const QDateTime& now) {
+    return averageOver(store, days, &count, now,
+                       QStringLiteral("Runtime error in GetAverageReadingForDaysWithCount: "));
+}
+
+double ReadingStatistics::CalculateA1CFromAverage(double average, const QString& unit) {
+    if (average <= 0)
+        return -1;
+    if (unit.toLower() == QStringLiteral("mmol/l"))
+        average *= 18.0182;
+    // The ADAG estimate, rounded to one decimal.
+    return std::round((average + 46.7) / 28.7 * 10) / 10;
+}
+
+QString ReadingStatistics::GetA1CCategory(double a1c) {
+    if (a1c < 0)
+        return QStringLiteral("Invalid");
+    if (a1c < 5.7)
+        return QStringLiteral("Normal");
+    if (a1c < 6.5)
+        return QStringLiteral("Prediabetes");
+    return QStringLiteral("Diabetes");
+}
+
+int ReadingStatistics::lowPercentileIndex(int n) { return int(std::max(0.0, std::round(n * 0.15) - 1)); }
+
+int ReadingStatistics::highPercentileIndex(int n) {
+    return int(std::min(double(n - 1), std::round(n * 0.75) - 1));
+}
+
+bool ReadingStatistics::GetHourlyDataForButton(int days, QList<double>& lowValues, QList<double>& highValues) {
+    return GetHourlyDataForButton(storePath(), days, platform::Clock::Now(), lowValues, highValues);
+}
+
+bool ReadingStatistics::GetHourlyDataForButton(const QString& store, int days, const QDateTime& now,
+                                               QList<double>& lowValues, QList<double>& highValues) {
+    // The lists hold one entry per hour whatever happens next.
+    lowValues.resize(HoursPerDay, 0.0);
+    highValues.resize(HoursPerDay, 0.0);
+    try {
+        auto db = openStore(store);
+        if (!db)
+            return false;
+        const ReportPeriod period = ReportPeriod::forDays(days, now);
+        for (int hour = 0; hour < HoursPerDay; ++hour) {
+            const QString hh = QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0'));
+            // TIME() gives "HH:MM:SS", so the hour runs from "HH:00" through "HH:59:59".
+            auto rows = db->SelectSQL(QStringLiteral("SELECT Reading FROM Readings WHERE Reading IS NOT NULL AND "
+                                                     "DateTime BETWEEN ? AND ? AND TIME(DateTime) BETWEEN ? AND ? "
+                                                     "ORDER BY Reading"),
+                                      {period.lowerBound(), period.upperBound(), hh + QStringLiteral(":00"),
+                                       hh + QStringLiteral(":59:59")});
+            QList<double> values;
+            if (rows) {
+                for (rows->MoveToFirstRow(); !rows->AfterLastRow(); rows->MoveToNextRow())
+                    values.append(rows->Column(QStringLiteral("Reading")).DoubleValue());
+            }
+            if (values.isEmpty()) {
+                lowValues[hour] = EmptyHourLow;
+                highValues[hour] = EmptyHourHigh;
+                continue;
+            }
+            const int n = int(values.size());
+            lowValues[hour] = values[lowPercentileIndex(n)];
+            highValues[hour] = values[highPercentileIndex(n)];
+        }
+        db->Close();
+        return true;
+    } catch (const DatabaseException&) {
+        return false;
+    }
+}

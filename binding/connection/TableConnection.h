@@ -2,6 +2,7 @@
 
 #include "binding/connection/BoundControlEntry.h"
 #include "binding/connection/CommandReference.h"
+#include "platform/graphics/Picture.h"
 #include "platform/ui/DesktopWindow.h"
 
 #include <QList>
@@ -21,7 +22,6 @@ class DesktopSegmentedButton;
 class DesktopToolbarButton;
 class DesktopUIControl;
 class FolderItem;
-class Picture;
 class RowSet;
 } // namespace platform
 
@@ -97,9 +97,10 @@ public:
     std::function<QString(int code)> Error;
 
     // ---- public operations
-    // Opens the database file as an SQLite database when no database is set. False when the
-    // file is nullptr or connecting failed (the unconnected database is dropped again).
-    bool Connected(const platform::FolderItem* file);
+    // Opens the database file as an SQLite database when no database is set. A null item
+    // stands for no file. False when there is no file or connecting failed (the unconnected
+    // database is dropped again, so a later call tries anew).
+    bool Connected(const platform::FolderItem& file);
     // Connects to a server of the given kind when no database is set.
     bool Connected(DatabaseServer kind, const QString& host, qint64 port, const QString& databaseName,
                    const QString& userName, const QString& password);
@@ -159,10 +160,9 @@ public:
 
     // ---- picture helpers (pure)
     // The whole picture scaled by the smaller of the two ratios to fit width x height.
-    static std::shared_ptr<platform::Picture> ScaleImageTo(const platform::Picture& picture, qint64 width,
-                                                           qint64 height);
-    // Same size and no channel of any pixel differs by more than 50.
-    static bool ArePicturesIdentical(const platform::Picture* first, const platform::Picture* second);
+    static platform::Picture ScaleImageTo(const platform::Picture& picture, qint64 width, qint64 height);
+    // Same size and no channel of any pixel differs by more than 50; false when either is nil.
+    static bool ArePicturesIdentical(const platform::Picture& first, const platform::Picture& second);
 
     // ---- read-only views of the state, for the window and for tests
     const QList<BoundControlEntry>& BoundControls() const { return m_boundControls; }
@@ -198,7 +198,7 @@ private:
     void LoadSelectedRowCancel();
     void SetEditButtonCaption(const QString& caption);
     void SetButtonEnabledState(const CommandReference& button, bool enabled);
-    void SetEditButtonIcon(const std::shared_ptr<platform::Picture>& icon);
+    void SetEditButtonIcon(const platform::Picture& icon);
     void SetEntryControlState(platform::DesktopUIControl* control, bool editable);
     void SetFocusToFirstControl();
     std::shared_ptr<platform::Database> ExistingDBConnection() const;
@@ -239,8 +239,8 @@ private:
     bool m_allowCheckForRowChange = false;
     bool m_editingRow = false;
     bool m_transactionActive = false;
-    std::shared_ptr<platform::Picture> m_editIconImage;
-    std::shared_ptr<platform::Picture> m_doneIconImage;
+    platform::Picture m_editIconImage;
+    platform::Picture m_doneIconImage;
     platform::DesktopUIControl* m_firstControlInTabOrder = nullptr;
 
     CommandReference m_editButton, m_undoButton, m_deleteButton, m_newButton;

@@ -1,0 +1,38 @@
+#include "platform/printing/DesktopPDFPreview.h"
+
+#include <QPdfDocument>
+#include <QPdfView>
+
+namespace platform {
+
+DesktopPDFPreview::DesktopPDFPreview(DesktopWindow* window, const QString& name, DesktopUIControl* parent)
+    : DesktopUIControl(window, name, parent), m_view(new QPdfView(nullptr)), m_document(new QPdfDocument(this)) {
+    m_view->setPageMode(QPdfView::PageMode::MultiPage);
+    m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    m_view->setDocument(m_document);
+    setWidget(m_view);
+}
+
+DesktopPDFPreview::~DesktopPDFPreview() {
+    // The view may outlive this object for a moment (its window deletes it); it must not keep
+    // pointing at the document that goes with this object.
+    if (m_view)
+        m_view->setDocument(nullptr);
+}
+
+bool DesktopPDFPreview::LoadFile(const QString& path) {
+    m_document->close();
+    m_path.clear();
+    if (m_document->load(path) != QPdfDocument::Error::None) {
+        m_document->close();
+        return false;
+    }
+    m_path = path;
+    return true;
+}
+
+QPdfView* DesktopPDFPreview::view() const { return m_view.data(); }
+
+int DesktopPDFPreview::PageCount() const { return m_path.isEmpty() ? 0 : m_document->pageCount(); }
+
+} // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QPainter;
+class QPrinter;
+
+namespace platform {
+
+class Graphics;
+class PrinterSetup;
+
+// One print job: the pages drawn into its Graphics, in points from the top-left of the
+// printable area, go to the printer the user chose. The job is sent when End is called or the
+// job is destroyed.
+class PrinterJob {
+public:
+    // Shows the printer dialog (through DialogResponder, no parent window), starting from
+    // setup. When the user accepts, setup takes the page the printer dialog ended with and the
+    // job starts on that printer; nullptr when the user cancels. Raises RuntimeException when
+    // the printer cannot start the job.
+    static std::unique_ptr<PrinterJob> ShowPrinterDialog(PrinterSetup& setup);
+
+    ~PrinterJob();
+    PrinterJob(const PrinterJob&) = delete;
+    PrinterJob& operator=(const PrinterJob&) = delete;
+
+    // The print job's drawing context; its NextPage starts a new sheet.
+    platform::Graphics& Graphics();
+    int PageCount() const { return m_pageCount; }
+
+    // Finishes the job. Raises RuntimeException when the printer reports a failure. Drawing
+    // afterwards raises UnsupportedOperationException.
+    void End();
+
+    // Platform and test use.
+    QPrinter& printer() { return *m_printer; }
+
+private:
+    explicit PrinterJob(std::unique_ptr<QPrinter> printer);
+    void NextPage();
+
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<platform::Graphics> m_graphics;
+    int m_pageCount = 1;
+    bool m_ended = false;
+};
+
+} // namespace platform

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/printing/ReportDocument.h"
+#include "platform/printing/ReportGroup.h"
+#include "platform/printing/ReportSection.h"
+
+#include <QString>
+#include <memory>
+
+namespace platform {
+
+class PDFDocument;
+class PrinterSetup;
+class ReportDataset;
+class RowSet;
+
+// A report: a subclass's constructor builds the design (sections with labels, fields and
+// lines, in the units it hands to this constructor), adds the page header and footer and one
+// group whose detail section is the body. Run then lays the rows out onto pages of the
+// target's size and keeps the pages as the Document, which draws them into a print job or a
+// PDF document.
+//
+// Each page: the page header at the page's top, then one body band per row, each below the
+// last, while a band fits above the page footer; the footer at the page's bottom. Header and
+// footer repeat on every page. Without rows the run still makes one page with its header and
+// footer. Everything is placed in points from the top-left of the target's page (for a
+// printer, of its printable area).
+class Report {
+public:
+    enum class Unit { Points = 0, Inches = 1, Centimeters = 2, Millimeters = 3 };
+
+    explicit Report(Unit units = Unit::Inches);
+    virtual ~Report();
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
+
+    Unit Units() const { return m_units; }
+
+    void AddHeader(std::shared_ptr<ReportSection> section) { m_header = std::move(section); }
+    void AddFooter(std::shared_ptr<ReportSection> section) { m_footer = std::move(section); }
+    // One group per report; a second raises UnsupportedOperationException.
+    void AddGroup(std::shared_ptr<ReportGroup> group);
+
+    // Lays the report out over the rows, from the first row on, at the page size of the
+    // target. True when the pages were made; false, with LastError() saying why, when the
+    // design cannot be laid out on that page (the header, footer and one band do not fit).
+    // An error of the rows (a column they do not have), of a BeforePrinting handler or an
+    // unsupported setting is raised to the caller.
+    bool Run(RowSet& rows, PrinterSetup& setup);
+    bool Run(RowSet& rows, PDFDocument& document);
+    bool Run(ReportDataset& rows, PrinterSetup& setup);
+    bool Run(ReportDataset& rows, PDFDocument& document);
+    // The same at a page size given in points.
+    bool Run(ReportDataset& rows, double pageWidth, double pageHeight);
+
+    // The pages of the last successful run, or nullptr.
+    ReportDocument* Document() const { return m_document.get(); }
+    QString LastError() const { return m_lastError; }
+    // Drops the document of the last run.
+    void Close() { m_document.reset(); }
+
+    // One report unit in points.
+    double pointsPerUnit() const;
+
+    // The anchor that the controls' weak back-references hold (engine use).
+    std::weak_ptr<Report*> weakSelf() const { return m_self; }
+
+private:
+    Unit m_units;
+    std::shared_ptr<Report*> m_self;
+    std::shared_ptr<ReportSection> m_header;
+    std::shared_ptr<ReportSection> m_footer;
+    std::shared_ptr<ReportGroup> m_group;
+    std::unique_ptr<ReportDocument> m_document;
+    QString m_lastError;
+};
+
+} // namespace platform

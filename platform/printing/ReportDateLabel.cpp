@@ -1,0 +1,28 @@
+#include "platform/printing/ReportDateLabel.h"
+
+#include "platform/printing/ReportRunState.h"
+
+#include <QLocale>
+
+namespace platform {
+
+ReportDateLabel::ReportDateLabel(const QString& name) : ReportLabel(name) {}
+
+void ReportDateLabel::prepareText(const ReportRunState& state) {
+    switch (DateStyle) {
+    case LongDate:
+        Text = QLocale::system().toString(state.started.date(), QLocale::LongFormat);
+        break;
+    case SQLDate:
+        Text = state.started.toString(QStringLiteral("yyyy-MM-dd"));
+        break;
+    case SQLDateTime:
+        Text = state.started.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        break;
+    default:
+        Text = QLocale::system().toString(state.started.date(), QLocale::ShortFormat);
+        break;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,73 @@
+#include "platform/printing/ReportDocument.h"
+
+#include "platform/core/RuntimeException.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/printing/ReportLabel.h"
+
+namespace platform {
+
+ReportDocument::ReportDocument(double pageWidth, double pageHeight, QList<ReportPage> pages)
+    : m_pageWidth(pageWidth), m_pageHeight(pageHeight), m_pages(std::move(pages)) {}
+
+void ReportDocument::Print(platform::Graphics& g) const {
+    for (int i = 0; i < m_pages.size(); ++i) {
+        if (i > 0)
+            g.NextPage();
+        PrintPage(i, g);
+    }
+}
+
+void ReportDocument::PrintPage(int index, platform::Graphics& g) const {
+    if (index < 0 || index >= m_pages.size())
+        throw OutOfBoundsException(QStringLiteral("The report has no page %1").arg(index + 1));
+    // Each item draws through its own copy of the context, so the caller's drawing state is
+    // what it was before, and an item without a font of its own gets the caller's.
+    for (const ReportItem& item : m_pages.at(index).items) {
+        platform::Graphics d = g;
+        d.DrawingColor = item.color;
+        switch (item.kind) {
+        case ReportItem::Kind::Fill:
+            d.FillRectangle(item.box.x(), item.box.y(), item.box.width(), item.box.height());
+            break;
+        case ReportItem::Kind::Line:
+            d.PenSize = item.pen;
+            d.DrawLine(item.line.x1(), item.line.y1(), item.line.x2(), item.line.y2());
+            break;
+        case ReportItem::Kind::Text: {
+            if (item.text.isEmpty())
+                break;
+            if (!item.font.isEmpty())
+                d.FontName = item.font;
+            d.FontSize = item.size;
+            d.Bold = item.bold;
+            d.Italic = item.italic;
+            d.Underline = item.underline;
+            const double width = d.TextWidth(item.text);
+            const double ascent = d.TextAscent();
+            const double height = d.TextHeight();
+            double x = item.box.left();
+            if (item.align == ReportLabel::AlignCenter)
+                x = item.box.center().x() - width / 2;
+            else if (item.align == ReportLabel::AlignRight)
+                x = item.box.right() - width;
+            double top = item.box.top();
+            if (item.valign == ReportLabel::AlignMiddle)
+                top = item.box.top() + (item.box.height() - height) / 2;
+            else if (item.valign == ReportLabel::AlignBottom)
+                top = item.box.bottom() - height;
+            d.DrawText(item.text, x, top + ascent);
+            break;
+        }
+        }
+    }
+}
+
+QStringList ReportDocument::pageTexts(int index) const {
+    QStringList texts;
+    for (const ReportItem& item : m_pages.at(index).items)
+        if (item.kind == ReportItem::Kind::Text)
+            texts << item.text;
+    return texts;
+}
+
+} // namespace platform

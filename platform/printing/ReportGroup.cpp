@@ -1,0 +1,7 @@
+#include "platform/printing/ReportGroup.h"
+
+namespace platform {
+
+ReportGroup::ReportGroup(const QString& name) : m_name(name) {}
+
+} // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/printing/ReportControl.h"
+
+#include <QColor>
+#include <QString>
+#include <functional>
+
+namespace platform {
+
+struct ReportRunState;
+
+// A text in a box. Texts print on one line, are not clipped to their box and are placed in it
+// by TextAlign (the text's left edge at the box's left, its centre at the box's centre, or its
+// right edge at the box's right) and VerticalAlign.
+class ReportLabel : public ReportControl {
+public:
+    enum { AlignLeft = 0, AlignCenter = 1, AlignRight = 2 };      // TextAlign
+    enum { AlignTop = 0, AlignMiddle = 1, AlignBottom = 2 };      // VerticalAlign
+
+    explicit ReportLabel(const QString& name);
+    ~ReportLabel() override;
+
+    // Box, in the report's units from the top-left of the section.
+    double Left = 0;
+    double Top = 0;
+    double Width = 0;
+    double Height = 0;
+
+    QString Text;
+    QString TextFont;          // empty: the drawing context's default face
+    double TextSize = 12;      // in points
+    int TextUnit = 0;          // 0: points, the only unit offered
+    QColor TextColor = QColor(0, 0, 0);
+    QColor BackColor = QColor(255, 255, 255);
+    bool HasBackColor = false; // paint BackColor behind the box
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    int TextAlign = AlignLeft;
+    int VerticalAlign = AlignMiddle;
+
+    // Raised each time the engine is about to print the label (once per page for a label of
+    // the page header or footer, once per row for a label of the body), after the engine has
+    // put its own text in (a field's column value, a date, a page number). The handler may
+    // change Text; what Text then holds is printed. The label is raised synchronously inside
+    // Report::Run, so an exception from the handler ends the run and reaches Run's caller.
+    std::function<void(ReportLabel& label)> BeforePrinting;
+
+    // Engine use: sets the text this label prints for the current band.
+    virtual void prepareText(const ReportRunState& state);
+};
+
+} // namespace platform

@@ -16,13 +16,14 @@ class DesktopWindow;
 //
 // Unhandled errors: every event goes through dispatchEvent; what escapes reaches
 // UnhandledException (return true when handled), else the error is logged and shown in a
-// message box and the program goes on.
+// message box ("Unhandled error: " and the error's kind and message) and the program goes on.
 class DesktopApplication : public QObject {
     Q_OBJECT
 public:
     DesktopApplication();
     ~DesktopApplication() override;
 
+    // The one instance, or nullptr before it is made.
     static DesktopApplication* instance();
 
     // Version data.
@@ -36,10 +37,13 @@ public:
     QString PackageInfo;
     QString Version() const; // "1.8.0"
 
-    // The executable's file name as shown to the user, and its folder.
+    // The executable's file name as shown to the user ("Tidemark" here, "Tidemark.exe" on
+    // Windows), its full native path, and its folder.
     static QString ExecutableName();
+    static QString ExecutablePath();
     static QString ExecutableFolder();
 
+    // The application's menu bar; every window shows it (a window made later too).
     DesktopMenuBar* MenuBar() const { return m_menuBar; }
     void SetMenuBar(DesktopMenuBar* menuBar);
 
@@ -51,11 +55,19 @@ public:
     // Makes the default window when start-up ends (may return an existing instance).
     std::function<DesktopWindow*()> DefaultWindow;
 
+    // Raises Opening, shows the default window and runs the event loop; the exit code.
     int Run();
+    // Closes every open window (a window whose Closing refuses stops the quit) and ends the
+    // event loop with exit code 0.
     void Quit();
+    // True once Quit has closed the windows and ended the event loop.
+    bool isQuitting() const { return m_quitting; }
 
 private:
+    void handleUnhandled(const QString& description);
     DesktopMenuBar* m_menuBar = nullptr;
+    bool m_quitting = false;
+    bool m_inQuit = false;
 };
 
 } // namespace platform

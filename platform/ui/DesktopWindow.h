@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -16,12 +17,18 @@ class DesktopMenuBar;
 // A top-level window. A program's window class derives from it, makes its controls in its
 // constructor (the layout) and attaches its handlers there. The window keeps its controls in
 // creation order (Controls()) and its non-visual objects, such as table connections, in
-// Objects(). Opening is raised once, the first time the window is shown; Closing when the
-// user or the program closes it (return true to refuse the close).
+// Objects().
+//
+// Opening: the controls' Opening events (in creation order), then the window's, are raised
+// once: by ensureOpened(), which implicitInstance() calls right after making a window, or
+// else at the first Show. Closing is asked when the user or the program closes the window
+// (return true to refuse); then the controls' Closing events are raised, the window is hidden
+// and deleted later.
 //
 // Implicit instances: a program's window class has a free accessor function that returns the
-// live instance or makes one; it holds the instance in a QPointer, so a closed window (which
-// deletes itself) is made anew on the next call.
+// live instance or makes one, holding it in a QPointer:
+//     winAbout* winAboutInstance() { static QPointer<winAbout> w; return implicitInstance(w); }
+// A closed window counts as gone at once (isClosed), so the next call makes a new one.
 class DesktopWindow : public QObject {
     Q_OBJECT
 public:
@@ -32,48 +39,99 @@ public:
 
     QString Title() const;
     void SetTitle(const QString& title);
-    // The content area's size.
-    int Width() const;
-    int Height() const;
+    // The content area's size (the menu bar lies outside it).
+    int Width() const { return m_contentWidth; }
+    int Height() const { return m_contentHeight; }
     void SetSize(int width, int height);
     void SetMinimumSize(int width, int height);
     void SetMaximumSize(int width, int height);
     void SetResizeable(bool resizeable);
+    void SetTitleBarButtons(bool close, bool minimize, bool maximize);
     void SetLocation(Locations location);
     void SetBackgroundColor(const QColor& color); // and switches the background colour on
 
-    void Show();        // non-modal; raises Opening the first time
-    void ShowModal();   // modal; returns when the window is closed
+    void Show();      // non-modal; raises Opening the first time
+    void ShowModal(); // modal; returns when the window is closed
     void Hide();
-    void Close();       // asks Closing; when not refused, closes and deletes the window later
+    void Close();     // asks Closing; when not refused, closes and deletes the window later
     bool Visible() const;
+    void SetVisible(bool visible); // true shows, false hides
+    // Repaints the window's controls, at once or at the next turn of the event loop.
+    void Refresh(bool immediately = false);
 
-    // The application's menu bar shown in this window (nullptr: none).
+    // The menu bar shown in this window (nullptr: none). A new window shows the application's
+    // menu bar when the application has one.
     void SetMenuBar(DesktopMenuBar* menuBar);
+    DesktopMenuBar* MenuBar() const { return m_menuBar; }
 
     const QList<DesktopUIControl*>& Controls() const { return m_controls; }
     const QList<QObject*>& Objects() const { return m_objects; }
     // Registers a non-visual object (the window does not take ownership unless it is a QObject child).
     void addObject(QObject* object);
+    // The control of that name, or nullptr.
+    DesktopUIControl* controlNamed(const QString& name) const;
+    // The control that holds the keyboard focus, or nullptr.
+    DesktopUIControl* Focus() const;
 
     std::function<void()> Opening;
     std::function<bool()> Closing; // true refuses the close
     std::function<void()> Resized;
+    std::function<void()> Activated;
+    std::function<void()> Deactivated;
+
+    // Raises the Opening events now unless they have been raised already.
+    void ensureOpened();
+    bool isOpened() const { return m_opened; }
+    // True from the moment the window has accepted a close.
+    bool isClosed() const { return m_closed; }
 
     // The top-level widget: for the platform and for tests only.
     QWidget* widget() const;
     // The widget that controls lying directly on the window are placed into.
     QWidget* contentWidget() const;
+    // The keyboard order of the tab-stop controls, as last computed (for tests).
+    QList<DesktopUIControl*> tabOrder() const;
+
+    // All open (not closed) windows, front-most first.
+    static QList<DesktopWindow*> openWindows();
 
 private:
     friend class DesktopUIControl;
+    friend class DesktopApplication;
+    class Frame;
     void registerControl(DesktopUIControl* control);
     void unregisterControl(DesktopUIControl* control);
-    class Frame;
+    void contentResized();
+    void updateTabOrder();
+    void tabOrderChanged();
+    void closeRequested(bool* accepted);
+    void focusMoved(QWidget* from, QWidget* to);
+    void pressDefaultButton(bool cancel, bool* handled);
+    void placeOnScreen();
+
     Frame* m_frame;
+    QWidget* m_content;
+    DesktopMenuBar* m_menuBar = nullptr;
     QList<DesktopUIControl*> m_controls;
     QList<QObject*> m_objects;
+    QList<DesktopUIControl*> m_tabOrder;
+    int m_contentWidth = 300, m_contentHeight = 300;
+    Locations m_location = Locations::Default;
     bool m_opened = false;
+    bool m_closing = false;
+    bool m_closed = false;
+    bool m_placed = false;
+    bool m_destroying = false;
 };
+
+// The implicit instance of window class W held in slot: the live instance, or a new one whose
+// Opening events have been raised. A window that is visible when made is shown by its caller.
+template <class W> W* implicitInstance(QPointer<W>& slot) {
+    if (slot.isNull() || slot->isClosed()) {
+        slot = new W();
+        slot->ensureOpened();
+    }
+    return slot.data();
+}
 
 } // namespace platform

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/graphics/Color.h"
+
+#include <QRectF>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QPainter;
+class QImage;
+
+namespace platform {
+
+class Picture;
+
+// A drawing context: a canvas's paint event, a list cell, a picture's pixels, a printed or PDF
+// page. Coordinates are in the context's units (pixels on screen and in pictures, points on a
+// PDF page) from its top-left corner, x to the right and y downwards.
+//
+// The drawing state is kept in the public members below and used by each drawing call, so
+// setting one has no effect of its own. A copy of a Graphics draws on the same target with
+// its own copy of the state. Clip gives a context for a sub-area whose origin is that area's
+// top-left corner and whose drawing is cut off at its edges.
+class Graphics {
+public:
+    // The current drawing state.
+    Color DrawingColor = Color(0, 0, 0);
+    double PenSize = 1.0;
+    QString FontName;      // empty or "System": the system font
+    double FontSize = 0.0; // points; 0 is the system's default size
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+
+    // For the platform: a context over a painter that stays active while the context is used
+    // (a paint event, a printer or PDF page). area is the part of the painter's coordinate
+    // space this context covers; its top-left corner becomes (0, 0).
+    Graphics(QPainter* painter, const QRectF& area);
+    // For the platform: a context over an image; each drawing call opens its own painter.
+    explicit Graphics(std::shared_ptr<QImage> image);
+    Graphics(const Graphics&);
+    Graphics& operator=(const Graphics&);
+    ~Graphics();
+
+    double Width() const;
+    double Height() const;
+
+    // Text. y is the baseline of the first line. With a wrap width above 0 the text is broken
+    // into lines no wider than that; otherwise it is drawn on one line.
+    void DrawText(const QString& text, double x, double y, double wrapWidth = 0);
+    double TextWidth(const QString& text) const;
+    double TextAscent() const;
+    double TextHeight() const; // the height of one line
+    double TextHeight(const QString& text, double wrapWidth) const;
+
+    // Shapes. Outlines are drawn inside the given rectangle with the pen size; lines include
+    // both end points.
+    void DrawLine(double x1, double y1, double x2, double y2);
+    void DrawRectangle(double x, double y, double width, double height);
+    void FillRectangle(double x, double y, double width, double height);
+    void DrawRoundRectangle(double x, double y, double width, double height, double arcWidth, double arcHeight);
+    void FillRoundRectangle(double x, double y, double width, double height, double arcWidth, double arcHeight);
+    void DrawOval(double x, double y, double width, double height);
+    void FillOval(double x, double y, double width, double height);
+    // Erases the rectangle: transparent in a picture, white elsewhere.
+    void ClearRectangle(double x, double y, double width, double height);
+
+    // Pictures: at their own size, or the source rectangle scaled into the destination one.
+    void DrawPicture(const Picture& picture, double x, double y);
+    void DrawPicture(const Picture& picture, double x, double y, double destWidth, double destHeight,
+                     double sourceX, double sourceY, double sourceWidth, double sourceHeight);
+
+    // A context for the rectangle (x, y, width, height) of this one, with a copy of its state.
+    Graphics Clip(double x, double y, double width, double height) const;
+
+    // Starts a new page on a paged context (printer, PDF); does nothing elsewhere.
+    void NextPage();
+
+    // For the platform: what NextPage does on this context (shared with its clipped parts).
+    void setNextPageHandler(std::function<void()> handler);
+    // For the platform: the factor by which font sizes in points are multiplied before they
+    // reach the painter, for a painter whose units are not the device's pixels (1 by default).
+    void setFontScale(double factor);
+
+private:
+    struct Target;
+    struct Shared;
+    class Op;
+    std::shared_ptr<Shared> m_shared;
+    QRectF m_area; // in the target's coordinates
+};
+
+} // namespace platform

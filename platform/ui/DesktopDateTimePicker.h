@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/ui/DesktopUIControl.h"
+
+#include <QDateTime>
+
+namespace platform {
+
+// A date and time chooser. With GraphicalDisplay (the default) it shows a month calendar with a
+// time field under it; otherwise a compact field with a calendar pop-up. DateChanged follows
+// every change of SelectedDate, by the user or by assignment. Controls made with the picker
+// as their parent lie over it.
+class DesktopDateTimePicker : public DesktopUIControl {
+    Q_OBJECT
+public:
+    enum class DisplayModes { DateAndTime = 0, DateOnly = 1, TimeOnly = 2 };
+
+    DesktopDateTimePicker(DesktopWindow* window, const QString& name, DesktopUIControl* parent = nullptr);
+
+    QDateTime SelectedDate() const { return m_value; }
+    void SetSelectedDate(const QDateTime& value);
+    DisplayModes DisplayMode() const { return m_mode; }
+    void SetDisplayMode(DisplayModes mode);
+    bool GraphicalDisplay() const { return m_graphical; }
+    void SetGraphicalDisplay(bool graphical);
+    bool DisplaySeconds() const { return m_seconds; }
+    void SetDisplaySeconds(bool show);
+    // True: a 24-hour clock; false: hours with AM/PM.
+    void SetTwentyFourHourClock(bool on);
+
+    std::function<void(const QDateTime& value)> DateChanged;
+
+    // For tests: the inner widgets (the calendar is null without graphical display).
+    QWidget* calendarWidget() const;
+    QWidget* timeWidget() const;
+
+    QWidget* childContainer() const override;
+
+protected:
+    virtual void handleDateChanged(const QDateTime& value);
+
+private:
+    void rebuild();
+    void showValue();
+    void userChanged();
+    QDateTime m_value;
+    DisplayModes m_mode = DisplayModes::DateAndTime;
+    bool m_graphical = true;
+    bool m_seconds = false;
+    bool m_twentyFour = true;
+    int m_quiet = 0;
+    struct Parts;
+    Parts* m_parts;
+};
+
+} // namespace platform

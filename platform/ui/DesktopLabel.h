@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/ui/DesktopUIControl.h"
+
+namespace platform {
+
+// A text label. Not a tab stop and never takes the keyboard focus.
+class DesktopLabel : public DesktopUIControl {
+    Q_OBJECT
+public:
+    enum class TextAlignments { Default = 0, Left = 1, Center = 2, Right = 3 };
+
+    DesktopLabel(DesktopWindow* window, const QString& name, DesktopUIControl* parent = nullptr);
+
+    QString Text() const;
+    void SetText(const QString& text);
+    TextAlignments TextAlignment() const { return m_alignment; }
+    void SetTextAlignment(TextAlignments alignment);
+    // Multi-line labels wrap their text at the label's width.
+    bool Multiline() const;
+    void SetMultiline(bool multiline);
+    bool Selectable() const;
+    void SetSelectable(bool selectable);
+
+private:
+    TextAlignments m_alignment = TextAlignments::Default;
+};
+
+} // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/ui/DesktopUIControl.h"
+
+namespace platform {
+
+// What the single-line text field and the multi-line text area share.
+class DesktopTextControl : public DesktopUIControl {
+    Q_OBJECT
+public:
+    enum class TextAlignments { Default = 0, Left = 1, Center = 2, Right = 3 };
+
+    using DesktopUIControl::DesktopUIControl;
+
+    virtual QString Text() const = 0;
+    // Assigning text raises TextChanged when the text differs.
+    virtual void SetText(const QString& text) = 0;
+    virtual bool ReadOnly() const = 0;
+    virtual void SetReadOnly(bool readOnly) = 0;
+    virtual TextAlignments TextAlignment() const = 0;
+    virtual void SetTextAlignment(TextAlignments alignment) = 0;
+
+    // The insertion point and the selection, in characters from 0.
+    virtual int SelectionStart() const = 0;
+    virtual void SetSelectionStart(int start) = 0;
+    virtual int SelectionLength() const = 0;
+    virtual void SetSelectionLength(int length) = 0;
+    virtual QString SelectedText() const = 0;
+    virtual void SelectAll() = 0;
+
+    // Raised after every change of the text, by typing, clearing or assignment.
+    std::function<void()> TextChanged;
+
+protected:
+    virtual void handleTextChanged();
+};
+
+} // namespace platform

@@ -41,10 +41,13 @@ public:
     // The present commands, in segment order.
     QStringList commands() const;
 
+protected:
+    void handlePressed(int index) override;
+    void handleOpening() override;
+    void handleClosing() override;
+
 private:
-    void handlePressed(int index);
-    void handleOpening();
-    void handleClosing();
+    void reportFailure(const QString& command, const QString& defaultText);
 };
 
 } // namespace BindKit

@@ -33,9 +33,9 @@ public:
     // The present moves, in segment order.
     QStringList commands() const;
 
-private:
-    void handlePressed(int index);
-    void handleOpening();
+protected:
+    void handlePressed(int index) override;
+    void handleOpening() override;
 };
 
 } // namespace BindKit

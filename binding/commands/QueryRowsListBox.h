@@ -48,9 +48,11 @@ public:
     // and has the connection load it.
     void SetQueryRows(const std::shared_ptr<platform::RowSet>& rows);
 
+protected:
+    void handleSelectionChanged() override;
+    void handleOpening() override;
+
 private:
-    void handleSelectionChanged();
-    void handleOpening();
     template <class Row> QString columnValue(const QString& spec, const Row& row);
 };
 

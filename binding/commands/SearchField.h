@@ -50,12 +50,15 @@ public:
     // The key filter, given the typed key: true keeps the key out.
     bool filterKey(const QString& key);
 
+protected:
+    bool handleKeyDown(const QString& key) override;
+    void handleTextChanged() override;
+
 private:
     QString SQLQuery(const QString& text);
     QStringList ColumnsToQuery() const;
     static QString CleanUpCommas(const QString& columns);
     QString WhereClause(const QString& statementStart, const QStringList& columns, const QString& text);
-    void handleTextChanged();
     void reportError(int code, const QString& defaultText);
 
     std::shared_ptr<platform::PreparedStatement> ps;

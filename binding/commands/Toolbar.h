@@ -20,7 +20,7 @@ class TableConnection;
 // each first; a press runs the item's connection operation, then tells the window.
 class Toolbar : public platform::DesktopToolbar, public Bindable {
 public:
-    explicit Toolbar(platform::DesktopWindow* window, const QString& name = QStringLiteral("Toolbar"));
+    Toolbar(platform::DesktopWindow* window, const QString& name, platform::DesktopUIControl* parent = nullptr);
 
     QString Table;
     TableConnection* Connector = nullptr;
@@ -40,10 +40,12 @@ public:
     // True once the deferred items have been added.
     bool itemsAdded() const { return m_itemsAdded; }
 
+protected:
+    void handlePressed(platform::DesktopToolbarItem* item) override;
+    void handleClosing() override;
+
 private:
     void AddButtons();
-    void handleItemPressed(platform::DesktopToolbarItem* item);
-    void handleClosing();
     bool m_itemsAdded = false;
 };
 

@@ -17,9 +17,9 @@ public:
 
     bool HasValue() const override; // the box is ticked
 
-private:
-    void handleValueChanged();
-    void handleOpening();
+protected:
+    void handleValueChanged() override;
+    void handleOpening() override;
 };
 
 } // namespace BindKit

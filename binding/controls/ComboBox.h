@@ -17,7 +17,7 @@ public:
     QString AutoPopulateTable;  // empty: Table, written back at the first fill
     QString AutoPopulateColumn; // empty: Column, written back at the first fill
 
-    std::function<void(int row)> SelectionChanged; // the chosen row
+    std::function<void(const QString& itemText)> SelectionChanged; // the chosen row's text
     std::function<void()> TextChanged;
     std::function<void()> Opening;
     // A failed fill; the text replaces the default message, an empty text shows nothing.
@@ -26,11 +26,13 @@ public:
     void Bind(const QList<TableConnection*>& connections) override;
     bool HasValue() const override; // the text is not empty
 
+protected:
+    void handleSelectionChanged(const QString& itemText) override;
+    void handleTextChanged() override;
+    void handleOpening() override;
+
 private:
     void AutoPopulateRows();
-    void handleSelectionChanged(int row);
-    void handleTextChanged();
-    void handleOpening();
 };
 
 } // namespace BindKit

@@ -20,9 +20,9 @@ public:
 
     bool HasValue() const override; // always true
 
-private:
-    void handleDateChanged(const QDateTime& value);
-    void handleOpening();
+protected:
+    void handleDateChanged(const QDateTime& value) override;
+    void handleOpening() override;
 };
 
 } // namespace BindKit

@@ -19,12 +19,16 @@ public:
     // The full-size picture that is the control's value; nil for none.
     platform::Picture CurrentImage;
 
+    // Raised with the drop once the control has taken the dropped picture, before the
+    // connection hears of the change.
+    std::function<void(platform::DragItem& item, platform::DragItem::Types action)> DropObject;
     std::function<void()> Opening;
 
     bool HasValue() const override; // a picture is shown
 
-private:
-    void handleOpening();
+protected:
+    void handleDropObject(platform::DragItem& item, platform::DragItem::Types action) override;
+    void handleOpening() override;
 };
 
 } // namespace BindKit

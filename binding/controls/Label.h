@@ -18,8 +18,8 @@ public:
     void UpdateText(const QString& text);
     bool HasValue() const override; // the text is not empty
 
-private:
-    void handleOpening();
+protected:
+    void handleOpening() override;
 };
 
 } // namespace BindKit

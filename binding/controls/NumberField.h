@@ -32,10 +32,9 @@ public:
     // an empty text shows nothing.
     std::function<QString(int code)> Error;
 
-    // The display format pattern ("#" digit when needed, "0" digit always, "\" literal next
-    // character, ";" between the positive and negative sections).
-    QString Format() const { return m_format; }
-    void SetFormat(const QString& format) { m_format = format; }
+    // The display format pattern for the settings ("#" digit when needed, "0" digit always,
+    // "\" literal next character, ";" between the positive and negative sections); the field
+    // takes it as its Format when it opens.
     QString NumericTypeFormat() const;
 
     // The shown text as a number: its digits, minus signs and decimal separators, read in
@@ -55,10 +54,10 @@ public:
     // The key filter, given the typed key as a one-character text: true keeps the key out.
     bool filterKey(const QString& key);
 
-private:
-    void handleOpening();
-    void handleFocusLost();
-    QString m_format;
+protected:
+    bool handleKeyDown(const QString& key) override;
+    void handleOpening() override;
+    void handleFocusLost() override;
 };
 
 } // namespace BindKit

@@ -18,17 +18,19 @@ public:
     QString AutoPopulateTable;
     QString AutoPopulateColumn;
 
-    std::function<void(int row)> SelectionChanged;
+    std::function<void(const QString& itemText)> SelectionChanged; // the chosen row's text
     std::function<void()> Opening;
     std::function<QString()> Error;
 
     void Bind(const QList<TableConnection*>& connections) override;
     bool HasValue() const override; // the selected row's text is not empty
 
+protected:
+    void handleSelectionChanged(const QString& itemText) override;
+    void handleOpening() override;
+
 private:
     void AutoPopulateRows();
-    void handleSelectionChanged(int row);
-    void handleOpening();
 };
 
 } // namespace BindKit

@@ -25,10 +25,12 @@ public:
     void Bind(const QList<TableConnection*>& connections) override;
     bool HasValue() const override; // a button is selected
 
+protected:
+    void handleSelectionChanged(platform::DesktopRadioButton* button) override;
+    void handleOpening() override;
+
 private:
     void AutoPopulateRows();
-    void handleSelectionChanged(platform::DesktopRadioButton* button);
-    void handleOpening();
     bool m_populated = false;
 };
 

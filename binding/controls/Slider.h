@@ -17,9 +17,9 @@ public:
 
     bool HasValue() const override; // Value is above MinimumValue
 
-private:
-    void handleValueChanged();
-    void handleOpening();
+protected:
+    void handleValueChanged() override;
+    void handleOpening() override;
 };
 
 } // namespace BindKit

@@ -17,9 +17,9 @@ public:
 
     bool HasValue() const override; // the text is not empty
 
-private:
-    void handleTextChanged();
-    void handleOpening();
+protected:
+    void handleTextChanged() override;
+    void handleOpening() override;
 };
 
 } // namespace BindKit

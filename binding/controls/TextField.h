@@ -18,8 +18,8 @@ public:
 
     bool HasValue() const override; // the text is not empty (spaces count as a value)
 
-private:
-    void handleTextChanged();
+protected:
+    void handleTextChanged() override;
 };
 
 } // namespace BindKit

@@ -1,0 +1,209 @@
+#include "binding/commands/SearchQueryBuilder.h"
+
+#include <QLocale>
+#include <cmath>
+#include <limits>
+
+namespace BindKit {
+
+namespace {
+
+const QString kRangeSeparator = QStringLiteral("...");
+
+// A typed number: the program's own form ("12.5") or the user's locale ("12,5").
+bool parseNumber(const QString& text, double* out) {
+    bool ok = false;
+    double value = text.toDouble(&ok);
+    if (!ok)
+        value = QLocale().toDouble(text, &ok);
+    if (ok && !std::isfinite(value))
+        ok = false;
+    if (ok && out)
+        *out = value;
+    return ok;
+}
+
+bool isNumber(const QString& text) {
+    return parseNumber(text, nullptr);
+}
+
+// Any text gives a number: the number it begins with (after leading spaces), else 0. So
+// "100..." reads 100 and "=5" reads 0, as a search never fails on what was typed.
+double leadingNumber(const QString& text) {
+    double value = 0;
+    if (parseNumber(text, &value))
+        return value;
+    const QString trimmed = text.trimmed();
+    for (qsizetype length = trimmed.size() - 1; length > 0; --length) {
+        if (parseNumber(trimmed.left(length), &value))
+            return value;
+    }
+    return 0;
+}
+
+qint64 leadingInteger(const QString& text) {
+    const double value = std::trunc(leadingNumber(text));
+    if (value >= 9.2233720368547758e18)
+        return std::numeric_limits<qint64>::max();
+    if (value <= -9.2233720368547758e18)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(value);
+}
+
+// The program's own form of a typed number, for a server that reads the text itself.
+QString canonicalNumberText(const QString& text) {
+    bool ok = false;
+    text.toDouble(&ok);
+    if (ok)
+        return text;
+    double value = 0;
+    if (parseNumber(text, &value))
+        return QString::number(value, 'g', 17);
+    return text;
+}
+
+bool isIntegerType(int typeCode) {
+    return typeCode == 2 || typeCode == 3 || typeCode == 19;
+}
+
+} // namespace
+
+bool SearchQueryBuilder::isTextType(int typeCode) {
+    return typeCode == 4 || typeCode == 5 || typeCode == 18;
+}
+
+bool SearchQueryBuilder::isNumericType(int typeCode) {
+    switch (typeCode) {
+    case 2: case 3: case 6: case 7: case 11: case 13: case 19:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int SearchQueryBuilder::bindCode(Kind kind, int typeCode) {
+    switch (kind) {
+    case Kind::PostgreSQL:
+        return (isTextType(typeCode) || isNumericType(typeCode)) ? 1 : 0;
+    case Kind::SQLite:
+        if (isTextType(typeCode)) return 3;
+        if (typeCode == 2 || typeCode == 3) return 1;
+        if (typeCode == 19) return 101;
+        if (isNumericType(typeCode)) return 2; // 6, 7, 13 and the currency code 11: doubles
+        return 0;
+    case Kind::MySQL:
+        if (isTextType(typeCode)) return 254;
+        if (typeCode == 2) return 2;
+        if (typeCode == 3) return 3;
+        if (typeCode == 19) return 8;
+        if (typeCode == 6) return 4;
+        if (isNumericType(typeCode)) return 5;
+        return 0;
+    case Kind::ODBC:
+        if (isTextType(typeCode)) return 1;
+        if (typeCode == 2) return 5;
+        if (typeCode == 3) return 4;
+        if (typeCode == 19) return -5;
+        if (typeCode == 6) return 6;
+        if (isNumericType(typeCode)) return 8;
+        return 0;
+    }
+    return 0;
+}
+
+SearchQueryBuilder::Query SearchQueryBuilder::build(Kind kind, const QString& statementStart,
+                                                    const QStringList& columns,
+                                                    const std::function<int(const QString&)>& columnType,
+                                                    const QString& text) {
+    enum class Condition { None, Text, Compare, Range };
+    struct ColumnPlan {
+        int typeCode = 0;
+        Condition condition = Condition::None;
+    };
+
+    const bool postgres = kind == Kind::PostgreSQL;
+    QString clause = statementStart + QStringLiteral(" WHERE ");
+    QString searchText = text;
+    QStringList rangeEnds;
+    QList<ColumnPlan> plans;
+    int placeholder = 0;
+    auto nextPlaceholder = [&]() {
+        ++placeholder;
+        return postgres ? QStringLiteral("$%1").arg(placeholder) : QStringLiteral("?");
+    };
+
+    // Pass 1: one condition per searchable column, joined with OR.
+    for (const QString& column : columns) {
+        ColumnPlan plan;
+        plan.typeCode = columnType(column);
+        if (isTextType(plan.typeCode)) {
+            plan.condition = Condition::Text;
+            clause += QStringLiteral("LOWER(") + column + QStringLiteral(") LIKE LOWER(") + nextPlaceholder() +
+                      QStringLiteral(") OR ");
+        } else if (isNumericType(plan.typeCode)) {
+            if (searchText.contains(kRangeSeparator) && !searchText.endsWith(kRangeSeparator)) {
+                rangeEnds = searchText.split(kRangeSeparator);
+                if (rangeEnds.size() == 2 && isNumber(rangeEnds[0]) && isNumber(rangeEnds[1])) {
+                    plan.condition = Condition::Range;
+                    const QString low = nextPlaceholder();
+                    const QString high = nextPlaceholder();
+                    clause += column + QStringLiteral(" BETWEEN ") + low + QStringLiteral(" AND ") + high +
+                              QStringLiteral(" OR ");
+                }
+            } else {
+                QString op = QStringLiteral("=");
+                if (text.startsWith(QLatin1Char('>')))
+                    op = QStringLiteral(">");
+                else if (text.startsWith(QLatin1Char('<')))
+                    op = QStringLiteral("<");
+                if (op != QStringLiteral("=")) {
+                    const qsizetype at = searchText.indexOf(op);
+                    if (at >= 0)
+                        searchText.remove(at, 1);
+                }
+                // A server that reads the value as text refuses one that is no number, and the
+                // whole search would fail: such a column is then not searched.
+                if (!postgres || isNumber(searchText)) {
+                    plan.condition = Condition::Compare;
+                    clause += column + QLatin1Char(' ') + op + QLatin1Char(' ') + nextPlaceholder() +
+                              QStringLiteral(" OR ");
+                }
+            }
+        }
+        plans.append(plan);
+    }
+    while (clause.endsWith(QStringLiteral(" OR ")))
+        clause.chop(4);
+
+    // Pass 3: the values, one per placeholder in placeholder order, from the search text as
+    // the conditions left it.
+    Query query;
+    query.sql = clause;
+    int position = 0;
+    auto add = [&](const QVariant& value, int code) { query.bindings.append(Binding{position++, code, value}); };
+    for (const ColumnPlan& plan : plans) {
+        const int code = bindCode(kind, plan.typeCode);
+        switch (plan.condition) {
+        case Condition::None:
+            break;
+        case Condition::Text:
+            add(searchText + QLatin1Char('%'), code);
+            break;
+        case Condition::Range:
+            add(canonicalNumberText(rangeEnds[0]), code);
+            add(canonicalNumberText(rangeEnds[1]), code);
+            break;
+        case Condition::Compare:
+            if (postgres)
+                add(canonicalNumberText(searchText), code);
+            else if (isIntegerType(plan.typeCode))
+                add(QVariant::fromValue(leadingInteger(searchText)), code);
+            else
+                add(leadingNumber(searchText), code);
+            break;
+        }
+    }
+    return query;
+}
+
+} // namespace BindKit

@@ -1,0 +1,176 @@
+#include "binding/controls/NumberField.h"
+
+#include "binding/connection/KitFunctions.h"
+#include "platform/core/System.h"
+#include "platform/ui/MessageBox.h"
+
+namespace BindKit {
+
+namespace {
+
+// Any kept text gives a number: the number it begins with, else 0 (as "1-2" reads 1).
+double leadingNumber(const QLocale& locale, const QString& text) {
+    bool ok = false;
+    for (qsizetype length = text.size(); length > 0; --length) {
+        const double value = locale.toDouble(text.left(length), &ok);
+        if (ok)
+            return value;
+    }
+    return 0;
+}
+
+// A bound as text without a locale: no grouping, a point before decimals.
+QString boundText(double value) {
+    return QString::number(value, 'g', 15);
+}
+
+} // namespace
+
+NumberField::NumberField(platform::DesktopWindow* window, const QString& name, platform::DesktopUIControl* parent)
+    : TextField(window, name, parent) {}
+
+QLocale NumberField::numberLocale() {
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+QString NumberField::NumericTypeFormat() const {
+    const QLocale locale = numberLocale();
+    QString pattern;
+    if (ThousandsSeparator) {
+        const QString group = locale.groupSeparator();
+        pattern = QStringLiteral("###") + group + QStringLiteral("###") + group + QStringLiteral("###") + group +
+                  QStringLiteral("###") + group + QStringLiteral("##0");
+    } else {
+        pattern = QStringLiteral("##############0");
+    }
+    const QString zeros = DecimalPlaces > 0 ? QString(DecimalPlaces, QLatin1Char('0')) : QString();
+    if (!zeros.isEmpty())
+        pattern += locale.decimalPoint() + zeros;
+
+    QString section;
+    switch (Type) {
+    case NumberTypes::CurrencyAmount:
+        section = QStringLiteral("\\") + locale.currencySymbol() + pattern;
+        break;
+    case NumberTypes::Percentage:
+        section = pattern + QStringLiteral("\\%");
+        break;
+    case NumberTypes::CustomFormat:
+        section = Format();
+        break;
+    case NumberTypes::PlainNumber:
+    default:
+        section = pattern;
+        break;
+    }
+    return section + QStringLiteral(";\\-") + section;
+}
+
+double NumberField::Number() const {
+    const QLocale locale = numberLocale();
+    const QString separator = locale.decimalPoint();
+    static const QString kept = QStringLiteral("-0123456789");
+    QString number;
+    const QString text = Text();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QString ch = text.mid(i, 1);
+        if (kept.contains(ch) || ch == separator)
+            number += ch;
+    }
+    if (number.isEmpty())
+        return 0;
+    return leadingNumber(locale, number);
+}
+
+void NumberField::ShowColumnValue(const QVariant& value) {
+    if (value.isNull() || !value.isValid()) {
+        SetText(QString());
+        return;
+    }
+    bool ok = false;
+    double number = value.toDouble(&ok);
+    if (!ok) {
+        // Not a number in the program's own form: show what the column holds.
+        SetText(value.toString());
+        return;
+    }
+    if (Type == NumberTypes::Percentage)
+        number *= 100;
+    // Fifteen significant digits drop the noise of the scaling (0.07 * 100), and the shortest
+    // fixed form has no exponent, which Number could not read back.
+    const double rounded = QString::number(number, 'g', 15).toDouble();
+    SetText(numberLocale().toString(rounded, 'f', QLocale::FloatingPointShortest));
+}
+
+double NumberField::ColumnValue() const {
+    const double number = Number();
+    return Type == NumberTypes::Percentage ? number / 100 : number;
+}
+
+bool NumberField::filterKey(const QString& key) {
+    if (key.size() == 1) {
+        const ushort code = key.at(0).unicode();
+        if (code == 8 || code == 9 || (code >= 28 && code <= 31))
+            return false;
+    }
+    if (key == QLatin1String("-") && SelectionStart() == 0)
+        return false;
+
+    const QString separator = numberLocale().decimalPoint();
+    const QString text = Text();
+    if (key == separator)
+        return DecimalPlaces == 0 || text.contains(separator);
+
+    if (key.size() != 1 || key.at(0) < QLatin1Char('0') || key.at(0) > QLatin1Char('9'))
+        return true;
+
+    if (DecimalPlaces > 0) {
+        const qsizetype at = text.indexOf(separator);
+        if (at >= 0 && SelectionStart() > at + DecimalPlaces)
+            return true;
+    }
+    return false;
+}
+
+bool NumberField::handleKeyDown(const QString& key) {
+    return filterKey(key);
+}
+
+void NumberField::handleOpening() {
+    SetFormat(NumericTypeFormat());
+    if (Opening)
+        Opening();
+}
+
+void NumberField::handleFocusLost() {
+    if (MinimumValue != MaximumValue) {
+        const double number = Number();
+        int code = 0;
+        QString message;
+        if (number < MinimumValue) {
+            code = 2;
+            message = LocalizedMessage(QStringLiteral("The value of <$1> cannot be less than <$2>."),
+                                       {DisplayNameValue(), boundText(MinimumValue)});
+        } else if (number > MaximumValue) {
+            code = 1;
+            message = LocalizedMessage(QStringLiteral("The value of <$1> cannot be greater than <$2>."),
+                                       {DisplayNameValue(), boundText(MaximumValue)});
+        }
+        if (code != 0) {
+            if (Error)
+                message = Error(code);
+            if (!message.isEmpty()) {
+                platform::Beep();
+                platform::MessageBox(message);
+            }
+            SetText(Text());
+            SetFocus();
+        }
+    }
+    if (FocusLost)
+        FocusLost();
+}
+
+} // namespace BindKit

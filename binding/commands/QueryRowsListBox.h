@@ -54,6 +54,7 @@ protected:
 
 private:
     template <class Row> QString columnValue(const QString& spec, const Row& row);
+    bool m_loadedBySelection = false;
 };
 
 } // namespace BindKit

@@ -3,8 +3,10 @@
 #include "platform/ui/DesktopWindow.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 namespace platform {
 class DesktopButton;
@@ -16,6 +18,7 @@ class DesktopDateControl;
 class DesktopTextField;
 class DesktopCustomButton;
 class Graphics;
+class SQLiteDatabase;
 } // namespace platform
 
 namespace BindKit {
@@ -97,6 +100,15 @@ public:
     void btnReportToPDF_Pressed(platform::DesktopCustomButton* sender);
     void btnExportToExcel_Pressed(platform::DesktopCustomButton* sender);
     void btnLicensse_Pressed(platform::DesktopButton* sender);
+    void Window1_Opening();
+    // Writes Tidemark.dta and asks the application to quit; never refuses the close.
+    bool Window1_Closing();
+
+    // List sorting by up to three columns. A row record maps each column index to the cell's
+    // text; a key missing from a record raises OutOfBoundsException.
+    using RowRecord = QMap<int, QString>;
+    void SortRows(BindKit::QueryRowsListBox* list, int key1, int key2, int key3);
+    int CompareRows(const RowRecord& a, const RowRecord& b, int key1, int key2, int key3);
 
 private:
     platform::DesktopCanvas* Canvas1 = nullptr;
@@ -109,8 +121,17 @@ private:
     platform::DesktopGroupBox* gbxReportTime = nullptr;
     platform::DesktopRadioGroup* rgDays = nullptr;
 
+    void makeControls();
+    // The buttons that open the secondary windows; each opens its window once that exists.
+    void showAboutWindow();
+    void showRestoreInstructionsWindow();
+    void showLicenseWindow();
+    // True (after showing text) while a reading is being entered or edited.
+    bool refuseWhileEditing(const QString& text);
+
     QList<double> m_lowValues;
     QList<double> m_highValues;
+    bool m_openingDone = false;
 };
 
 // The window's single live instance, made on first use and made anew after it has closed.

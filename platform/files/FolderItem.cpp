@@ -8,6 +8,7 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <filesystem>
 
 namespace platform {
 
@@ -96,9 +97,15 @@ void FolderItem::CopyTo(const FolderItem& destination) const {
     if (!out.flush())
         throw IOException(QStringLiteral("Cannot write %1: %2").arg(target.NativePath(), ioErrorText(out)), EIO);
     out.setPermissions(in.permissions());
-    // QTemporaryFile::rename replaces an existing target atomically on the same file system.
-    if (!out.rename(target.m_path))
-        throw IOException(QStringLiteral("Cannot write %1: %2").arg(target.NativePath(), ioErrorText(out)), EACCES);
+    out.close();
+    // rename() replaces an existing target in one step on the same file system.
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(out.fileName().toStdString()),
+                            std::filesystem::path(target.m_path.toStdString()), error);
+    if (error)
+        throw IOException(QStringLiteral("Cannot write %1: %2").arg(target.NativePath(),
+                                                                     QString::fromStdString(error.message())),
+                          error.value());
     out.setAutoRemove(false);
 }
 

@@ -11,7 +11,8 @@ namespace platform {
 
 // Writes a text file as UTF-8, all or nothing: the text goes to a temporary file beside the
 // target, which replaces the target only when Close() succeeds. A stream destroyed without
-// Close() still commits what was written (errors are then only logged).
+// Close() still commits what was written (errors are then only logged), unless it is
+// destroyed while an exception unwinds, which leaves the old file untouched.
 class TextOutputStream {
 public:
     ~TextOutputStream();
@@ -34,6 +35,7 @@ public:
 private:
     explicit TextOutputStream(std::unique_ptr<QSaveFile> file);
     std::unique_ptr<QSaveFile> m_file;
+    int m_exceptionsAtStart = 0;
 };
 
 } // namespace platform

@@ -1,0 +1,60 @@
+#include "platform/files/TextOutputStream.h"
+
+#include "platform/core/DebugLog.h"
+#include "platform/files/IOException.h"
+
+#include <QSaveFile>
+
+#include <cerrno>
+#include <exception>
+
+namespace platform {
+
+TextOutputStream::TextOutputStream(std::unique_ptr<QSaveFile> file)
+    : m_file(std::move(file)), m_exceptionsAtStart(std::uncaught_exceptions()) {}
+
+TextOutputStream::~TextOutputStream() {
+    if (!m_file || !m_file->isOpen())
+        return;
+    // Left by an error: the old file stays as it was.
+    if (std::uncaught_exceptions() > m_exceptionsAtStart) {
+        m_file->cancelWriting();
+        return;
+    }
+    if (!m_file->commit())
+        DebugLog(QStringLiteral("Cannot write %1: %2").arg(m_file->fileName(), m_file->errorString()));
+}
+
+std::unique_ptr<TextOutputStream> TextOutputStream::Create(const FolderItem& file) {
+    if (file.isNull())
+        throw IOException(QStringLiteral("The file has no path."), ENOENT);
+    if (file.IsFolder())
+        throw IOException(QStringLiteral("Cannot write %1: it is a folder.").arg(file.NativePath()), EISDIR);
+    auto device = std::make_unique<QSaveFile>(file.NativePath());
+    if (!device->open(QIODevice::WriteOnly))
+        throw IOException(QStringLiteral("Cannot write %1: %2").arg(file.NativePath(), device->errorString()), EACCES);
+    return std::unique_ptr<TextOutputStream>(new TextOutputStream(std::move(device)));
+}
+
+void TextOutputStream::WriteAllAtomically(const FolderItem& file, const QString& text) {
+    auto stream = Create(file);
+    stream->Write(text);
+    stream->Close();
+}
+
+void TextOutputStream::Write(const QString& text) {
+    if (!m_file || !m_file->isOpen())
+        throw IOException(QStringLiteral("The file is closed."), EBADF);
+    const QByteArray bytes = text.toUtf8();
+    if (m_file->write(bytes) != bytes.size())
+        throw IOException(QStringLiteral("Cannot write %1: %2").arg(m_file->fileName(), m_file->errorString()), EIO);
+}
+
+void TextOutputStream::Close() {
+    if (!m_file || !m_file->isOpen())
+        return;
+    if (!m_file->commit())
+        throw IOException(QStringLiteral("Cannot write %1: %2").arg(m_file->fileName(), m_file->errorString()), EIO);
+}
+
+} // namespace platform

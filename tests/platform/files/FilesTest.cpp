@@ -1,0 +1,195 @@
+#include "platform/core/RuntimeException.h"
+#include "platform/files/FolderItem.h"
+#include "platform/files/IOException.h"
+#include "platform/files/SpecialFolder.h"
+#include "platform/files/TextInputStream.h"
+#include "platform/files/TextOutputStream.h"
+#include "support/TempHome.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using platform::FolderItem;
+using platform::IOException;
+
+namespace {
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+TEST(FolderItem, PathsChildrenAndParents) {
+    QTemporaryDir dir;
+    const FolderItem root(dir.path());
+    const FolderItem file = root.Child(QStringLiteral("Tidemark")).Child(QStringLiteral("Tidemark.sqlite"));
+    EXPECT_EQ(file.Name(), QStringLiteral("Tidemark.sqlite"));
+    EXPECT_EQ(file.DisplayName(), QStringLiteral("Tidemark.sqlite"));
+    EXPECT_EQ(file.NativePath(), QDir::toNativeSeparators(dir.path() + QStringLiteral("/Tidemark/Tidemark.sqlite")));
+    EXPECT_EQ(file.Parent().Parent(), root);
+    EXPECT_FALSE(file.Exists());
+    EXPECT_EQ(file.Length(), 0);
+    EXPECT_TRUE(FolderItem(QStringLiteral("/")).Parent().isNull());
+
+    // A child is always directly inside its folder.
+    for (const QString& bad : {QStringLiteral(""), QStringLiteral(".."), QStringLiteral("a/b"), QStringLiteral(".")})
+        EXPECT_THROW(root.Child(bad), IOException) << bad.toStdString();
+}
+
+TEST(FolderItem, CreateFolderAndRemove) {
+    QTemporaryDir dir;
+    const FolderItem folder = FolderItem(dir.path()).Child(QStringLiteral("a")).Child(QStringLiteral("b"));
+    folder.CreateFolder();
+    EXPECT_TRUE(folder.Exists());
+    EXPECT_TRUE(folder.IsFolder());
+    folder.CreateFolder(); // an existing folder is fine
+
+    const FolderItem file = folder.Child(QStringLiteral("f.txt"));
+    writeBytes(file.NativePath(), "12345");
+    EXPECT_EQ(file.Length(), 5);
+    EXPECT_FALSE(file.IsFolder());
+    EXPECT_THROW(file.CreateFolder(), IOException);
+    EXPECT_THROW(folder.Remove(), IOException); // not empty
+
+    file.Remove();
+    EXPECT_FALSE(file.Exists());
+    EXPECT_THROW(file.Remove(), IOException);
+    folder.Remove();
+    EXPECT_FALSE(folder.Exists());
+}
+
+TEST(FolderItem, CopyToFileFolderAndOverExistingFile) {
+    QTemporaryDir dir;
+    const FolderItem root(dir.path());
+    const FolderItem source = root.Child(QStringLiteral("store.sqlite"));
+    QByteArray bytes;
+    for (int i = 0; i < 200000; ++i)
+        bytes.append(char(i % 251));
+    writeBytes(source.NativePath(), bytes);
+
+    const FolderItem target = root.Child(QStringLiteral("backup.sqlite"));
+    writeBytes(target.NativePath(), "old contents");
+    source.CopyTo(target);
+    EXPECT_EQ(readBytes(target.NativePath()), bytes);
+
+    const FolderItem folder = root.Child(QStringLiteral("copies"));
+    folder.CreateFolder();
+    source.CopyTo(folder);
+    EXPECT_EQ(readBytes(folder.Child(QStringLiteral("store.sqlite")).NativePath()), bytes);
+    // Nothing but the copies is left behind.
+    EXPECT_EQ(entries(folder.NativePath()), QStringList{QStringLiteral("store.sqlite")});
+}
+
+TEST(FolderItem, FailedCopyLeavesNoHalfFile) {
+    QTemporaryDir dir;
+    const FolderItem root(dir.path());
+    const FolderItem missing = root.Child(QStringLiteral("missing.sqlite"));
+    EXPECT_THROW(missing.CopyTo(root.Child(QStringLiteral("copy.sqlite"))), IOException);
+
+    const FolderItem source = root.Child(QStringLiteral("store.sqlite"));
+    writeBytes(source.NativePath(), "data");
+    EXPECT_THROW(source.CopyTo(root.Child(QStringLiteral("no-such-folder")).Child(QStringLiteral("x"))), IOException);
+    EXPECT_THROW(source.CopyTo(source), IOException);
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("store.sqlite")});
+}
+
+TEST(FolderItem, CopyIntoUnwritableFolderKeepsTheOldTarget) {
+    QTemporaryDir dir;
+    const FolderItem root(dir.path());
+    const FolderItem source = root.Child(QStringLiteral("store.sqlite"));
+    writeBytes(source.NativePath(), "data");
+    const FolderItem locked = root.Child(QStringLiteral("locked"));
+    locked.CreateFolder();
+    const FolderItem target = locked.Child(QStringLiteral("backup.sqlite"));
+    writeBytes(target.NativePath(), "old");
+    QFile::setPermissions(locked.NativePath(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (QFileInfo(locked.NativePath()).isWritable())
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    EXPECT_THROW(source.CopyTo(target), IOException);
+    QFile::setPermissions(locked.NativePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(readBytes(target.NativePath()), QByteArray("old"));
+    EXPECT_EQ(entries(locked.NativePath()), QStringList{QStringLiteral("backup.sqlite")});
+}
+
+TEST(SpecialFolder, DocumentsFollowsHomeAndResourcesLiesBesideTheProgram) {
+    testsupport::TempHome home;
+    EXPECT_EQ(platform::SpecialFolder::Documents().NativePath(), QDir::toNativeSeparators(home.documents()));
+    EXPECT_EQ(platform::SpecialFolder::Resources().NativePath(),
+              QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/resources")));
+}
+
+TEST(TextStreams, WriteThenReadWholeText) {
+    QTemporaryDir dir;
+    const FolderItem file = FolderItem(dir.path()).Child(QStringLiteral("Tidemark.dta"));
+    const QString text = QStringLiteral("Zoë Ann\t7\t3\t1960\r\nsecond line");
+    auto out = platform::TextOutputStream::Create(file);
+    out->Write(text.left(5));
+    out->Write(text.mid(5));
+    out->Close();
+    out->Close();
+
+    auto in = platform::TextInputStream::Open(file);
+    EXPECT_EQ(in->ReadAll(), text);
+    in->Close();
+    EXPECT_THROW(in->ReadAll(), IOException);
+    EXPECT_THROW(out->Write(QStringLiteral("more")), IOException);
+}
+
+TEST(TextStreams, OpenErrorsAreIOExceptions) {
+    QTemporaryDir dir;
+    const FolderItem root(dir.path());
+    try {
+        platform::TextInputStream::Open(root.Child(QStringLiteral("none.dta")));
+        FAIL() << "no exception";
+    } catch (const IOException& error) {
+        EXPECT_NE(error.ErrorNumber, 0);
+        EXPECT_TRUE(error.Message.contains(QStringLiteral("none.dta")));
+        EXPECT_EQ(error.kindName(), QStringLiteral("IOException"));
+    }
+    EXPECT_THROW(platform::TextInputStream::Open(root), IOException);
+    EXPECT_THROW(platform::TextOutputStream::Create(root), IOException);
+    EXPECT_THROW(platform::TextOutputStream::Create(root.Child(QStringLiteral("no")).Child(QStringLiteral("x"))),
+                 IOException);
+}
+
+TEST(TextStreams, WritingIsAllOrNothing) {
+    QTemporaryDir dir;
+    const FolderItem file = FolderItem(dir.path()).Child(QStringLiteral("Tidemark.dta"));
+    platform::TextOutputStream::WriteAllAtomically(file, QStringLiteral("old"));
+    platform::TextOutputStream::WriteAllAtomically(file, QStringLiteral("new"));
+    EXPECT_EQ(readBytes(file.NativePath()), QByteArray("new"));
+
+    // Until the stream is closed the old file stands; an error on the way keeps it.
+    try {
+        auto out = platform::TextOutputStream::Create(file);
+        out->Write(QStringLiteral("half"));
+        EXPECT_EQ(readBytes(file.NativePath()), QByteArray("new"));
+        throw std::runtime_error("interrupted");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(readBytes(file.NativePath()), QByteArray("new"));
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("Tidemark.dta")});
+
+    // A stream dropped without Close still delivers what was written.
+    platform::TextOutputStream::Create(file)->Write(QStringLiteral("dropped"));
+    EXPECT_EQ(readBytes(file.NativePath()), QByteArray("dropped"));
+}

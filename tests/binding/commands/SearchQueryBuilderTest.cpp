@@ -1,0 +1,173 @@
+#include "binding/commands/SearchQueryBuilder.h"
+
+#include <gtest/gtest.h>
+
+using BindKit::SearchQueryBuilder;
+using Kind = SearchQueryBuilder::Kind;
+
+namespace {
+
+// DateTime is a text column and Reading an integer one, as in the readings table.
+int readingsType(const QString& column) {
+    if (column == QLatin1String("DateTime"))
+        return 18;
+    if (column == QLatin1String("Reading"))
+        return 3;
+    if (column == QLatin1String("Price"))
+        return 11;
+    if (column == QLatin1String("Weight"))
+        return 7;
+    return 0;
+}
+
+SearchQueryBuilder::Query build(Kind kind, const QString& text,
+                                const QStringList& columns = {QStringLiteral("DateTime"), QStringLiteral("Reading")}) {
+    return SearchQueryBuilder::build(kind, QStringLiteral("SELECT * FROM Readings"), columns, readingsType, text);
+}
+
+struct Expected {
+    int position;
+    int code;
+    QVariant value;
+};
+
+void expectBindings(const SearchQueryBuilder::Query& query, const QList<Expected>& expected) {
+    ASSERT_EQ(query.bindings.size(), expected.size()) << query.sql.toStdString();
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(query.bindings[i].position, expected[i].position) << i;
+        EXPECT_EQ(query.bindings[i].bindCode, expected[i].code) << i;
+        EXPECT_EQ(query.bindings[i].value.typeId(), expected[i].value.typeId()) << i;
+        EXPECT_EQ(query.bindings[i].value, expected[i].value) << i;
+    }
+}
+
+QVariant int64(qint64 v) {
+    return QVariant::fromValue(v);
+}
+
+} // namespace
+
+TEST(SearchQueryBuilder, TypedTextsOnSQLite) {
+    struct Case {
+        QString text;
+        QString sql;
+        QList<Expected> bindings;
+    };
+    const QString start = QStringLiteral("SELECT * FROM Readings WHERE ");
+    const QList<Case> cases = {
+        {"120", start + "LOWER(DateTime) LIKE LOWER(?) OR Reading = ?", {{0, 3, QString("120%")}, {1, 1, int64(120)}}},
+        {">100", start + "LOWER(DateTime) LIKE LOWER(?) OR Reading > ?", {{0, 3, QString("100%")}, {1, 1, int64(100)}}},
+        {"<70", start + "LOWER(DateTime) LIKE LOWER(?) OR Reading < ?", {{0, 3, QString("70%")}, {1, 1, int64(70)}}},
+        {"100...150", start + "LOWER(DateTime) LIKE LOWER(?) OR Reading BETWEEN ? AND ?",
+         {{0, 3, QString("100...150%")}, {1, 1, QString("100")}, {2, 1, QString("150")}}},
+        {"x' OR '1'='1", start + "LOWER(DateTime) LIKE LOWER(?) OR Reading = ?",
+         {{0, 3, QString("x' OR '1'='1%")}, {1, 1, int64(0)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const auto query = build(Kind::SQLite, c.text);
+        EXPECT_EQ(query.sql, c.sql);
+        expectBindings(query, c.bindings);
+    }
+}
+
+TEST(SearchQueryBuilder, TypedTextsOnPostgreSQL) {
+    struct Case {
+        QString text;
+        QString sql;
+        QList<Expected> bindings;
+    };
+    const QString start = QStringLiteral("SELECT * FROM Readings WHERE ");
+    const QList<Case> cases = {
+        {"120", start + "LOWER(DateTime) LIKE LOWER($1) OR Reading = $2", {{0, 1, QString("120%")}, {1, 1, QString("120")}}},
+        {">100", start + "LOWER(DateTime) LIKE LOWER($1) OR Reading > $2", {{0, 1, QString("100%")}, {1, 1, QString("100")}}},
+        {"<70", start + "LOWER(DateTime) LIKE LOWER($1) OR Reading < $2", {{0, 1, QString("70%")}, {1, 1, QString("70")}}},
+        {"100...150", start + "LOWER(DateTime) LIKE LOWER($1) OR Reading BETWEEN $2 AND $3",
+         {{0, 1, QString("100...150%")}, {1, 1, QString("100")}, {2, 1, QString("150")}}},
+        // A text that is no number is not compared with the number column: the server would
+        // refuse the whole statement.
+        {"x' OR '1'='1", start + "LOWER(DateTime) LIKE LOWER($1)", {{0, 1, QString("x' OR '1'='1%")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const auto query = build(Kind::PostgreSQL, c.text);
+        EXPECT_EQ(query.sql, c.sql);
+        expectBindings(query, c.bindings);
+    }
+}
+
+TEST(SearchQueryBuilder, RangesAndComparisonsEdgeCases) {
+    // A text ending in "..." is a comparison; a range with three ends or a non-number end
+    // gives the number column nothing.
+    auto q = build(Kind::SQLite, "100...");
+    EXPECT_EQ(q.sql, "SELECT * FROM Readings WHERE LOWER(DateTime) LIKE LOWER(?) OR Reading = ?");
+    expectBindings(q, {{0, 3, QString("100...%")}, {1, 1, int64(100)}});
+
+    for (const QString text : {QStringLiteral("1...2...3"), QStringLiteral("...150"), QStringLiteral("a...b")}) {
+        q = build(Kind::SQLite, text);
+        EXPECT_EQ(q.sql, "SELECT * FROM Readings WHERE LOWER(DateTime) LIKE LOWER(?)") << text.toStdString();
+        expectBindings(q, {{0, 3, text + "%"}});
+    }
+
+    // Negative numbers and the leading operator only.
+    q = build(Kind::SQLite, "-10...-5", {"Reading"});
+    EXPECT_EQ(q.sql, "SELECT * FROM Readings WHERE Reading BETWEEN ? AND ?");
+    expectBindings(q, {{0, 1, QString("-10")}, {1, 1, QString("-5")}});
+    q = build(Kind::SQLite, "<=5", {"Reading"});
+    EXPECT_EQ(q.sql, "SELECT * FROM Readings WHERE Reading < ?");
+    expectBindings(q, {{0, 1, int64(0)}});
+
+    // Over text columns alone the operator stays in the text.
+    q = build(Kind::SQLite, ">100", {"DateTime"});
+    expectBindings(q, {{0, 3, QString(">100%")}});
+
+    // Two number columns share the operator; a column listed twice binds twice.
+    q = build(Kind::SQLite, ">100", {"Reading", "Reading"});
+    EXPECT_EQ(q.sql, "SELECT * FROM Readings WHERE Reading > ? OR Reading > ?");
+    expectBindings(q, {{0, 1, int64(100)}, {1, 1, int64(100)}});
+
+    // Unknown columns are not searched; none searchable leaves the clause open.
+    q = build(Kind::SQLite, "120", {"Nope", "Reading"});
+    EXPECT_EQ(q.sql, "SELECT * FROM Readings WHERE Reading = ?");
+    q = build(Kind::SQLite, "120", {"Nope"});
+    EXPECT_EQ(q.sql, "SELECT * FROM Readings WHERE ");
+    EXPECT_TRUE(q.bindings.isEmpty());
+}
+
+TEST(SearchQueryBuilder, EveryPlaceholderGetsItsOwnValue) {
+    // A currency column (code 11) is compared and bound as a number, so the values after it
+    // keep their places.
+    auto q = build(Kind::SQLite, "12.5", {"Price", "DateTime", "Weight"});
+    EXPECT_EQ(q.sql, "SELECT * FROM Readings WHERE Price = ? OR LOWER(DateTime) LIKE LOWER(?) OR Weight = ?");
+    expectBindings(q, {{0, 2, 12.5}, {1, 3, QString("12.5%")}, {2, 2, 12.5}});
+
+    q = build(Kind::MySQL, "12.5", {"Price", "Reading"});
+    expectBindings(q, {{0, 5, 12.5}, {1, 3, int64(12)}});
+    q = build(Kind::ODBC, "12.5", {"Price", "DateTime"});
+    expectBindings(q, {{0, 8, 12.5}, {1, 1, QString("12.5%")}});
+
+    // On PostgreSQL: text, comparison and range over three columns number 1 to 4 in order.
+    q = build(Kind::PostgreSQL, "1...5", {"DateTime", "Reading", "Weight"});
+    EXPECT_EQ(q.sql, "SELECT * FROM Readings WHERE LOWER(DateTime) LIKE LOWER($1) OR Reading BETWEEN $2 AND $3 OR "
+                     "Weight BETWEEN $4 AND $5");
+    ASSERT_EQ(q.bindings.size(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(q.bindings[i].position, i);
+}
+
+TEST(SearchQueryBuilder, BindCodesByKind) {
+    struct Row {
+        int type;
+        int sqlite, mysql, odbc, postgres;
+    };
+    const QList<Row> rows = {{4, 3, 254, 1, 1},  {5, 3, 254, 1, 1},  {18, 3, 254, 1, 1}, {2, 1, 2, 5, 1},
+                             {3, 1, 3, 4, 1},    {19, 101, 8, -5, 1}, {6, 2, 4, 6, 1},    {7, 2, 5, 8, 1},
+                             {13, 2, 5, 8, 1},   {11, 2, 5, 8, 1},    {16, 0, 0, 0, 0},   {0, 0, 0, 0, 0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.type);
+        EXPECT_EQ(SearchQueryBuilder::bindCode(Kind::SQLite, r.type), r.sqlite);
+        EXPECT_EQ(SearchQueryBuilder::bindCode(Kind::MySQL, r.type), r.mysql);
+        EXPECT_EQ(SearchQueryBuilder::bindCode(Kind::ODBC, r.type), r.odbc);
+        EXPECT_EQ(SearchQueryBuilder::bindCode(Kind::PostgreSQL, r.type), r.postgres);
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/files/FolderItem.h"
+
+// Where the program keeps its files. Each place is looked up by name at the moment of use,
+// so a Documents folder that changes while the program runs is followed.
+namespace TidemarkFiles {
+
+// Documents/Tidemark: holds the store and the data file.
+platform::FolderItem dataFolder();
+// Documents/Tidemark/Tidemark.sqlite: the reading store.
+platform::FolderItem storeFile();
+// Documents/Tidemark/Tidemark.dta: the user's name and date of birth.
+platform::FolderItem dataFile();
+
+// The folder of the files that ship with the program (the pictures and the template store).
+platform::FolderItem resourcesFolder();
+// resources/Tidemark.sqlite: the empty store a first start copies.
+platform::FolderItem templateStore();
+
+// Tests only: makes resourcesFolder() answer folder; a null item goes back to the real one.
+void setResourcesFolderForTesting(const platform::FolderItem& folder);
+
+} // namespace TidemarkFiles

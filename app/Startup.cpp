@@ -1,0 +1,36 @@
+#include "app/Startup.h"
+
+#include "app/FileTypeGroup1.h"
+#include "app/FileTypeGroup2.h"
+#include "app/FileTypeGroup3.h"
+#include "app/Tidemark.h"
+#include "windows/main/Window1.h"
+
+#include "platform/core/EventDispatch.h"
+
+#include <exception>
+#include <memory>
+
+int runTidemark() {
+    std::unique_ptr<Tidemark> app;
+    try {
+        // High-resolution display support is always on in Qt 6; nothing to switch on here.
+        FileTypeGroup1::Init();
+        FileTypeGroup2::Init();
+        FileTypeGroup3::Init();
+        app = std::make_unique<Tidemark>();
+    } catch (...) {
+        // Nothing of the program can run without its application object: report and end.
+        platform::reportUnhandled(std::current_exception());
+        return 1;
+    }
+
+    Tidemark* application = app.get();
+    application->DefaultWindow = [application]() -> platform::DesktopWindow* {
+        if (!application->storeReady())
+            return nullptr; // Opening could not make the store and has asked to quit
+        return Window1();
+    };
+    const int exitCode = application->Run();
+    return application->storeReady() ? exitCode : 1;
+}

@@ -1,0 +1,176 @@
+#include "app/Tidemark.h"
+
+#include "app/DataFolder.h"
+#include "app/MainMenuBar.h"
+#include "app/Pictures.h"
+#include "app/Version.h"
+#include "windows/main/Window1.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/DebugLog.h"
+#include "platform/database/DatabaseException.h"
+#include "platform/database/SQLiteDatabase.h"
+#include "platform/files/IOException.h"
+#include "platform/files/TextInputStream.h"
+#include "platform/ui/DesktopDateControl.h"
+#include "platform/ui/DesktopTextField.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QStringList>
+#include <limits>
+#include <memory>
+
+using platform::DatabaseException;
+using platform::FolderItem;
+using platform::IOException;
+using platform::MessageBox;
+
+namespace {
+
+// A date part as the data file holds it: leading blanks, an optional sign, then digits up to
+// the first character that is not one ("07" is 7, "1960\n" is 1960, "x" is 0).
+qint64 leadingInteger(const QString& text) {
+    int i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
+        negative = text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    qint64 value = 0;
+    for (; i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'); ++i) {
+        if (value > (std::numeric_limits<qint64>::max() - 9) / 10)
+            break; // more digits than a 64-bit number holds: keep what fits
+        value = value * 10 + (text.at(i).unicode() - '0');
+    }
+    return negative ? -value : value;
+}
+
+} // namespace
+
+Tidemark::Tidemark() {
+    MajorVersion = TidemarkVersion::Major;
+    MinorVersion = TidemarkVersion::Minor;
+    BugVersion = TidemarkVersion::Bug;
+    NonReleaseVersion = TidemarkVersion::NonRelease;
+    StageCode = StageCodes::Final;
+    LongVersion = QStringLiteral("Valdren Software");
+    ShortVersion = QStringLiteral("1.8.0.0");
+    PackageInfo = QStringLiteral("Logging tool for finger stick glucose");
+    SetMenuBar(MainMenuBar());
+    installKitPictures();
+    Opening = [this] { App_Opening(); };
+}
+
+void Tidemark::App_Opening() {
+    if (!ensureStore()) {
+        m_storeReady = false;
+        Quit();
+        return;
+    }
+    readDataFile();
+    if (!DeleteOldRecords())
+        MessageBox(QStringLiteral("Error: Deleting records over a year old failed."));
+}
+
+bool Tidemark::ensureStore() {
+    try {
+        const FolderItem store = TidemarkFiles::storeFile();
+        const FolderItem folder = TidemarkFiles::dataFolder();
+        const FolderItem source = TidemarkFiles::templateStore();
+        if (store.Exists())
+            return true; // never replaced, whatever it holds
+        if (!folder.Exists())
+            folder.CreateFolder(); // also a Documents folder that is not there yet
+        // An empty template would give an empty store, which every later start would take
+        // for a real one.
+        if (!source.Exists() || source.IsFolder() || source.Length() == 0)
+            throw IOException(QStringLiteral("The template database %1 is missing or empty.").arg(source.NativePath()));
+        // The copy goes to a temporary name and is renamed into place, so a failed copy
+        // leaves no store behind.
+        source.CopyTo(store);
+        return true;
+    } catch (const platform::RuntimeException& error) {
+        MessageBox(QStringLiteral("Error: The reading store could not be created. ") + error.Message);
+        return false;
+    }
+}
+
+void Tidemark::readDataFile() {
+    const FolderItem file = TidemarkFiles::dataFile();
+    if (!file.Exists())
+        return;
+
+    QString text;
+    std::unique_ptr<platform::TextInputStream> input;
+    try {
+        input = platform::TextInputStream::Open(file);
+        text = input->ReadAll();
+    } catch (const IOException& error) {
+        MessageBox(QStringLiteral("Error reading file: ") + error.Message);
+        text.clear();
+    }
+    if (input)
+        input->Close();
+
+    const QStringList fields = text.split(QLatin1Char('\t'));
+    if (fields.size() < 4)
+        return;
+    myName = fields.at(0);
+    myDOB = fields.at(1) + QLatin1Char('/') + fields.at(2) + QLatin1Char('/') + fields.at(3);
+    Window1()->txtName->SetText(fields.at(0));
+    Window1()->dteDOB->SetDay(leadingInteger(fields.at(1)));
+    Window1()->dteDOB->SetMonth(leadingInteger(fields.at(2)));
+    Window1()->dteDOB->SetYear(leadingInteger(fields.at(3)));
+}
+
+bool Tidemark::DeleteOldRecords() {
+    try {
+        platform::SQLiteDatabase db(TidemarkFiles::storeFile());
+        try {
+            db.Connect();
+        } catch (const DatabaseException&) {
+            MessageBox(QStringLiteral("Could not connect to database"));
+            return false;
+        }
+
+        db.BeginTransaction();
+        if (db.Prepare(QStringLiteral("SELECT COUNT(*) FROM Readings"))->SelectSQL()) {
+            // The cut-off is SQLite's own "one year back" from the program's clock (UTC), so
+            // the year arithmetic is SQLite's and tests can fix the time.
+            const QString now = platform::Clock::Now().toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            try {
+                db.Prepare(QStringLiteral("DELETE FROM Readings WHERE DateTime < datetime(?, '-1 year')"))
+                    ->ExecuteSQL({now});
+            } catch (const DatabaseException& error) {
+                try {
+                    db.RollbackTransaction();
+                } catch (const DatabaseException&) {
+                    // SQLite may already have ended the transaction itself; nothing is lost.
+                }
+                MessageBox(QStringLiteral("Error deleting records: ") + error.Message);
+                return false;
+            }
+        }
+        db.CommitTransaction();
+
+        try {
+            db.ExecuteSQL(QStringLiteral("VACUUM;"));
+        } catch (const DatabaseException& error) {
+            platform::DebugLog(QStringLiteral("Database vacuum error: ") + error.Message);
+            return false;
+        }
+        return true;
+    } catch (const DatabaseException& error) {
+        MessageBox(QStringLiteral("Database error: ") + error.Message);
+        return false;
+    } catch (const IOException& error) {
+        MessageBox(QStringLiteral("IO error: ") + error.Message);
+        return false;
+    }
+}
+
+Tidemark* App() {
+    return dynamic_cast<Tidemark*>(platform::DesktopApplication::instance());
+}

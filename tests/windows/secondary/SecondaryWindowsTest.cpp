@@ -1,0 +1,160 @@
+#include "platform/core/System.h"
+#include "platform/ui/DesktopApplication.h"
+#include "platform/ui/DesktopBevelButton.h"
+#include "platform/ui/DesktopButton.h"
+#include "platform/ui/DesktopImageViewer.h"
+#include "platform/ui/DesktopLabel.h"
+#include "platform/ui/DesktopTextArea.h"
+#include "platform/ui/DesktopWindow.h"
+#include "support/TempHome.h"
+#include "windows/secondary/MakerInfo.h"
+#include "windows/secondary/winAbout.h"
+#include "windows/secondary/winLicense.h"
+#include "windows/secondary/winRestoreInstructions.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+// Closes every window a test left open, so each test starts without instances.
+void closeAllWindows() {
+    for (DesktopWindow* w : DesktopWindow::openWindows())
+        w->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+template <class W> int openWindowsOf() {
+    int count = 0;
+    for (DesktopWindow* w : DesktopWindow::openWindows())
+        if (dynamic_cast<W*>(w))
+            ++count;
+    return count;
+}
+
+class SecondaryWindows : public ::testing::Test {
+protected:
+    void TearDown() override { closeAllWindows(); }
+    testsupport::TempHome home;
+};
+
+} // namespace
+
+TEST(MakerInfo, ProgramNameDropsOnlyARealExtension) {
+    struct Case {
+        const char* displayName;
+        const char* expected;
+    } cases[] = {
+        {"Tidemark.exe", "Tidemark"},
+        {"Tidemark", "Tidemark"},
+        {"Tide.mark.exe", "Tide.mark"},
+        {".hidden", ".hidden"},
+        {"Gl\u00fckszahl.exe", "Gl\u00fckszahl"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MakerInfo::programNameFrom(QString::fromUtf8(c.displayName)), QString::fromUtf8(c.expected))
+            << c.displayName;
+}
+
+TEST_F(SecondaryWindows, TermsTextHasItsTwentyTwoLines) {
+    const QString text = winLicense::termsText(QStringLiteral("Tidemark"));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 22);
+    for (int empty : {2, 5, 7, 9, 15, 18})
+        EXPECT_TRUE(lines[empty - 1].isEmpty()) << "line " << empty;
+    EXPECT_EQ(lines[2], QStringLiteral("Software Title: Tidemark"));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("Author: ")));
+    for (int term = 11; term <= 14; ++term)
+        EXPECT_TRUE(lines[term - 1].startsWith(QStringLiteral(" - "))) << "line " << term;
+    EXPECT_EQ(lines[18], QStringLiteral("\U0001F4AC Contact"));
+    EXPECT_EQ(lines[19], QStringLiteral("For donations, commercial licensing, or inquiries, please visit:"));
+    EXPECT_EQ(lines[20], QStringLiteral("\U0001F310 ") + MakerInfo::webSiteAddress());
+    EXPECT_EQ(lines[21], QStringLiteral("\u2709\uFE0F ") + MakerInfo::supportEmail());
+    EXPECT_FALSE(text.endsWith(QLatin1Char('\n')));
+}
+
+TEST_F(SecondaryWindows, OneUsageTermsWindowFromBothButtonsAndANewOneAfterOK) {
+    class winLicense* first = winLicense();
+    EXPECT_TRUE(first->Visible());
+    first->txtLicense->SetText(QStringLiteral("edited"));
+
+    // The about window's License Agreement button reaches the same instance.
+    class winAbout* about = winAbout();
+    about->btnLicense->Press();
+    EXPECT_EQ(winLicense(), first);
+    EXPECT_EQ(openWindowsOf<class winLicense>(), 1);
+
+    QPointer<class winLicense> watch(first);
+    first->btnOK->Press();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    class winLicense* second = winLicense();
+    EXPECT_TRUE(watch.isNull() || watch->isClosed());
+    EXPECT_NE(second, watch.data());
+    EXPECT_TRUE(second->Visible());
+    EXPECT_EQ(second->txtLicense->Text(), winLicense::termsText(MakerInfo::programName()));
+    EXPECT_EQ(openWindowsOf<class winLicense>(), 1);
+}
+
+TEST_F(SecondaryWindows, AboutShowsNameVersionAndCreditsOnceAndHidesOnOK) {
+    EXPECT_EQ(winAbout::versionText(1, 8, 0), QStringLiteral("1.8.0"));
+    EXPECT_EQ(winAbout::versionText(10, 0, 12), QStringLiteral("10.0.12"));
+
+    class winAbout* about = winAbout();
+    EXPECT_FALSE(about->Visible()); // made hidden; the main window shows it
+    about->Show();
+    EXPECT_EQ(about->lblProgramName->Text(), MakerInfo::programName());
+    const QStringList credits = about->lblCopywrite->Text().split(QLatin1Char('\n'));
+    ASSERT_EQ(credits.size(), 3);
+    EXPECT_EQ(credits[0], QStringLiteral("Written by: ") + MakerInfo::authorName());
+    EXPECT_TRUE(credits[2].contains(MakerInfo::authorName()));
+
+    about->lblProgramName->SetText(QStringLiteral("changed"));
+    about->Button1->Press();
+    EXPECT_FALSE(about->Visible());
+    EXPECT_EQ(winAbout(), about);
+    about->Show();
+    // Hidden, not closed: the instance and its texts stay, and Opening did not run again.
+    EXPECT_EQ(about->lblProgramName->Text(), QStringLiteral("changed"));
+}
+
+TEST_F(SecondaryWindows, LinkAndDonationPictureOpenTheirAddressesOnThePress) {
+    QStringList opened;
+    setShowURLHandler([&](const QString& url) { opened << url; });
+    class winAbout* about = winAbout();
+    about->Show();
+    QTest::mousePress(about->lblLink->widget(), Qt::LeftButton, {}, QPoint(150, 10));
+    QTest::mousePress(about->imgDonate->widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    setShowURLHandler(nullptr);
+    EXPECT_EQ(opened, (QStringList{MakerInfo::webSiteAddress(), MakerInfo::donationAddress()}));
+}
+
+TEST_F(SecondaryWindows, RestoreInstructionsShowAndCopyTheStorePath) {
+    class winRestoreInstructions* window = winRestoreInstructions();
+    const QString path = home.storePath();
+    EXPECT_EQ(winRestoreInstructions::storePath(), path);
+    EXPECT_EQ(window->TextArea1->Text(),
+              QStringLiteral("When the program is not running, copy your backed up data file to:\r\r") + path);
+
+    window->TextArea1->SetText(QString());
+    window->btnCopyPath->Press();
+    EXPECT_EQ(ClipboardText(), path);
+}
+
+TEST_F(SecondaryWindows, RestoreInstructionsStretchWithTheWindow) {
+    class winRestoreInstructions* window = winRestoreInstructions();
+    window->SetSize(1200, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->TextArea1->Left(), 0);
+    EXPECT_EQ(window->TextArea1->Width(), 1200);
+    EXPECT_EQ(window->TextArea1->Height(), 400 - 32);
+    EXPECT_EQ(window->btnOk->Left() + window->btnOk->Width(), 1200 - 7);
+    EXPECT_EQ(window->btnCopyPath->Left() + window->btnCopyPath->Width(), 1200 - 99);
+    EXPECT_EQ(window->btnOk->Top() + window->btnOk->Height(), 400 - 7);
+}

@@ -3,6 +3,7 @@
 #include "binding/connection/BoundControlEntry.h"
 #include "binding/connection/CommandReference.h"
 #include "platform/graphics/Picture.h"
+#include "platform/ui/DesktopSegmentedButton.h"
 #include "platform/ui/DesktopWindow.h"
 
 #include <QList>
@@ -175,22 +176,33 @@ public:
     const CommandReference& UndoButton() const { return m_undoButton; }
     const CommandReference& DeleteButton() const { return m_deleteButton; }
     const CommandReference& NewButton() const { return m_newButton; }
+    const CommandReference& BackButton() const { return m_backButton; }
     Toolbar* BoundToolbar() const;
     EditingButton* BoundEditingButton() const;
     SearchField* BoundSearchField() const;
+    platform::DesktopSegmentedButton* BoundNavigationButton() const;
 
 private:
+    // A control's value as saving writes it and change detection compares it.
+    struct ControlValue {
+        bool present = false;   // false: the control gives no value (nothing written or compared)
+        bool isPicture = false; // picture holds the value, else value does
+        QVariant value;
+        platform::Picture picture;
+    };
+    enum class SaveOutcome { Saved, NotSaved };
+
     void construct();
     // Row life cycle.
     void LoadRow();
-    void SaveRow();
+    SaveOutcome SaveRow();
     void NoRowSelected();
     void FireOpeningEvent();
     bool CurrentRowChanged();
     void ConfirmUnsavedChanges(const NoParameters& onContinue, const NoParameters& onCancel);
-    void SetColumnValue(const QVariant& value, const QString& column, platform::DatabaseRow* newRow,
-                        platform::RowSet* rows);
-    bool ColumnValueChanged(const QString& column, const QVariant& value);
+    void SetColumnValue(platform::DatabaseRow* newRow, platform::RowSet* rows, const QString& column,
+                        const ControlValue& value);
+    bool ColumnValueChanged(const QString& column, const ControlValue& value);
     void SetControlValue(platform::DesktopUIControl* control, const QString& column, platform::RowSet* row);
     int RowWithPrimaryKey() const;
     void NewRowContinue();
@@ -211,16 +223,20 @@ private:
     void CacheTableColumnInfo();
     void TransactionBegin();
     void TransactionEnd(bool commit);
+
     // Our own helpers.
+    platform::Database& database() const; // Connection, or a DatabaseException when none is set
     void rebindParentWindow();
     void reportError(int code, const QString& defaultText);
-    bool requireDatabase() const;
-    QString keyPlaceholder() const;
-    QString rowByKeyStatement() const;
+    void raiseControlsStateChanged(bool editable);
+    QList<BoundControlEntry> boundEntries() const;
+    ControlValue readControlValue(platform::DesktopUIControl* control, const std::function<int()>& columnTypeCode);
     std::shared_ptr<platform::RowSet> selectRowByKey(const QVariant& key);
-    void endAbandonedEdit();
+    qint64 insertedRowKey();
+    void endEdit();
+    void backToEditing();
     void move(MoveLocations location);
-    CommandReference segmentOfEditingButton(const QString& command) const;
+    void positionRowsAt(qint64 index);
 
     struct TableColumnEntry {
         QString ColumnName;
@@ -229,9 +245,10 @@ private:
         bool NotNull = false;
         qint64 Length = 0;
         QString cid; // SQLite only
+        bool hasCid = false;
     };
 
-    QPointer<platform::DesktopWindow> m_window;
+    QPointer<platform::DesktopWindow> m_window; // the window the connection was made on
     QList<BoundControlEntry> m_boundControls;
     std::shared_ptr<platform::RowSet> m_currentRow;
     std::shared_ptr<platform::DatabaseRow> m_newRow;
@@ -241,17 +258,17 @@ private:
     bool m_transactionActive = false;
     platform::Picture m_editIconImage;
     platform::Picture m_doneIconImage;
-    platform::DesktopUIControl* m_firstControlInTabOrder = nullptr;
+    QPointer<platform::DesktopUIControl> m_firstControlInTabOrder;
 
     CommandReference m_editButton, m_undoButton, m_deleteButton, m_newButton;
     CommandReference m_moveToFirstRowButton, m_moveToPreviousRowButton, m_moveToNextRowButton,
         m_moveToLastRowButton;
     CommandReference m_backButton;
-    QueryRowsListBox* m_boundListBox = nullptr;
-    platform::DesktopSegmentedButton* m_navigationButton = nullptr;
-    SearchField* m_searchField = nullptr;
-    Toolbar* m_toolbar = nullptr;
-    EditingButton* m_editingButton = nullptr;
+    QPointer<QueryRowsListBox> m_boundListBox;
+    QPointer<platform::DesktopSegmentedButton> m_navigationButton;
+    QPointer<SearchField> m_searchField;
+    QPointer<Toolbar> m_toolbar;
+    QPointer<EditingButton> m_editingButton;
 
     std::shared_ptr<platform::RowSet> m_rows;
     qint64 m_currentRowIndex = 0;

@@ -106,6 +106,12 @@ int columnTypeCode(const QString& declaredType) {
     return ColumnType::Unknown;
 }
 
+int declaredTypeLength(const QString& declaredType) {
+    static const QRegularExpression size(QStringLiteral("\\(\\s*(\\d+)"));
+    const auto match = size.match(declaredType);
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
 int columnTypeCodeForValue(const QVariant& value) {
     if (!value.isValid() || value.isNull())
         return ColumnType::Null;

@@ -47,6 +47,9 @@ constexpr int Unknown = 255;
 // "BLOB" -> 16; "REAL", "FLOA" or "DOUB" -> 7; anything else, and no declared type, -> 255.
 int columnTypeCode(const QString& declaredType);
 
+// The size a declared type gives in parentheses ("VARCHAR(50)" 50, "DECIMAL(10,2)" 10), else 0.
+int declaredTypeLength(const QString& declaredType);
+
 // The code of a value that carries no declared type (an expression column, a new row):
 // integers 19, floating point 7, text 18, bytes 16, date 8, time 9, date-time 10,
 // booleans 12, null or invalid 0.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/database/DatabaseException.h"
 #include "platform/database/DatabaseRow.h"
 #include "platform/database/PreparedStatement.h"
 #include "platform/database/RowSet.h"
@@ -9,12 +10,15 @@
 #include <memory>
 
 class QSqlDatabase;
+class QSqlError;
+class QSqlRecord;
 
 namespace platform {
 
 class DatabaseLink;
 namespace detail {
 class RowData;
+struct ColumnInfo;
 }
 
 // A connection to one database, over QtSql. The kinds are SQLiteDatabase,
@@ -91,6 +95,11 @@ protected:
     // The kind's column listing of one table (schema may be empty).
     virtual std::shared_ptr<RowSet> listColumns(const QString& schema, const QString& table) = 0;
     virtual std::shared_ptr<RowSet> listTables() = 0;
+    // Fills in what the kind can tell of each result column: its declared type's code and
+    // the table it comes from.
+    virtual void describeColumns(const QSqlRecord& record, QList<detail::ColumnInfo>& columns);
+    // The exception for a QtSql error of this kind.
+    virtual DatabaseException errorFrom(const QSqlError& error) const;
     // How the kind quotes one identifier part.
     virtual QString quotePart(const QString& part) const;
     // The SQL that inserts a row without values.
@@ -108,6 +117,10 @@ private:
     friend class PreparedStatement;
     friend class RowSet;
     void requireConnection() const;
+    // Writes the edited columns of a row set's edited row back to its table.
+    void saveRow(detail::RowData& data);
+    // The table's primary-key columns, in key order.
+    QStringList primaryKeyColumns(const QString& table);
 
     QString m_connectionName;
     bool m_connected = false;

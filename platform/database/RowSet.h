@@ -61,7 +61,10 @@ public:
     void Close();
     bool IsClosed() const;
 
-    // The rows from first to last as DatabaseRow copies, for range-for.
+    // The rows from first to last as DatabaseRow copies, for range-for. Iterate the pointer
+    // itself, which keeps the row set alive for the loop:
+    //     for (const DatabaseRow& row : db->SelectSQL(sql)) ...
+    // (not *db->SelectSQL(sql): that row set dies before the loop starts).
     class const_iterator {
     public:
         DatabaseRow operator*() const;
@@ -74,12 +77,12 @@ public:
 
     private:
         friend class RowSet;
-        const_iterator(const RowSet* set, qint64 row) : m_set(set), m_row(row) {}
-        const RowSet* m_set;
+        const_iterator(std::shared_ptr<detail::RowData> data, qint64 row) : m_data(std::move(data)), m_row(row) {}
+        std::shared_ptr<detail::RowData> m_data;
         qint64 m_row;
     };
-    const_iterator begin() const { return const_iterator(this, 0); }
-    const_iterator end() const { return const_iterator(this, RowCount()); }
+    const_iterator begin() const { return const_iterator(m_data, 0); }
+    const_iterator end() const { return const_iterator(m_data, RowCount()); }
     // The row at a position from 0, as a copy; raises DatabaseException outside the rows.
     DatabaseRow RowAt(qint64 index) const;
 
@@ -87,7 +90,14 @@ private:
     friend class Database;
     explicit RowSet(std::shared_ptr<detail::RowData> data);
     void checkOpen() const;
+    static DatabaseRow copyOfRow(const detail::RowData& data, qint64 index);
     std::shared_ptr<detail::RowData> m_data;
 };
+
+// Range-for over a std::shared_ptr<RowSet>; a null pointer has no rows.
+inline RowSet::const_iterator begin(const std::shared_ptr<RowSet>& rows) {
+    return rows ? rows->begin() : RowSet().begin();
+}
+inline RowSet::const_iterator end(const std::shared_ptr<RowSet>& rows) { return rows ? rows->end() : RowSet().end(); }
 
 } // namespace platform

@@ -36,9 +36,11 @@ protected:
     std::shared_ptr<RowSet> listColumns(const QString& schema, const QString& table) override;
     std::shared_ptr<RowSet> listTables() override;
     QString quotePart(const QString& part) const override;
+    void describeColumns(const QSqlRecord& record, QList<detail::ColumnInfo>& columns) override;
+    DatabaseException errorFrom(const QSqlError& error) const override;
 
 private:
-    bool m_create = false;
+    bool m_describing = false;
 };
 
 } // namespace platform

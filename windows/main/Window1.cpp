@@ -34,6 +34,9 @@
 #include "platform/ui/SaveFileDialog.h"
 #include "platform/ui/Segment.h"
 #include "reports/ReportCommands.h"
+#include "windows/secondary/winAbout.h"
+#include "windows/secondary/winLicense.h"
+#include "windows/secondary/winRestoreInstructions.h"
 
 #include <QPointer>
 #include <exception>
@@ -576,11 +579,11 @@ void Window1::btnLicensse_Pressed(platform::DesktopButton*) {
     });
 }
 
-// The secondary windows are not part of the program yet; each of these will show its
-// window's single instance, non-modally and without a parent.
-void Window1::showAboutWindow() {}
-void Window1::showRestoreInstructionsWindow() {}
-void Window1::showLicenseWindow() {}
+// Each shows its window's single instance, non-modally and without a parent; a window already
+// open is shown again, never made twice.
+void Window1::showAboutWindow() { winAbout()->Show(); }
+void Window1::showRestoreInstructionsWindow() { winRestoreInstructions()->Show(); }
+void Window1::showLicenseWindow() { winLicense()->Show(); }
 
 // ---- sorting
 

@@ -122,7 +122,7 @@ private:
     platform::DesktopRadioGroup* rgDays = nullptr;
 
     void makeControls();
-    // The buttons that open the secondary windows; each opens its window once that exists.
+    // What the About, Restore Data and License buttons open.
     void showAboutWindow();
     void showRestoreInstructionsWindow();
     void showLicenseWindow();
@@ -131,7 +131,6 @@ private:
 
     QList<double> m_lowValues;
     QList<double> m_highValues;
-    bool m_openingDone = false;
 };
 
 // The window's single live instance, made on first use and made anew after it has closed.

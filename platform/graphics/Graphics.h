@@ -83,8 +83,10 @@ public:
     // reach the painter, for a painter whose units are not the device's pixels (1 by default).
     void setFontScale(double factor);
 
-private:
+    // Platform internals: where the drawing goes.
     struct Target;
+
+private:
     struct Shared;
     class Op;
     std::shared_ptr<Shared> m_shared;

@@ -123,6 +123,7 @@ private:
     friend class ListBoxView;
     friend class ListBoxHeader;
     friend class ListBoxModel;
+    friend class ListBoxDelegate;
     void applyColumnWidths();
     void selectionFromView();
     void raiseIfSelectionChanged(const QList<int>& before);

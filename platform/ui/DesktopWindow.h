@@ -101,7 +101,7 @@ private:
     class Frame;
     void registerControl(DesktopUIControl* control);
     void unregisterControl(DesktopUIControl* control);
-    void contentResized();
+    void contentResized(int width, int height);
     void updateTabOrder();
     void tabOrderChanged();
     void closeRequested(bool* accepted);
@@ -116,6 +116,8 @@ private:
     QList<QObject*> m_objects;
     QList<DesktopUIControl*> m_tabOrder;
     int m_contentWidth = 300, m_contentHeight = 300;
+    // The size the controls are laid out for.
+    int m_layoutWidth = 300, m_layoutHeight = 300;
     Locations m_location = Locations::Default;
     bool m_opened = false;
     bool m_closing = false;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/DialogResponder.h"
 
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 

@@ -1,0 +1,90 @@
+#include "platform/ui/DesktopTextField.h"
+
+#include "platform/core/EventDispatch.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+namespace platform {
+
+namespace {
+QLineEdit* edit(const DesktopUIControl* control) { return static_cast<QLineEdit*>(control->widget()); }
+} // namespace
+
+DesktopTextField::DesktopTextField(DesktopWindow* window, const QString& name, DesktopUIControl* parent)
+    : DesktopTextControl(window, name, parent) {
+    auto* line = new QLineEdit();
+    QObject::connect(line, &QLineEdit::textChanged, this, [this] { dispatchEvent([this] { handleTextChanged(); }); });
+    setWidget(line);
+}
+
+QString DesktopTextField::Text() const { return edit(this)->text(); }
+
+void DesktopTextField::SetText(const QString& text) {
+    if (edit(this)->text() != text)
+        edit(this)->setText(text);
+}
+
+bool DesktopTextField::ReadOnly() const { return edit(this)->isReadOnly(); }
+void DesktopTextField::SetReadOnly(bool readOnly) { edit(this)->setReadOnly(readOnly); }
+
+void DesktopTextField::SetTextAlignment(TextAlignments alignment) {
+    m_alignment = alignment;
+    Qt::Alignment a = Qt::AlignLeft;
+    if (alignment == TextAlignments::Center)
+        a = Qt::AlignHCenter;
+    else if (alignment == TextAlignments::Right)
+        a = Qt::AlignRight;
+    edit(this)->setAlignment(a | Qt::AlignVCenter);
+}
+
+int DesktopTextField::SelectionStart() const {
+    return edit(this)->hasSelectedText() ? edit(this)->selectionStart() : edit(this)->cursorPosition();
+}
+
+void DesktopTextField::SetSelectionStart(int start) { edit(this)->setCursorPosition(start); }
+
+int DesktopTextField::SelectionLength() const { return int(edit(this)->selectedText().size()); }
+
+void DesktopTextField::SetSelectionLength(int length) {
+    const int start = SelectionStart();
+    if (length <= 0)
+        edit(this)->setCursorPosition(start);
+    else
+        edit(this)->setSelection(start, length);
+}
+
+QString DesktopTextField::SelectedText() const { return edit(this)->selectedText(); }
+void DesktopTextField::SelectAll() { edit(this)->selectAll(); }
+
+QString DesktopTextField::Hint() const { return edit(this)->placeholderText(); }
+void DesktopTextField::SetHint(const QString& hint) { edit(this)->setPlaceholderText(hint); }
+
+int DesktopTextField::MaximumCharactersAllowed() const {
+    const int max = edit(this)->maxLength();
+    return max >= 32767 ? 0 : max;
+}
+
+void DesktopTextField::SetMaximumCharactersAllowed(int count) { edit(this)->setMaxLength(count > 0 ? count : 32767); }
+
+bool DesktopTextField::Password() const { return edit(this)->echoMode() == QLineEdit::Password; }
+void DesktopTextField::SetPassword(bool password) {
+    edit(this)->setEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+bool DesktopTextField::HasBorder() const { return edit(this)->hasFrame(); }
+void DesktopTextField::SetHasBorder(bool border) { edit(this)->setFrame(border); }
+
+void DesktopTextField::SetBackgroundColor(const QColor& color) {
+    QPalette palette = edit(this)->palette();
+    palette.setColor(QPalette::Base, color.isValid() ? color : QApplication::palette(edit(this)).color(QPalette::Base));
+    edit(this)->setPalette(palette);
+}
+
+void DesktopTextField::SetTextColor(const QColor& color) {
+    QPalette palette = edit(this)->palette();
+    palette.setColor(QPalette::Text, color.isValid() ? color : QApplication::palette(edit(this)).color(QPalette::Text));
+    edit(this)->setPalette(palette);
+}
+
+} // namespace platform

@@ -1,0 +1,481 @@
+#include "platform/ui/DesktopWindow.h"
+
+#include "platform/core/EventDispatch.h"
+#include "platform/ui/DesktopApplication.h"
+#include "platform/ui/DesktopButton.h"
+#include "platform/ui/DesktopMenuBar.h"
+#include "platform/ui/DesktopUIControl.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+QList<DesktopWindow*>& registry() {
+    static QList<DesktopWindow*> windows;
+    return windows;
+}
+} // namespace
+
+// The top-level widget: the menu bar (when shown) above the content area.
+class DesktopWindow::Frame : public QWidget {
+public:
+    explicit Frame(DesktopWindow* owner) : m_owner(owner) {}
+
+    QMenuBar* menuBar = nullptr;
+    QWidget* content = nullptr;
+
+    int menuHeight() const { return menuBar ? menuBar->sizeHint().height() : 0; }
+
+    void layoutChildren() {
+        const int mh = menuHeight();
+        if (menuBar)
+            menuBar->setGeometry(0, 0, width(), mh);
+        if (content)
+            content->setGeometry(0, mh, width(), qMax(0, height() - mh));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { layoutChildren(); }
+    void showEvent(QShowEvent*) override {
+        m_owner->ensureOpened();
+        m_owner->placeOnScreen();
+    }
+    void closeEvent(QCloseEvent* event) override {
+        bool accepted = false;
+        m_owner->closeRequested(&accepted);
+        if (accepted)
+            event->accept();
+        else
+            event->ignore();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        bool handled = false;
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+                m_owner->pressDefaultButton(false, &handled);
+            else if (event->key() == Qt::Key_Escape)
+                m_owner->pressDefaultButton(true, &handled);
+        }
+        if (handled)
+            event->accept();
+        else
+            QWidget::keyPressEvent(event);
+    }
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate) {
+            registry().removeOne(m_owner);
+            registry().prepend(m_owner);
+            if (m_owner->Activated)
+                dispatchEvent(m_owner->Activated);
+        } else if (event->type() == QEvent::WindowDeactivate) {
+            if (m_owner->Deactivated)
+                dispatchEvent(m_owner->Deactivated);
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    DesktopWindow* m_owner;
+};
+
+namespace {
+// Follows the content area's size.
+class ResizeWatcher : public QObject {
+public:
+    ResizeWatcher(QObject* parent, std::function<void()> onResize) : QObject(parent), m_onResize(std::move(onResize)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            m_onResize();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onResize;
+};
+} // namespace
+
+DesktopWindow::DesktopWindow() : m_frame(new Frame(this)), m_content(new QWidget(m_frame)) {
+    m_frame->content = m_content;
+    m_frame->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_content->installEventFilter(new ResizeWatcher(this, [this] { contentResized(m_content->width(), m_content->height()); }));
+    m_frame->resize(m_contentWidth, m_contentHeight);
+    m_frame->layoutChildren();
+    registry().append(this);
+    connect(qApp, &QApplication::focusChanged, this, &DesktopWindow::focusMoved);
+    if (auto* app = DesktopApplication::instance(); app && app->MenuBar())
+        SetMenuBar(app->MenuBar());
+}
+
+DesktopWindow::~DesktopWindow() {
+    m_destroying = true;
+    m_closed = true;
+    registry().removeOne(this);
+    disconnect(qApp, nullptr, this, nullptr);
+    const QList<DesktopUIControl*> controls = m_controls;
+    m_controls.clear();
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it)
+        delete *it;
+    delete m_frame;
+}
+
+QString DesktopWindow::Title() const { return m_frame->windowTitle(); }
+void DesktopWindow::SetTitle(const QString& title) { m_frame->setWindowTitle(title); }
+
+void DesktopWindow::SetSize(int width, int height) {
+    m_contentWidth = qMax(0, width);
+    m_contentHeight = qMax(0, height);
+    if (!m_opened) {
+        // Still being laid out: the controls keep their places and measure their edges anew.
+        m_layoutWidth = m_contentWidth;
+        m_layoutHeight = m_contentHeight;
+        for (DesktopUIControl* control : std::as_const(m_controls))
+            control->takeGaps(m_contentWidth, m_contentHeight);
+    }
+    const QSize frameSize(m_contentWidth, m_contentHeight + m_frame->menuHeight());
+    if (m_frame->minimumSize() == m_frame->maximumSize())
+        m_frame->setFixedSize(frameSize);
+    else
+        m_frame->resize(frameSize);
+    if (!m_frame->isVisible()) {
+        m_frame->layoutChildren();
+        contentResized(m_contentWidth, m_contentHeight);
+    }
+}
+
+void DesktopWindow::SetMinimumSize(int width, int height) {
+    m_frame->setMinimumSize(width, height + m_frame->menuHeight());
+}
+
+void DesktopWindow::SetMaximumSize(int width, int height) {
+    m_frame->setMaximumSize(width, qMin(QWIDGETSIZE_MAX, height + m_frame->menuHeight()));
+}
+
+void DesktopWindow::SetResizeable(bool resizeable) {
+    const QSize frameSize(m_contentWidth, m_contentHeight + m_frame->menuHeight());
+    if (resizeable) {
+        m_frame->setMinimumSize(0, 0);
+        m_frame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        m_frame->setFixedSize(frameSize);
+    }
+}
+
+void DesktopWindow::SetTitleBarButtons(bool close, bool minimize, bool maximize) {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (close)
+        flags |= Qt::WindowCloseButtonHint;
+    if (minimize)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (maximize)
+        flags |= Qt::WindowMaximizeButtonHint;
+    const bool visible = m_frame->isVisible();
+    m_frame->setWindowFlags(flags);
+    if (visible)
+        m_frame->show();
+}
+
+void DesktopWindow::SetLocation(Locations location) { m_location = location; }
+
+void DesktopWindow::SetBackgroundColor(const QColor& color) {
+    QPalette palette = m_content->palette();
+    palette.setColor(QPalette::Window, color);
+    m_content->setPalette(palette);
+    m_content->setAutoFillBackground(color.isValid());
+}
+
+void DesktopWindow::placeOnScreen() {
+    if (m_placed)
+        return;
+    m_placed = true;
+    if (m_location == Locations::Default)
+        return;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = m_frame->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        m_frame->move(frame.topLeft());
+    }
+}
+
+void DesktopWindow::Show() {
+    if (m_closed)
+        return;
+    ensureOpened();
+    if (m_closed)
+        return;
+    m_frame->show();
+    m_frame->raise();
+    m_frame->activateWindow();
+    registry().removeOne(this);
+    registry().prepend(this);
+}
+
+namespace {
+class HideWatcher : public QObject {
+public:
+    explicit HideWatcher(QEventLoop* loop) : m_loop(loop) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide)
+            m_loop->quit();
+        return false;
+    }
+
+private:
+    QEventLoop* m_loop;
+};
+} // namespace
+
+void DesktopWindow::ShowModal() {
+    if (m_closed)
+        return;
+    QPointer<DesktopWindow> self(this);
+    m_frame->setWindowModality(Qt::ApplicationModal);
+    Show();
+    if (!self || m_closed || !m_frame->isVisible())
+        return;
+    QEventLoop loop;
+    HideWatcher watcher(&loop);
+    QPointer<QWidget> frame(m_frame);
+    frame->installEventFilter(&watcher);
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (frame) {
+        frame->removeEventFilter(&watcher);
+        frame->setWindowModality(Qt::NonModal);
+    }
+}
+
+void DesktopWindow::Hide() { m_frame->hide(); }
+
+void DesktopWindow::Close() {
+    bool accepted = false;
+    closeRequested(&accepted);
+}
+
+void DesktopWindow::closeRequested(bool* accepted) {
+    *accepted = false;
+    if (m_closed) {
+        *accepted = true;
+        return;
+    }
+    if (m_closing)
+        return;
+    m_closing = true;
+    const bool refused = Closing ? dispatchEvent(false, [this] { return Closing(); }) : false;
+    if (refused) {
+        m_closing = false;
+        return;
+    }
+    const QList<DesktopUIControl*> controls = m_controls;
+    for (DesktopUIControl* control : controls)
+        if (!control->m_closed)
+            dispatchEvent([control] { control->handleClosing(); });
+    m_closed = true;
+    m_closing = false;
+    *accepted = true;
+    registry().removeOne(this);
+    m_frame->hide();
+    deleteLater();
+}
+
+bool DesktopWindow::Visible() const { return m_frame->isVisible(); }
+
+void DesktopWindow::SetVisible(bool visible) {
+    if (visible)
+        Show();
+    else
+        Hide();
+}
+
+void DesktopWindow::Refresh(bool immediately) {
+    if (immediately)
+        m_frame->repaint();
+    else
+        m_frame->update();
+}
+
+void DesktopWindow::SetMenuBar(DesktopMenuBar* menuBar) {
+    if (m_menuBar)
+        disconnect(m_menuBar, nullptr, this, nullptr);
+    m_menuBar = menuBar;
+    if (!menuBar) {
+        delete m_frame->menuBar;
+        m_frame->menuBar = nullptr;
+    } else {
+        if (!m_frame->menuBar) {
+            m_frame->menuBar = new QMenuBar(m_frame);
+            m_frame->menuBar->setNativeMenuBar(false);
+            m_frame->menuBar->show();
+        }
+        menuBar->populate(m_frame->menuBar);
+        connect(menuBar, &DesktopMenuBar::menusChanged, this, [this] {
+            if (m_menuBar && m_frame->menuBar)
+                m_menuBar->populate(m_frame->menuBar);
+        });
+        connect(menuBar, &QObject::destroyed, this, [this] {
+            m_menuBar = nullptr;
+            delete m_frame->menuBar;
+            m_frame->menuBar = nullptr;
+            SetSize(m_contentWidth, m_contentHeight);
+        });
+    }
+    SetSize(m_contentWidth, m_contentHeight);
+}
+
+void DesktopWindow::addObject(QObject* object) {
+    if (object && !m_objects.contains(object)) {
+        m_objects.append(object);
+        connect(object, &QObject::destroyed, this, [this, object] { m_objects.removeAll(object); });
+    }
+}
+
+DesktopUIControl* DesktopWindow::controlNamed(const QString& name) const {
+    for (DesktopUIControl* control : m_controls)
+        if (control->Name() == name)
+            return control;
+    return nullptr;
+}
+
+namespace {
+DesktopUIControl* controlOf(const QList<DesktopUIControl*>& controls, QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        for (DesktopUIControl* control : controls)
+            if (control->widget() == w)
+                return control;
+    return nullptr;
+}
+} // namespace
+
+DesktopUIControl* DesktopWindow::Focus() const {
+    QWidget* focus = m_frame->focusWidget();
+    return focus ? controlOf(m_controls, focus) : nullptr;
+}
+
+void DesktopWindow::focusMoved(QWidget* from, QWidget* to) {
+    if (m_closed)
+        return;
+    DesktopUIControl* lost = from && from->window() == m_frame ? controlOf(m_controls, from) : nullptr;
+    DesktopUIControl* gained = to && to->window() == m_frame ? controlOf(m_controls, to) : nullptr;
+    if (lost == gained)
+        return;
+    QPointer<DesktopUIControl> gainedGuard(gained);
+    if (lost && !lost->m_closed)
+        dispatchEvent([lost] { lost->handleFocusLost(); });
+    if (gainedGuard && !gainedGuard->m_closed && gainedGuard->HasFocus())
+        dispatchEvent([gained] { gained->handleFocusReceived(); });
+}
+
+void DesktopWindow::pressDefaultButton(bool cancel, bool* handled) {
+    for (DesktopUIControl* control : std::as_const(m_controls)) {
+        auto* button = qobject_cast<DesktopButton*>(control);
+        if (!button || !button->widget() || !button->widget()->isVisible() || !button->widget()->isEnabled())
+            continue;
+        if (cancel ? button->Cancel() : button->Default()) {
+            *handled = true;
+            button->Press();
+            return;
+        }
+    }
+}
+
+void DesktopWindow::ensureOpened() {
+    if (m_opened)
+        return;
+    m_opened = true;
+    updateTabOrder();
+    const QList<DesktopUIControl*> controls = m_controls;
+    for (DesktopUIControl* control : controls)
+        if (m_controls.contains(control) && !control->m_closed)
+            dispatchEvent([control] { control->handleOpening(); });
+    if (Opening)
+        dispatchEvent(Opening);
+}
+
+QWidget* DesktopWindow::widget() const { return m_frame; }
+QWidget* DesktopWindow::contentWidget() const { return m_content; }
+QList<DesktopUIControl*> DesktopWindow::tabOrder() const { return m_tabOrder; }
+QList<DesktopWindow*> DesktopWindow::openWindows() { return registry(); }
+
+void DesktopWindow::registerControl(DesktopUIControl* control) {
+    m_controls.append(control);
+    if (m_opened) {
+        // A control added to an open window opens once it is fully made.
+        QPointer<DesktopUIControl> guard(control);
+        QMetaObject::invokeMethod(
+            this,
+            [guard] {
+                if (guard && !guard->m_closed)
+                    dispatchEvent([&] { guard->handleOpening(); });
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void DesktopWindow::unregisterControl(DesktopUIControl* control) {
+    m_controls.removeAll(control);
+    m_tabOrder.removeAll(control);
+}
+
+void DesktopWindow::contentResized(int w, int h) {
+    if (w == m_layoutWidth && h == m_layoutHeight)
+        return;
+    if (!m_opened && !m_frame->isVisible())
+        return;
+    m_contentWidth = m_layoutWidth = w;
+    m_contentHeight = m_layoutHeight = h;
+    for (DesktopUIControl* control : std::as_const(m_controls))
+        control->applyLocks(w, h);
+    for (DesktopUIControl* control : std::as_const(m_controls))
+        control->applyGeometry();
+    if (m_opened && Resized)
+        dispatchEvent(Resized);
+}
+
+void DesktopWindow::tabOrderChanged() {
+    if (m_opened)
+        updateTabOrder();
+}
+
+void DesktopWindow::updateTabOrder() {
+    // Within each container the tab-stop controls follow their TabIndex (creation order among
+    // equal indexes); a container's own controls follow it directly.
+    QList<DesktopUIControl*> order;
+    std::function<void(DesktopUIControl*)> visit = [&](DesktopUIControl* container) {
+        QList<DesktopUIControl*> kids;
+        for (DesktopUIControl* control : std::as_const(m_controls))
+            if (control->Parent() == container && control->widget())
+                kids.append(control);
+        std::stable_sort(kids.begin(), kids.end(),
+                         [](DesktopUIControl* a, DesktopUIControl* b) { return a->TabIndex() < b->TabIndex(); });
+        for (DesktopUIControl* control : kids) {
+            QWidget* w = control->widget();
+            QWidget* target = w->focusProxy() ? w->focusProxy() : w;
+            QVariant natural = target->property("platformNaturalFocus");
+            if (!natural.isValid()) {
+                natural = int(target->focusPolicy());
+                target->setProperty("platformNaturalFocus", natural);
+            }
+            const auto policy = Qt::FocusPolicy(natural.toInt());
+            if (control->AllowTabStop() && (policy & Qt::TabFocus)) {
+                target->setFocusPolicy(policy);
+                order.append(control);
+            } else {
+                target->setFocusPolicy(Qt::FocusPolicy(policy & ~Qt::TabFocus));
+            }
+            visit(control);
+        }
+    };
+    visit(nullptr);
+    m_tabOrder = order;
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1]->widget(), order[i]->widget());
+}
+
+} // namespace platform

@@ -1,0 +1,39 @@
+#include "platform/ui/Segment.h"
+
+#include "platform/ui/DesktopSegmentedButton.h"
+
+namespace platform {
+
+Segment::Segment(const QString& caption) : m_caption(caption) {}
+
+void Segment::changed() {
+    if (m_button)
+        m_button->segmentChanged();
+}
+
+void Segment::SetCaption(const QString& caption) {
+    m_caption = caption;
+    changed();
+}
+void Segment::SetIcon(const Picture& icon) {
+    m_icon = icon;
+    changed();
+}
+void Segment::SetEnabled(bool enabled) {
+    m_enabled = enabled;
+    changed();
+}
+void Segment::SetSelected(bool selected) {
+    m_selected = selected;
+    changed();
+}
+void Segment::SetTooltip(const QString& text) {
+    m_tooltip = text;
+    changed();
+}
+void Segment::SetWidth(int width) {
+    m_width = qMax(0, width);
+    changed();
+}
+
+} // namespace platform

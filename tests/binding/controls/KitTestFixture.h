@@ -1,0 +1,69 @@
+#pragma once
+
+// Shared by the kit's control tests: a throw-away SQLite store, a window holding one table
+// connection, and a guard that sets the default locale for one test.
+
+#include "binding/connection/TableConnection.h"
+#include "platform/database/SQLiteDatabase.h"
+#include "platform/files/FolderItem.h"
+#include "platform/ui/DesktopWindow.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <memory>
+
+namespace kittest {
+
+// A store in a temporary folder, made from the statements given.
+class Store {
+public:
+    explicit Store(const QStringList& statements) {
+        db = std::make_shared<platform::SQLiteDatabase>(platform::FolderItem(m_dir.path() + "/kit.sqlite"));
+        db->CreateDatabase();
+        for (const QString& sql : statements)
+            db->ExecuteSQL(sql);
+    }
+    QString path() const { return m_dir.path() + "/kit.sqlite"; }
+    std::shared_ptr<platform::SQLiteDatabase> db;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A window with one table connection on table; the test makes its controls on it.
+class KitWindow : public platform::DesktopWindow {
+public:
+    explicit KitWindow(const QString& table = QString()) {
+        SetSize(640, 480);
+        connection = new BindKit::TableConnection(this);
+        connection->Table = table;
+    }
+    // Raises the Opening events, shows the window and makes it the active one, so focus
+    // changes reach the controls.
+    void open() {
+        ensureOpened();
+        Show();
+        widget()->activateWindow();
+        QApplication::setActiveWindow(widget());
+    }
+    void bind(const std::shared_ptr<platform::Database>& db) {
+        connection->Connection = db;
+        connection->BindAllControls(this);
+    }
+    BindKit::TableConnection* connection;
+};
+
+// Sets the default locale for the length of a test.
+class LocaleGuard {
+public:
+    explicit LocaleGuard(const QLocale& locale) : m_old(QLocale()) { QLocale::setDefault(locale); }
+    ~LocaleGuard() { QLocale::setDefault(m_old); }
+
+private:
+    QLocale m_old;
+};
+
+} // namespace kittest

@@ -160,12 +160,15 @@ void Graphics::DrawLine(double x1, double y1, double x2, double y2) {
 }
 
 void Graphics::DrawRectangle(double x, double y, double width, double height) {
+    // Four bands of the pen's width along the inside of the rectangle: exact corners.
     Op op(*this);
-    const QPen pen = makePen(*this);
-    const double w = pen.widthF();
-    op.p->setPen(pen);
-    op.p->setBrush(Qt::NoBrush);
-    op.p->drawRect(QRectF(x + w / 2, y + w / 2, width - w, height - w));
+    const double w = qMin(PenSize > 0 ? PenSize : 1.0, qMin(width, height) / 2);
+    if (w <= 0)
+        return;
+    op.p->fillRect(QRectF(x, y, width, w), DrawingColor);
+    op.p->fillRect(QRectF(x, y + height - w, width, w), DrawingColor);
+    op.p->fillRect(QRectF(x, y + w, w, height - 2 * w), DrawingColor);
+    op.p->fillRect(QRectF(x + width - w, y + w, w, height - 2 * w), DrawingColor);
 }
 
 void Graphics::FillRectangle(double x, double y, double width, double height) {

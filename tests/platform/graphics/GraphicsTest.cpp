@@ -1,0 +1,200 @@
+#include "platform/core/RuntimeException.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using platform::Graphics;
+using platform::Picture;
+using platform::RGB;
+
+namespace {
+
+// A white picture to draw on.
+Picture canvas(int w, int h) {
+    Picture pic(w, h);
+    Graphics& g = pic.Graphics();
+    g.DrawingColor = RGB(255, 255, 255);
+    g.FillRectangle(0, 0, w, h);
+    return pic;
+}
+
+bool isColor(const Picture& pic, int x, int y, const QColor& c) { return pic.Pixel(x, y).rgba() == c.rgba(); }
+
+} // namespace
+
+TEST(Graphics, ShapesCoverTheirPixels) {
+    Picture pic = canvas(40, 40);
+    Graphics& g = pic.Graphics();
+    g.DrawingColor = RGB(255, 0, 0);
+    g.FillRectangle(2, 2, 10, 5);
+    EXPECT_TRUE(isColor(pic, 2, 2, Qt::red));
+    EXPECT_TRUE(isColor(pic, 11, 6, Qt::red));
+    EXPECT_TRUE(isColor(pic, 12, 6, Qt::white));
+    EXPECT_TRUE(isColor(pic, 11, 7, Qt::white));
+
+    // An outline lies inside its rectangle; a line holds both of its end points.
+    g.DrawingColor = RGB(0, 0, 255);
+    g.DrawRectangle(20, 20, 10, 10);
+    EXPECT_TRUE(isColor(pic, 20, 20, Qt::blue));
+    EXPECT_TRUE(isColor(pic, 29, 29, Qt::blue));
+    EXPECT_TRUE(isColor(pic, 30, 30, Qt::white));
+    EXPECT_TRUE(isColor(pic, 25, 25, Qt::white));
+    g.DrawingColor = RGB(0, 128, 0);
+    g.DrawLine(0, 35, 9, 35);
+    EXPECT_TRUE(isColor(pic, 0, 35, QColor(0, 128, 0)));
+    EXPECT_TRUE(isColor(pic, 9, 35, QColor(0, 128, 0)));
+    EXPECT_TRUE(isColor(pic, 10, 35, Qt::white));
+
+    // A filled oval covers its centre and leaves its bounding box's corners.
+    g.DrawingColor = RGB(0, 0, 0);
+    g.FillOval(30, 0, 10, 10);
+    EXPECT_TRUE(isColor(pic, 35, 5, Qt::black));
+    EXPECT_TRUE(isColor(pic, 30, 0, Qt::white));
+}
+
+TEST(Graphics, ClipMovesTheOriginAndCutsOffDrawing) {
+    Picture pic = canvas(30, 30);
+    Graphics clip = pic.Graphics().Clip(10, 10, 5, 5);
+    EXPECT_EQ(clip.Width(), 5);
+    EXPECT_EQ(clip.Height(), 5);
+    clip.DrawingColor = RGB(255, 0, 0);
+    clip.FillRectangle(0, 0, 100, 100);
+    EXPECT_TRUE(isColor(pic, 10, 10, Qt::red));
+    EXPECT_TRUE(isColor(pic, 14, 14, Qt::red));
+    EXPECT_TRUE(isColor(pic, 15, 15, Qt::white));
+    EXPECT_TRUE(isColor(pic, 9, 9, Qt::white));
+    // The clipped context has its own copy of the state.
+    EXPECT_EQ(pic.Graphics().DrawingColor, QColor(255, 255, 255));
+}
+
+TEST(Graphics, StateIsKeptBetweenCallsAndClearMakesTransparent) {
+    Picture pic(10, 10);
+    pic.Graphics().DrawingColor = RGB(0, 0, 255);
+    pic.Graphics().FillRectangle(0, 0, 10, 10);
+    EXPECT_TRUE(isColor(pic, 5, 5, Qt::blue));
+    pic.Graphics().ClearRectangle(0, 0, 5, 10);
+    EXPECT_EQ(pic.Pixel(2, 2).alpha(), 0);
+    EXPECT_TRUE(isColor(pic, 7, 2, Qt::blue));
+}
+
+TEST(Graphics, PicturesAreDrawnScaled) {
+    Picture source(2, 1);
+    source.SetPixel(0, 0, Qt::red);
+    source.SetPixel(1, 0, Qt::blue);
+    Picture pic = canvas(20, 20);
+    pic.Graphics().DrawPicture(source, 0, 0);
+    EXPECT_TRUE(isColor(pic, 0, 0, Qt::red));
+    EXPECT_TRUE(isColor(pic, 1, 0, Qt::blue));
+    // The right half of the source scaled up into a 10 x 10 square.
+    pic.Graphics().DrawPicture(source, 10, 10, 10, 10, 1, 0, 1, 1);
+    EXPECT_TRUE(isColor(pic, 15, 15, Qt::blue));
+    EXPECT_TRUE(isColor(pic, 9, 15, Qt::white));
+    // Drawing a picture into itself reads the pixels as they were.
+    pic.Graphics().DrawPicture(pic, 0, 10, 10, 10, 10, 10, 10, 10);
+    EXPECT_TRUE(isColor(pic, 5, 15, Qt::blue));
+}
+
+TEST(Graphics, TextIsMeasuredAndDrawnOnItsBaseline) {
+    Picture pic = canvas(300, 100);
+    Graphics& g = pic.Graphics();
+    g.FontSize = 20;
+    const double plain = g.TextWidth(QStringLiteral("Working, Please Wait"));
+    EXPECT_GT(plain, g.TextWidth(QStringLiteral("Working")));
+    EXPECT_GT(g.TextAscent(), 10);
+    g.FontSize = 40;
+    EXPECT_GT(g.TextWidth(QStringLiteral("Working, Please Wait")), plain * 1.5);
+    g.FontSize = 20;
+
+    g.DrawingColor = RGB(255, 0, 0);
+    g.DrawText(QStringLiteral("HHHH"), 10, 50);
+    const int width = int(g.TextWidth(QStringLiteral("HHHH")));
+    int reds = 0;
+    int belowBaseline = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 300; ++x)
+            if (pic.Pixel(x, y).red() > 200 && pic.Pixel(x, y).green() < 100) {
+                ++reds;
+                EXPECT_GE(x, 9);
+                EXPECT_LE(x, 10 + width + 1);
+                if (y > 51)
+                    ++belowBaseline;
+            }
+    EXPECT_GT(reds, 50);
+    EXPECT_EQ(belowBaseline, 0); // capital H has no descender
+
+    const QString words = QStringLiteral("one two three four five six seven eight");
+    EXPECT_GT(g.TextHeight(words, 60), g.TextHeight() * 2);
+}
+
+TEST(Graphics, PainterContextsPageAndScaleFonts) {
+    QImage image(100, 100, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    Graphics g(&painter, QRectF(20, 20, 50, 50));
+    EXPECT_EQ(g.Width(), 50);
+    int pages = 0;
+    g.setNextPageHandler([&] { ++pages; });
+    Graphics part = g.Clip(5, 5, 10, 10);
+    part.NextPage();
+    g.NextPage();
+    EXPECT_EQ(pages, 2);
+    part.DrawingColor = RGB(0, 0, 0);
+    part.FillRectangle(0, 0, 1, 1);
+    const double width = g.TextWidth(QStringLiteral("Tidemark"));
+    g.setFontScale(2);
+    EXPECT_NEAR(g.TextWidth(QStringLiteral("Tidemark")), width * 2, width * 0.25);
+    painter.end();
+    EXPECT_EQ(image.pixelColor(25, 25), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(24, 24), QColor(Qt::white));
+}
+
+TEST(Picture, PngRoundTripKeepsEveryPixel) {
+    Picture pic(3, 2);
+    pic.SetPixel(0, 0, QColor(10, 20, 30));
+    pic.SetPixel(1, 0, QColor(200, 100, 50, 128));
+    pic.SetPixel(2, 1, QColor(255, 255, 255));
+    const Picture back = Picture::FromData(pic.ToData(Picture::Formats::PNG));
+    ASSERT_FALSE(back.IsNil());
+    ASSERT_EQ(back.Width(), 3);
+    ASSERT_EQ(back.Height(), 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(back.Pixel(x, y).rgba(), pic.Pixel(x, y).rgba()) << x << "," << y;
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.png"));
+    ASSERT_TRUE(pic.Save(path));
+    EXPECT_EQ(Picture::Open(path).Pixel(1, 0).rgba(), pic.Pixel(1, 0).rgba());
+    // A JPEG round trip is close, not exact.
+    const Picture jpeg = Picture::FromData(pic.ToData(Picture::Formats::JPEG, 100));
+    ASSERT_FALSE(jpeg.IsNil());
+    EXPECT_EQ(jpeg.Width(), 3);
+}
+
+TEST(Picture, NilAndReferenceSemantics) {
+    QTemporaryDir dir;
+    EXPECT_TRUE(Picture::Open(dir.filePath(QStringLiteral("missing.png"))).IsNil());
+    EXPECT_TRUE(Picture::FromData(QByteArray("not a picture")).IsNil());
+    Picture nil;
+    EXPECT_TRUE(nil.IsNil());
+    EXPECT_EQ(nil.Width(), 0);
+    EXPECT_TRUE(nil.ToData().isEmpty());
+    EXPECT_FALSE(nil.Pixel(0, 0).isValid());
+    EXPECT_THROW(nil.Graphics(), platform::NilObjectException);
+
+    Picture a(4, 4);
+    Picture same = a;
+    Picture copy = a.Clone();
+    EXPECT_TRUE(same == a);
+    EXPECT_FALSE(copy == a);
+    a.SetPixel(1, 1, Qt::red);
+    EXPECT_EQ(same.Pixel(1, 1), QColor(Qt::red));
+    EXPECT_EQ(copy.Pixel(1, 1).alpha(), 0);
+    // Outside the picture nothing is read or written.
+    a.SetPixel(10, 10, Qt::red);
+    EXPECT_FALSE(a.Pixel(-1, 0).isValid());
+}

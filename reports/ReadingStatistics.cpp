@@ -1,10 +1,10 @@
 #include "reports/ReadingStatistics.h"
 
+#include "app/DataFolder.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DebugLog.h"
 #include "platform/database/DatabaseException.h"
 #include "platform/database/SQLiteDatabase.h"
-#include "platform/files/SpecialFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/ReportPeriod.h"
 
@@ -78,10 +78,7 @@ double averageOver(const QString& store, int days, int* count, const QDateTime& 
 
 QString ReadingStatistics::storePath() {
     try {
-        return platform::SpecialFolder::Documents()
-            .Child(QStringLiteral("Tidemark"))
-            .Child(QStringLiteral("Tidemark.sqlite"))
-            .NativePath();
+        return TidemarkFiles::storeFile().NativePath();
     } catch (const platform::RuntimeException&) {
         // No Documents folder: there is no store to read.
         return {};
@@ -125,7 +122,9 @@ QString ReadingStatistics::GetA1CCategory(double a1c) {
     return QStringLiteral("Diabetes");
 }
 
-int ReadingStatistics::lowPercentileIndex(int n) { return int(std::max(0.0, std::round(n * 0.15) - 1)); }
+int ReadingStatistics::lowPercentileIndex(int n) {
+    return int(std::max(0.0, std::round(n * 0.15) - 1));
+}
 
 int ReadingStatistics::highPercentileIndex(int n) {
     return int(std::min(double(n - 1), std::round(n * 0.75) - 1));
@@ -148,11 +147,11 @@ bool ReadingStatistics::GetHourlyDataForButton(const QString& store, int days, c
         for (int hour = 0; hour < HoursPerDay; ++hour) {
             const QString hh = QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0'));
             // TIME() gives "HH:MM:SS", so the hour runs from "HH:00" through "HH:59:59".
-            auto rows = db->SelectSQL(QStringLiteral("SELECT Reading FROM Readings WHERE Reading IS NOT NULL AND "
-                                                     "DateTime BETWEEN ? AND ? AND TIME(DateTime) BETWEEN ? AND ? "
-                                                     "ORDER BY Reading"),
-                                      {period.lowerBound(), period.upperBound(), hh + QStringLiteral(":00"),
-                                       hh + QStringLiteral(":59:59")});
+            auto rows = db->SelectSQL(
+                QStringLiteral("SELECT Reading FROM Readings WHERE Reading IS NOT NULL AND "
+                               "DateTime BETWEEN ? AND ? AND TIME(DateTime) BETWEEN ? AND ? "
+                               "ORDER BY Reading"),
+                {period.lowerBound(), period.upperBound(), hh + QStringLiteral(":00"), hh + QStringLiteral(":59:59")});
             QList<double> values;
             if (rows) {
                 for (rows->MoveToFirstRow(); !rows->AfterLastRow(); rows->MoveToNextRow())

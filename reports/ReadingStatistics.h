@@ -23,8 +23,7 @@ public:
     // As GetAverageReading; count receives the number of readings behind the average (0 when
     // there is none).
     static double GetAverageReadingForDaysWithCount(int days, int& count);
-    static double GetAverageReadingForDaysWithCount(const QString& store, int days, int& count,
-                                                    const QDateTime& now);
+    static double GetAverageReadingForDaysWithCount(const QString& store, int days, int& count, const QDateTime& now);
 
     // The estimated A1C in percent with one decimal, from an average in mg/dL or, with the
     // unit "mmol/l" in any case, in mmol/L; -1 when the average is not positive.
@@ -38,8 +37,8 @@ public:
     // readings. The lists hold 24 entries afterwards even when it fails. False when the store
     // is missing or a database error stopped it; other errors pass to the caller.
     static bool GetHourlyDataForButton(int days, QList<double>& lowValues, QList<double>& highValues);
-    static bool GetHourlyDataForButton(const QString& store, int days, const QDateTime& now,
-                                       QList<double>& lowValues, QList<double>& highValues);
+    static bool GetHourlyDataForButton(const QString& store, int days, const QDateTime& now, QList<double>& lowValues,
+                                       QList<double>& highValues);
 
     // The indexes into an hour's n ascending readings of its 15th and 75th percentile.
     static int lowPercentileIndex(int n);

@@ -134,8 +134,7 @@ void SummaryPage::AddSummaryPageToDocument(Graphics& g, int days, double average
     const int F = std::max(leftEnd, rightEnd) + 20;
     g.FontSize = 9;
     g.DrawingColor = FootnoteGrey;
-    g.DrawText(QStringLiteral("* Estimated A1C is calculated from average glucose using the ADAG formula."), labelX,
-               F);
+    g.DrawText(QStringLiteral("* Estimated A1C is calculated from average glucose using the ADAG formula."), labelX, F);
     g.DrawText(QStringLiteral("* This is an estimate only. Consult your healthcare provider for actual A1C testing."),
                labelX, F + 15);
 }

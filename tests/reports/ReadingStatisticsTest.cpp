@@ -13,7 +13,9 @@
 
 namespace {
 
-QDateTime at(const QString& text) { return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QDateTime at(const QString& text) {
+    return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
 
 TestReading reading(const QString& dateTime, const QVariant& value) {
     TestReading r;
@@ -69,9 +71,9 @@ TEST(ReadingStatistics, A1CFromAverage) {
     // 139 -> 6.470 -> 6.5; 154 -> 6.993 -> 7.0; 7 mmol/L = 126.127 mg/dL -> 6.022 -> 6.0;
     // 7 mg/dL -> 53.7 / 28.7 = 1.871 -> 1.9.
     const Case cases[] = {
-        {100, "mg/dL", 5.1}, {115, "mg/dL", 5.6}, {116, "mg/dL", 5.7}, {138, "mg/dL", 6.4},
+        {100, "mg/dL", 5.1}, {115, "mg/dL", 5.6}, {116, "mg/dL", 5.7},  {138, "mg/dL", 6.4},
         {139, "mg/dL", 6.5}, {154, "mg/dL", 7.0}, {7.0, "mmol/l", 6.0}, {7.0, "MMOL/L", 6.0},
-        {7.0, "mg/dL", 1.9}, {7.0, "", 1.9},     {0, "mg/dL", -1},    {-1, "mg/dL", -1},
+        {7.0, "mg/dL", 1.9}, {7.0, "", 1.9},      {0, "mg/dL", -1},     {-1, "mg/dL", -1},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(ReadingStatistics::CalculateA1CFromAverage(c.average, QString::fromLatin1(c.unit)), c.a1c)
@@ -80,7 +82,7 @@ TEST(ReadingStatistics, A1CFromAverage) {
 
 TEST(ReadingStatistics, A1CCategories) {
     const std::pair<double, const char*> cases[] = {
-        {-1, "Invalid"},    {-0.1, "Invalid"},     {0, "Normal"},   {5.6, "Normal"},
+        {-1, "Invalid"},      {-0.1, "Invalid"},    {0, "Normal"},     {5.6, "Normal"},
         {5.7, "Prediabetes"}, {6.4, "Prediabetes"}, {6.5, "Diabetes"}, {12.3, "Diabetes"},
     };
     for (const auto& [a1c, category] : cases)
@@ -103,8 +105,7 @@ TEST(ReadingStatistics, AverageAndCountOverThePeriodEdges) {
     StoreFixture store({
         reading("2025-02-28 23:59:59", 999), // the day before the start: out
         reading("2025-03-01 00:00:00", 100), // the start's first second: in
-        reading("2025-03-15 07:59:30", 150),
-        reading("2025-03-15 08:00:00", 130),
+        reading("2025-03-15 07:59:30", 150), reading("2025-03-15 08:00:00", 130),
         reading("2025-03-10 09:00:00", QVariant()), // no value: counts nowhere
         reading("2025-03-31 23:59:30", 200),        // later today than now, still in
         reading("2025-04-01 00:00:00", 999),        // tomorrow: out
@@ -139,25 +140,27 @@ TEST(ReadingStatistics, HourlyPercentiles) {
         reading("2025-03-20 09:30:00", QVariant()),
         reading("2025-02-28 13:00:00", 999), // before the period
         // Hour 3: 3 readings -> indexes 0 and 1 of the sorted 70, 80, 95.
-        reading("2025-03-02 03:10:00", 95), reading("2025-03-03 03:20:00", 70), reading("2025-03-04 03:59:59", 80),
+        reading("2025-03-02 03:10:00", 95),
+        reading("2025-03-03 03:20:00", 70),
+        reading("2025-03-04 03:59:59", 80),
     };
     // Hour 14: 12 readings 10, 20, ... 120 inserted in reverse -> indexes 1 and 8: 20 and 90.
     for (int i = 12; i >= 1; --i)
-        readings.append(reading(QStringLiteral("2025-03-%1 14:%2:00").arg(i + 5, 2, 10, QLatin1Char('0')).arg(i, 2, 10,
-                                                                                                          QLatin1Char('0')),
-                                i * 10));
+        readings.append(reading(
+            QStringLiteral("2025-03-%1 14:%2:00").arg(i + 5, 2, 10, QLatin1Char('0')).arg(i, 2, 10, QLatin1Char('0')),
+            i * 10));
     // Hour 16: 7 readings 101..107 -> indexes 0 and 4: 101 and 105.
     for (int i = 1; i <= 7; ++i)
         readings.append(reading(QStringLiteral("2025-03-%1 16:45:00").arg(i + 10, 2, 10, QLatin1Char('0')), 100 + i));
     StoreFixture store(readings);
 
     QList<double> low = {1, 2, 3}, high;
-    ASSERT_TRUE(ReadingStatistics::GetHourlyDataForButton(store.storePath(), 30, at("2025-03-31 10:15:00"), low,
-                                                          high));
+    ASSERT_TRUE(ReadingStatistics::GetHourlyDataForButton(store.storePath(), 30, at("2025-03-31 10:15:00"), low, high));
     ASSERT_EQ(low.size(), 24);
     ASSERT_EQ(high.size(), 24);
     const QMap<int, std::pair<double, double>> expected = {
-        {0, {90, 90}}, {3, {70, 80}}, {7, {150, 150}}, {8, {130, 130}}, {14, {20, 90}}, {16, {101, 105}}, {23, {210, 210}},
+        {0, {90, 90}},  {3, {70, 80}},    {7, {150, 150}},  {8, {130, 130}},
+        {14, {20, 90}}, {16, {101, 105}}, {23, {210, 210}},
     };
     for (int hour = 0; hour < 24; ++hour) {
         const auto want = expected.value(hour, {100, 120}); // an hour without readings

@@ -25,7 +25,9 @@ void StoreFixture::addReadings(const QList<TestReading>& readings) {
     db.Close();
 }
 
-void StoreFixture::removeStore() { QFile::remove(storePath()); }
+void StoreFixture::removeStore() {
+    QFile::remove(storePath());
+}
 
 QString runTool(const QString& program, const QStringList& arguments) {
     QProcess process;

@@ -39,7 +39,9 @@ const QColor Black(0, 0, 0);
 // Page 578 x 758: the chart area is 578 x 454 (758 * 0.6 = 454.8), so the plot box is
 // P = 578 - 220 = 358 wide and Q = 454 - 110 = 344 high, from (40, 70) to (398, 414).
 // Hour i's bar starts at x = 40 + 358 i / 24 + 1.49 and is 358 / 24 * 0.8 = 11.93 wide.
-double barLeft(int hour) { return 40 + 358.0 * hour / 24 + 358.0 / 24 * 0.1; }
+double barLeft(int hour) {
+    return 40 + 358.0 * hour / 24 + 358.0 / 24 * 0.1;
+}
 
 } // namespace
 
@@ -105,8 +107,8 @@ TEST(SummaryPage, CategoryColour) {
         double a1c;
         QColor colour;
     };
-    const Case cases[] = {{5.6, QColor(0, 128, 0)}, {5.7, QColor(255, 128, 0)}, {6.5, QColor(255, 0, 0)},
-                          {-1, QColor(0, 0, 0)}};
+    const Case cases[] = {
+        {5.6, QColor(0, 128, 0)}, {5.7, QColor(255, 128, 0)}, {6.5, QColor(255, 0, 0)}, {-1, QColor(0, 0, 0)}};
     for (const Case& c : cases) {
         QList<double> low, high;
         platform::Picture page(578, 758);

@@ -1,0 +1,334 @@
+#include "reports/ReportCommands.h"
+
+#include "app/DataFolder.h"
+#include "app/FileTypeGroup2.h"
+#include "app/FileTypeGroup3.h"
+#include "app/Tidemark.h"
+#include "platform/core/Clock.h"
+#include "platform/database/DatabaseException.h"
+#include "platform/database/SQLiteDatabase.h"
+#include "platform/files/IOException.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/printing/PDFDocument.h"
+#include "platform/printing/PrinterJob.h"
+#include "platform/printing/PrinterSetup.h"
+#include "platform/printing/ReportDocument.h"
+#include "platform/printing/SheetWriterFormat.h"
+#include "platform/printing/SheetWriterWorkbook.h"
+#include "platform/printing/SheetWriterWorksheet.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/SaveFileDialog.h"
+#include "reports/ReadingStatistics.h"
+#include "reports/ReportPeriod.h"
+#include "reports/ReportReadings.h"
+#include "reports/SummaryPage.h"
+#include "reports/window_PDFView.h"
+
+#include <cmath>
+#include <memory>
+
+using platform::DatabaseException;
+using platform::FolderItem;
+using platform::MessageBox;
+using platform::RuntimeException;
+using platform::SQLiteDatabase;
+
+namespace {
+
+const QString MgPerDl = QStringLiteral("mg/dL");
+
+QString errorMessage(const std::exception& error) {
+    if (auto* runtime = dynamic_cast<const RuntimeException*>(&error))
+        return runtime->Message;
+    return QString::fromUtf8(error.what());
+}
+
+void showDatabaseError(const DatabaseException& error) {
+    MessageBox(QStringLiteral("Database Error: ") + QString::number(error.ErrorNumber) + QStringLiteral("\n\n") +
+               error.Message);
+}
+
+QString dobText(const ReportSource& source) {
+    return QStringLiteral("%1/%2/%3").arg(source.DOBDay).arg(source.DOBMonth).arg(source.DOBYear);
+}
+
+// The window's busy overlay, hidden again however the command ends.
+class BusyOverlay {
+public:
+    explicit BusyOverlay(const ReportSource& source) : m_source(source) { set(true); }
+    ~BusyOverlay() { set(false); }
+    BusyOverlay(const BusyOverlay&) = delete;
+    BusyOverlay& operator=(const BusyOverlay&) = delete;
+
+private:
+    void set(bool on) {
+        if (m_source.Busy)
+            m_source.Busy(on);
+    }
+    const ReportSource& m_source;
+};
+
+// Where the commands keep the hourly percentiles when the window keeps none.
+struct HourlyValues {
+    explicit HourlyValues(ReportSource& source)
+        : low(source.lowValues ? *source.lowValues : m_low), high(source.highValues ? *source.highValues : m_high) {}
+    QList<double>& low;
+    QList<double>& high;
+
+private:
+    QList<double> m_low, m_high;
+};
+
+// What the print and PDF commands share up to the rows of the period: the statistics, the
+// name and date of birth handed to the report, and the open store. Null when the command has
+// ended with a message.
+struct ReportRun {
+    QDateTime now;
+    QString store;
+    int days = 0;
+    double average = -1;
+    int count = 0;
+    double a1c = -1;
+    std::unique_ptr<SQLiteDatabase> db;
+    std::shared_ptr<platform::RowSet> rows;
+
+    ~ReportRun() {
+        if (db)
+            db->Close();
+    }
+};
+
+std::unique_ptr<ReportRun> prepareReport(ReportSource& source) {
+    if (source.Editing) {
+        MessageBox(QStringLiteral("A report can not be done while editing or creating a reading"));
+        return nullptr;
+    }
+    auto run = std::make_unique<ReportRun>();
+    run->now = platform::Clock::Now();
+    run->days = ReportPeriod::daysForIndex(source.PeriodIndex);
+    const ReportPeriod period = ReportPeriod::forDays(run->days, run->now);
+    run->store = ReadingStatistics::storePath();
+    run->average = ReadingStatistics::GetAverageReadingForDaysWithCount(run->store, run->days, run->count, run->now);
+    run->a1c = ReadingStatistics::CalculateA1CFromAverage(run->average, MgPerDl);
+
+    // The report's page header shows the name and date of birth as they stand in the window.
+    if (Tidemark* app = App()) {
+        app->myName = source.Name;
+        app->myDOB = dobText(source);
+    }
+
+    if (run->store.isEmpty() || !FolderItem(run->store).Exists()) {
+        MessageBox(QStringLiteral("Database not found."));
+        return nullptr;
+    }
+    auto db = std::make_unique<SQLiteDatabase>(FolderItem(run->store));
+    try {
+        db->Connect();
+    } catch (const DatabaseException& error) {
+        showDatabaseError(error);
+        return nullptr;
+    }
+    run->db = std::move(db);
+    run->rows = run->db->SelectSQL(ReportPeriod::rowQuery(), {period.lowerBound(), period.upperBound()});
+    if (!run->rows || run->rows->RowCount() == 0) {
+        MessageBox(QStringLiteral("No readings found for the specified date range."));
+        return nullptr;
+    }
+    return run;
+}
+
+bool connect(SQLiteDatabase& db) {
+    try {
+        db.Connect();
+        return true;
+    } catch (const DatabaseException&) {
+        return false;
+    }
+}
+
+void reportFailed(const ReportReadings& report) {
+    MessageBox(QStringLiteral("Error: The report could not be laid out. ") + report.LastError());
+}
+
+} // namespace
+
+void ReportCommands::PrintReport(ReportSource& source) {
+    BusyOverlay busy(source);
+    try {
+        auto run = prepareReport(source);
+        if (!run)
+            return;
+
+        platform::PrinterSetup setup;
+        const FolderItem settingsFile = TidemarkFiles::resourcesFolder().Child(QStringLiteral("PrinterSetup.txt"));
+        if (settingsFile.Exists())
+            setup.LoadSettingsFile(settingsFile.NativePath());
+
+        auto job = platform::PrinterJob::ShowPrinterDialog(setup);
+        if (!job)
+            return;
+        ReportReadings report;
+        if (!report.Run(*run->rows, setup)) {
+            reportFailed(report);
+            return;
+        }
+        platform::Graphics& g = job->Graphics();
+        report.Document()->Print(g);
+        HourlyValues hourly(source);
+        SummaryPage(run->store, run->now, hourly.low, hourly.high)
+            .AddSummaryPageToDocument(g, run->days, run->average, run->a1c, run->count);
+        job->End();
+    } catch (const std::exception& error) {
+        MessageBox(QStringLiteral("Error: ") + errorMessage(error));
+    }
+}
+
+void ReportCommands::ReportToPDF(ReportSource& source) {
+    BusyOverlay busy(source);
+    try {
+        auto run = prepareReport(source);
+        if (!run)
+            return;
+
+        platform::SaveFileDialog dialog;
+        dialog.Filter = {FileTypeGroup3::MyPDF()};
+        dialog.SuggestedFileName = QStringLiteral("Tidemark");
+        const QString target = dialog.ShowModal();
+        if (target.isEmpty())
+            return;
+
+        platform::PDFDocument pdf(578, 758);
+        pdf.Title = QStringLiteral("Tidemark PDF Report");
+        pdf.Author = QStringLiteral("Tidemark");
+        platform::Graphics& g = pdf.Graphics();
+        ReportReadings report;
+        // A run that cannot be laid out leaves no file behind: an empty report is no report.
+        if (!report.Run(*run->rows, pdf)) {
+            reportFailed(report);
+            return;
+        }
+        report.Document()->Print(g);
+        HourlyValues hourly(source);
+        SummaryPage(run->store, run->now, hourly.low, hourly.high)
+            .AddSummaryPageToDocument(g, run->days, run->average, run->a1c, run->count);
+
+        try {
+            pdf.Save(target);
+        } catch (const platform::IOException& error) {
+            MessageBox(QStringLiteral("Error writing file: ") + error.Message);
+            return;
+        }
+        window_PDFView()->LoadPDF(FolderItem(target));
+        window_PDFView()->Show();
+    } catch (const std::exception& error) {
+        MessageBox(QStringLiteral("Error: ") + errorMessage(error));
+    }
+}
+
+void ReportCommands::ExportToExcel(ReportSource& source) {
+    BusyOverlay busy(source);
+    std::unique_ptr<SQLiteDatabase> db;
+    try {
+        if (source.Editing) {
+            MessageBox(QStringLiteral("An export can not be done while editing or creating a reading"));
+            return;
+        }
+        const QDateTime now = platform::Clock::Now();
+        const int days = ReportPeriod::daysForIndex(source.PeriodIndex);
+        const ReportPeriod period = ReportPeriod::forDays(days, now);
+        const QString store = ReadingStatistics::storePath();
+        // Truncated toward zero, so -1 (no value) stays -1.
+        const auto averageReading = int64_t(std::trunc(ReadingStatistics::GetAverageReading(store, days, now)));
+        if (source.AverageReading)
+            *source.AverageReading = averageReading;
+
+        platform::SaveFileDialog dialog;
+        dialog.Filter = {FileTypeGroup2::Excel()};
+        dialog.SuggestedFileName = QStringLiteral("Tidemark.xlsx");
+        const QString target = dialog.ShowModal();
+        if (target.isEmpty())
+            return;
+
+        db = std::make_unique<SQLiteDatabase>(FolderItem(store));
+        if (store.isEmpty() || !connect(*db)) {
+            MessageBox(QStringLiteral("Could not connect to database"));
+            return;
+        }
+
+        platform::SheetWriterWorkbook workbook(target);
+        platform::SheetWriterWorksheet* sheet = workbook.AddWorksheet(QStringLiteral("Readings"));
+        sheet->SetColumnWidth(0, 0, 22);
+        sheet->SetColumnWidth(1, 1, 12);
+        sheet->SetColumnWidth(2, 2, 12);
+        sheet->SetColumnWidth(3, 3, 22);
+        sheet->SetColumnWidth(4, 6, 10);
+        sheet->SetColumnWidth(7, 7, 14);
+        sheet->SetColumnWidth(9, 9, 30);
+        sheet->SetColumnWidth(10, 10, 14);
+
+        platform::SheetWriterFormat* header = workbook.AddFormat();
+        header->SetBorder(15, 5);
+        header->SetBold(true);
+        const QStringList titles = {QStringLiteral("Date/Time"), QStringLiteral("Reading"),
+                                    QStringLiteral("Meal"),      QStringLiteral("Medication"),
+                                    QStringLiteral("Activity"),  QStringLiteral("Illness"),
+                                    QStringLiteral("Stressed"),  QStringLiteral("Routine Change")};
+        for (int column = 0; column < titles.size(); ++column)
+            sheet->SetCellText(column, 0, titles[column], header);
+        // Without a name no date of birth is written.
+        if (!source.Name.isEmpty()) {
+            sheet->SetCellText(9, 0, QStringLiteral("Name: ") + source.Name, header);
+            sheet->SetCellText(10, 0, QStringLiteral("DOB: ") + dobText(source), header);
+        } else {
+            sheet->SetCellText(9, 0, QStringLiteral("Name: "), header);
+            sheet->SetCellText(10, 0, QStringLiteral("DOB: "), header);
+        }
+        sheet->SetCellText(9, 1, QStringLiteral("Averge Glucose: ") + QString::number(averageReading), header);
+        const double calcA1C = ReadingStatistics::CalculateA1CFromAverage(double(averageReading), MgPerDl);
+        if (source.CalcA1C)
+            *source.CalcA1C = calcA1C;
+        sheet->SetCellText(9, 2, QStringLiteral("Calculated A1C: ") + QString::number(calcA1C), header);
+
+        auto rows = db->SelectSQL(ReportPeriod::rowQuery(), {period.lowerBound(), period.upperBound()});
+        platform::SheetWriterFormat* data = workbook.AddFormat();
+        data->SetBorder(15, 1);
+        data->SetHorizontalAlignment(1);
+        const QStringList textColumns = {QStringLiteral("Meal"),     QStringLiteral("Medication"),
+                                         QStringLiteral("Activity"), QStringLiteral("Illness"),
+                                         QStringLiteral("Stressed"), QStringLiteral("RoutineChange")};
+        int row = 1;
+        for (rows->MoveToFirstRow(); !rows->AfterLastRow(); rows->MoveToNextRow()) {
+            sheet->SetCellText(0, row, rows->Column(QStringLiteral("DateTime")).StringValue(), data);
+            // A reading without a value stays an empty cell rather than a reading of 0.
+            const platform::DatabaseColumn reading = rows->Column(QStringLiteral("Reading"));
+            if (reading.Value().isNull() || reading.StringValue().trimmed().isEmpty())
+                sheet->SetCellBlank(1, row, data);
+            else
+                sheet->SetCellNumericValue(1, row, double(reading.IntegerValue()), data);
+            for (int i = 0; i < textColumns.size(); ++i)
+                sheet->SetCellText(2 + i, row, rows->Column(textColumns[i]).StringValue(), data);
+            ++row;
+        }
+        workbook.Close();
+        MessageBox(QStringLiteral("Export completed successfully"));
+    } catch (const std::exception& error) {
+        MessageBox(QStringLiteral("Error: ") + errorMessage(error));
+    }
+    if (db)
+        db->Close();
+}
+
+void ReportCommands::PrintReport(class Window1& window) {
+    ReportSource source = ReportSource::fromWindow(window);
+    PrintReport(source);
+}
+
+void ReportCommands::ReportToPDF(class Window1& window) {
+    ReportSource source = ReportSource::fromWindow(window);
+    ReportToPDF(source);
+}
+
+void ReportCommands::ExportToExcel(class Window1& window) {
+    ReportSource source = ReportSource::fromWindow(window);
+    ExportToExcel(source);
+}

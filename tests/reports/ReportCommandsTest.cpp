@@ -1,0 +1,446 @@
+// The print, PDF and workbook commands run end to end over a store of known readings, their
+// dialogs answered by the scripted responder. The PDF is read back with pdfinfo and
+// pdftotext, the workbook with python3's openpyxl.
+#include "StoreFixture.h"
+
+#include "app/DataFolder.h"
+#include "app/Tidemark.h"
+#include "platform/core/Clock.h"
+#include "platform/printing/DesktopPDFPreview.h"
+#include "platform/ui/ScriptedDialogResponder.h"
+#include "reports/ReportCommands.h"
+#include "reports/window_PDFView.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+TestReading reading(const QString& dateTime, const QVariant& value, const QString& medication = {}) {
+    TestReading r;
+    r.dateTime = dateTime;
+    r.value = value;
+    r.medication = medication;
+    return r;
+}
+
+// Readings of the 30 days to 2025-03-31, stored out of order: four with values (average
+// (100 + 150 + 130 + 200) / 4 = 145, A1C (145 + 46.7) / 28.7 = 6.68 -> 6.7, Diabetes), one
+// without a value, and two outside the period.
+QList<TestReading> knownReadings() {
+    return {
+        reading("2025-03-31 23:59:30", 200, "Last"),         reading("2025-03-01 00:00:00", 100, "First"),
+        reading("2025-03-15 08:00:00", 130, "Third"),        reading("2025-03-15 07:59:30", 150, "Second"),
+        reading("2025-03-20 09:00:00", QVariant(), "Empty"), reading("2025-02-28 23:59:59", 999, "Prior"),
+        reading("2025-04-01 00:00:00", 999, "Later"),
+    };
+}
+
+QStringList pdfPages(const QString& pdf) {
+    QStringList pages = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")})
+                            .split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+QString pdfInfo(const QString& pdf, const QString& key) {
+    for (const QString& line : runTool(QStringLiteral("pdfinfo"), {pdf}).split(QLatin1Char('\n')))
+        if (line.startsWith(key + QLatin1Char(':')))
+            return line.mid(key.size() + 1).trimmed();
+    return {};
+}
+
+QStringList words(const QStringList& pages) {
+    QStringList all;
+    for (const QString& page : pages)
+        all << page.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts) << QStringLiteral("<page>");
+    return all;
+}
+
+class ReportCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::Clock::setFixedNow(QDateTime(QDate(2025, 3, 31), QTime(10, 15)));
+        app = std::make_unique<Tidemark>();
+        source.Busy = [this](bool on) { busy.append(on); };
+        source.Name = QStringLiteral("Ann Example");
+        source.DOBDay = 7;
+        source.DOBMonth = 3;
+        source.DOBYear = 1960;
+        source.lowValues = &lowValues;
+        source.highValues = &highValues;
+        source.AverageReading = &averageReading;
+        source.CalcA1C = &calcA1C;
+    }
+    void TearDown() override {
+        TidemarkFiles::setResourcesFolderForTesting({});
+        app.reset();
+        platform::Clock::clearFixedNow();
+    }
+    QString output(const QString& name) const { return out.filePath(name); }
+
+    StoreFixture store{knownReadings()};
+    std::unique_ptr<Tidemark> app;
+    platform::ScriptedDialogResponder responder;
+    platform::ScopedResponder scoped{responder};
+    QTemporaryDir out;
+    ReportSource source;
+    QList<bool> busy;
+    QList<double> lowValues, highValues;
+    int64_t averageReading = 0;
+    double calcA1C = 0;
+};
+
+const QList<bool> ShownThenHidden = {true, false};
+
+} // namespace
+
+TEST_F(ReportCommandsTest, PdfReportHasTheReadingsAndTheSummaryPage) {
+    const QString pdf = output(QStringLiteral("report.pdf"));
+    responder.saveFileAnswers.push_back(pdf);
+    ReportCommands::ReportToPDF(source);
+
+    EXPECT_EQ(busy, ShownThenHidden);
+    EXPECT_TRUE(responder.messageBoxTexts().isEmpty()) << responder.messageBoxTexts().join("|").toStdString();
+    ASSERT_EQ(responder.shown.size(), 1);
+    const platform::SaveFileRequest& request = responder.shown[0].saveFile;
+    EXPECT_EQ(request.suggestedFileName, QStringLiteral("Tidemark"));
+    ASSERT_EQ(request.filters.size(), 1);
+    EXPECT_EQ(request.filters[0].name, QStringLiteral("PDF"));
+    EXPECT_EQ(request.filters[0].extensions, QStringList{QStringLiteral("pdf")});
+    EXPECT_EQ(app->myName, QStringLiteral("Ann Example"));
+    EXPECT_EQ(app->myDOB, QStringLiteral("7/3/1960"));
+
+    ASSERT_TRUE(QFile::exists(pdf));
+    QFile::remove(QStringLiteral(TIDEMARK_BINARY_DIR "/report-review.pdf"));
+    QFile::copy(pdf, QStringLiteral(TIDEMARK_BINARY_DIR "/report-review.pdf")); // for review, not compared
+    EXPECT_EQ(pdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("Tidemark PDF Report"));
+    EXPECT_EQ(pdfInfo(pdf, QStringLiteral("Author")), QStringLiteral("Tidemark"));
+    EXPECT_TRUE(pdfInfo(pdf, QStringLiteral("Page size")).startsWith(QStringLiteral("578 x 758 pts")));
+    EXPECT_EQ(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
+
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 2);
+    const QString report = pages[0];
+    for (const char* text : {"Tidemark Report:", "Ann Example", "7/3/1960", "Date and Time", "Page #"})
+        EXPECT_TRUE(report.contains(QString::fromUtf8(text))) << text;
+    // The period's readings oldest first, the one without a value included, none from outside.
+    qsizetype last = -1;
+    for (const char* medication : {"First", "Second", "Third", "Empty", "Last"}) {
+        const qsizetype at = report.indexOf(QString::fromUtf8(medication));
+        EXPECT_GT(at, last) << medication;
+        last = at;
+    }
+    EXPECT_FALSE(report.contains(QStringLiteral("Prior")));
+    EXPECT_FALSE(report.contains(QStringLiteral("Later")));
+    EXPECT_FALSE(report.contains(QStringLiteral("999")));
+
+    const QString summary = pages[1];
+    for (const char* text : {"This graph shows your data averaged over 30 days in mg/dL", "12 AM", "12 PM",
+                             "75TH PERCENTILE", "Summary Statistics", "Reporting Period:", "30 days", "Total Readings:",
+                             "Average Reading:", "145.0 mg/dL", "Estimated A1C Analysis", "Estimated A1C:", "6.7%",
+                             "Category:", "Diabetes", "Reference Ranges:", "* This is an estimate only."})
+        EXPECT_TRUE(summary.contains(QString::fromUtf8(text))) << text;
+    EXPECT_TRUE(summary.contains(QRegularExpression(QStringLiteral("Total Readings:\\s+4\\b"))));
+    // The hourly statistics the chart drew are left in the window's values.
+    ASSERT_EQ(lowValues.size(), 24);
+    EXPECT_EQ(lowValues[7], 150);
+    EXPECT_EQ(highValues[23], 200);
+    EXPECT_EQ(lowValues[9], 100) << "the reading without a value counts in no hour";
+
+    // The viewer shows the saved file; a second report goes to the same viewer.
+    auto* viewer = window_PDFView();
+    EXPECT_TRUE(viewer->Visible());
+    EXPECT_EQ(viewer->PDFViewer()->FilePath(), QDir::toNativeSeparators(pdf));
+    EXPECT_EQ(viewer->PDFViewer()->PageCount(), 2);
+    const QString second = output(QStringLiteral("second.pdf"));
+    responder.saveFileAnswers.push_back(second);
+    ReportCommands::ReportToPDF(source);
+    EXPECT_EQ(window_PDFView(), viewer);
+    EXPECT_EQ(viewer->PDFViewer()->FilePath(), QDir::toNativeSeparators(second));
+    delete viewer;
+}
+
+TEST_F(ReportCommandsTest, PrintingToAFileGivesThePagesOfThePdf) {
+    const QString pdf = output(QStringLiteral("report.pdf"));
+    responder.saveFileAnswers.push_back(pdf);
+    ReportCommands::ReportToPDF(source);
+
+    const QString printed = output(QStringLiteral("printed.pdf"));
+    responder.printerAnswers.push_back(true);
+    responder.printerSetup = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+    };
+    busy.clear();
+    responder.clear();
+    ReportCommands::PrintReport(source);
+    delete window_PDFView();
+
+    EXPECT_EQ(busy, ShownThenHidden);
+    ASSERT_EQ(responder.shown.size(), 1);
+    EXPECT_EQ(responder.shown[0].kind, platform::ScriptedDialogResponder::Shown::Printer);
+    ASSERT_TRUE(QFile::exists(printed));
+    EXPECT_EQ(pdfInfo(printed, QStringLiteral("Pages")), QStringLiteral("2"));
+    EXPECT_EQ(words(pdfPages(printed)), words(pdfPages(pdf)));
+}
+
+TEST_F(ReportCommandsTest, PrintAndPdfEndingsWithAMessage) {
+    using Command = void (*)(ReportSource&);
+    const std::pair<const char*, Command> commands[] = {{"print", &ReportCommands::PrintReport},
+                                                        {"pdf", &ReportCommands::ReportToPDF}};
+    for (const auto& [name, command] : commands) {
+        SCOPED_TRACE(name);
+        // Editing: only the refusal; nothing computed, nothing written to the application.
+        app->myName = QStringLiteral("before");
+        source.Editing = true;
+        busy.clear();
+        responder.clear();
+        command(source);
+        EXPECT_EQ(responder.messageBoxTexts(),
+                  QStringList{QStringLiteral("A report can not be done while editing or creating a reading")});
+        EXPECT_EQ(responder.shown.size(), 1);
+        EXPECT_EQ(app->myName, QStringLiteral("before"));
+        EXPECT_EQ(busy, ShownThenHidden);
+        source.Editing = false;
+
+        // A period without readings ("1 year" back from 2025-03-31 starts on 2024-03-31).
+        StoreFixture empty({reading("2024-03-30 12:00:00", 120)});
+        source.PeriodIndex = 3;
+        busy.clear();
+        responder.clear();
+        command(source);
+        EXPECT_EQ(responder.messageBoxTexts(),
+                  QStringList{QStringLiteral("No readings found for the specified date range.")});
+        EXPECT_EQ(responder.shown.size(), 1) << "no printer or save dialog";
+        EXPECT_EQ(busy, ShownThenHidden);
+        source.PeriodIndex = 0;
+
+        // No store: the statistics stay silent; the name is handed on all the same.
+        empty.removeStore();
+        busy.clear();
+        responder.clear();
+        command(source);
+        EXPECT_EQ(responder.messageBoxTexts(), QStringList{QStringLiteral("Database not found.")});
+        EXPECT_EQ(responder.shown.size(), 1);
+        EXPECT_EQ(app->myName, QStringLiteral("Ann Example"));
+        EXPECT_FALSE(QFile::exists(empty.storePath())) << "no empty store is made";
+        EXPECT_EQ(busy, ShownThenHidden);
+    }
+}
+
+TEST_F(ReportCommandsTest, CancelledDialogsWriteNothing) {
+    ReportCommands::ReportToPDF(source); // the save dialog has no answer: cancelled
+    ReportCommands::PrintReport(source); // the printer dialog has no answer: cancelled
+    EXPECT_EQ(busy, (QList<bool>{true, false, true, false}));
+    EXPECT_TRUE(responder.messageBoxTexts().isEmpty());
+    EXPECT_EQ(responder.shown.size(), 2);
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
+}
+
+TEST_F(ReportCommandsTest, FailuresAreShownAndLeaveNoFile) {
+    // The PDF cannot be written where the user chose: an error, no file, no viewer.
+    const QString nowhere = output(QStringLiteral("missing/report.pdf"));
+    responder.saveFileAnswers.push_back(nowhere);
+    ReportCommands::ReportToPDF(source);
+    ASSERT_EQ(responder.messageBoxTexts().size(), 1);
+    EXPECT_TRUE(responder.messageBoxTexts()[0].startsWith(QStringLiteral("Error writing file: ")));
+    EXPECT_FALSE(QFile::exists(nowhere));
+    EXPECT_EQ(busy, ShownThenHidden);
+
+    // Printer settings whose page cannot hold the report: the run fails with a message and
+    // no summary page is drawn.
+    QTemporaryDir resources;
+    QFile settings(resources.filePath(QStringLiteral("PrinterSetup.txt")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("paper=Custom\nwidth=100\nheight=100\n");
+    settings.close();
+    TidemarkFiles::setResourcesFolderForTesting(platform::FolderItem(resources.path()));
+    responder.printerAnswers.push_back(true);
+    responder.printerSetup = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(output(QStringLiteral("printed.pdf")));
+    };
+    busy.clear();
+    responder.clear();
+    ReportCommands::PrintReport(source);
+    ASSERT_EQ(responder.messageBoxTexts().size(), 1);
+    EXPECT_TRUE(responder.messageBoxTexts()[0].startsWith(QStringLiteral("Error: ")));
+    EXPECT_EQ(busy, ShownThenHidden);
+}
+
+namespace {
+
+// The workbook as openpyxl reads it, as JSON: sheets, cells by name, fonts, borders,
+// alignments and column widths.
+QJsonObject readWorkbook(const QString& path) {
+    const QString script = QStringLiteral(R"(
+import json, sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb.worksheets[0]
+cells = {}
+for row in ws.iter_rows():
+    for c in row:
+        if c.value is not None or c.has_style:
+            cells[c.coordinate] = {
+                "value": c.value, "type": type(c.value).__name__, "bold": bool(c.font.b),
+                "border": [c.border.left.style, c.border.top.style, c.border.right.style, c.border.bottom.style],
+                "align": c.alignment.horizontal}
+widths = [[d.min, d.max, d.width] for d in ws.column_dimensions.values() if d.customWidth]
+print(json.dumps({"sheets": wb.sheetnames, "cells": cells, "widths": widths, "rows": ws.max_row}))
+)");
+    // The system's Python, which carries the distribution's openpyxl (not a user's own Python).
+    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                             : QStringLiteral("python3");
+    return QJsonDocument::fromJson(runTool(python, {QStringLiteral("-c"), script, path}).toUtf8()).object();
+}
+
+QJsonObject cell(const QJsonObject& workbook, const char* name) {
+    return workbook[QStringLiteral("cells")].toObject()[QString::fromLatin1(name)].toObject();
+}
+
+} // namespace
+
+TEST_F(ReportCommandsTest, WorkbookHoldsThePeriodsReadings) {
+    // Nine readings of 153 and one of 152: average 152.9, truncated to 152; the A1C of 152
+    // is (152 + 46.7) / 28.7 = 6.92 -> 6.9 (152.9 would give 6.95 -> 7.0).
+    StoreFixture averages({reading("2025-03-02 06:00:00", 152, "m0")});
+    QList<TestReading> more;
+    for (int i = 1; i <= 9; ++i)
+        more.append(reading(QStringLiteral("2025-03-%1 06:00:00").arg(i + 10, 2, 10, QLatin1Char('0')), 153,
+                            QStringLiteral("m%1").arg(i)));
+    more.append(reading("2025-03-05 07:00:00", QVariant(), "empty"));
+    more.append(reading("2025-02-01 07:00:00", 400, "before"));
+    averages.addReadings(more);
+
+    const QString xlsx = output(QStringLiteral("Tidemark.xlsx"));
+    responder.saveFileAnswers.push_back(xlsx);
+    ReportCommands::ExportToExcel(source);
+
+    EXPECT_EQ(busy, ShownThenHidden);
+    EXPECT_EQ(responder.messageBoxTexts(), QStringList{QStringLiteral("Export completed successfully")});
+    EXPECT_EQ(responder.shown[0].saveFile.suggestedFileName, QStringLiteral("Tidemark.xlsx"));
+    EXPECT_EQ(responder.shown[0].saveFile.filters[0].name, QStringLiteral("Excel"));
+    EXPECT_EQ(averageReading, 152);
+    EXPECT_DOUBLE_EQ(calcA1C, 6.9);
+
+    const QJsonObject wb = readWorkbook(xlsx);
+    EXPECT_EQ(wb[QStringLiteral("sheets")].toArray(), QJsonArray{QStringLiteral("Readings")});
+    const char* heads[][2] = {{"A1", "Date/Time"},
+                              {"B1", "Reading"},
+                              {"C1", "Meal"},
+                              {"D1", "Medication"},
+                              {"E1", "Activity"},
+                              {"F1", "Illness"},
+                              {"G1", "Stressed"},
+                              {"H1", "Routine Change"},
+                              {"J1", "Name: Ann Example"},
+                              {"K1", "DOB: 7/3/1960"},
+                              {"J2", "Averge Glucose: 152"},
+                              {"J3", "Calculated A1C: 6.9"}};
+    for (const auto& head : heads) {
+        const QJsonObject c = cell(wb, head[0]);
+        EXPECT_EQ(c[QStringLiteral("value")].toString(), QString::fromUtf8(head[1])) << head[0];
+        EXPECT_TRUE(c[QStringLiteral("bold")].toBool()) << head[0];
+        EXPECT_EQ(c[QStringLiteral("border")].toArray(), (QJsonArray{QStringLiteral("thick"), QStringLiteral("thick"),
+                                                                     QStringLiteral("thick"), QStringLiteral("thick")}))
+            << head[0];
+    }
+    // Oldest first: 2025-03-02 (152), 03-05 (no value), 03-11 .. 03-19 (153).
+    EXPECT_EQ(wb[QStringLiteral("rows")].toInt(), 12);
+    EXPECT_EQ(cell(wb, "A2")[QStringLiteral("value")].toString(), QStringLiteral("2025-03-02 06:00:00"));
+    EXPECT_EQ(cell(wb, "B2")[QStringLiteral("value")].toInt(), 152);
+    EXPECT_EQ(cell(wb, "B2")[QStringLiteral("type")].toString(), QStringLiteral("int"));
+    EXPECT_EQ(cell(wb, "D2")[QStringLiteral("value")].toString(), QStringLiteral("m0"));
+    EXPECT_EQ(cell(wb, "C2")[QStringLiteral("value")].toString(), QStringLiteral("Before"));
+    EXPECT_EQ(cell(wb, "H2")[QStringLiteral("value")].toString(), QStringLiteral("No"));
+    EXPECT_EQ(cell(wb, "A3")[QStringLiteral("value")].toString(), QStringLiteral("2025-03-05 07:00:00"));
+    EXPECT_EQ(cell(wb, "B3")[QStringLiteral("type")].toString(), QStringLiteral("NoneType")) << "an empty cell, not 0";
+    EXPECT_EQ(cell(wb, "D3")[QStringLiteral("value")].toString(), QStringLiteral("empty"));
+    for (int i = 1; i <= 9; ++i) {
+        const QByteArray row = QByteArray::number(i + 3);
+        EXPECT_EQ(cell(wb, ("D" + row).constData())[QStringLiteral("value")].toString(), QStringLiteral("m%1").arg(i));
+        EXPECT_EQ(cell(wb, ("B" + row).constData())[QStringLiteral("value")].toInt(), 153);
+    }
+    const QJsonObject data = cell(wb, "B4");
+    EXPECT_FALSE(data[QStringLiteral("bold")].toBool());
+    EXPECT_EQ(data[QStringLiteral("align")].toString(), QStringLiteral("left"));
+    EXPECT_EQ(data[QStringLiteral("border")].toArray()[0].toString(), QStringLiteral("thin"));
+    EXPECT_TRUE(cell(wb, "I2").isEmpty()) << "column I stays empty";
+
+    // Widths as set, within the writer's padding for the font.
+    const QList<std::array<double, 3>> widths = {{1, 1, 22}, {2, 2, 12}, {3, 3, 12},   {4, 4, 22},
+                                                 {5, 7, 10}, {8, 8, 14}, {10, 10, 30}, {11, 11, 14}};
+    const QJsonArray got = wb[QStringLiteral("widths")].toArray();
+    ASSERT_EQ(got.size(), widths.size());
+    for (int i = 0; i < widths.size(); ++i) {
+        const QJsonArray w = got[i].toArray();
+        EXPECT_EQ(w[0].toInt(), widths[i][0]);
+        EXPECT_EQ(w[1].toInt(), widths[i][1]);
+        EXPECT_GE(w[2].toDouble(), widths[i][2]);
+        EXPECT_LT(w[2].toDouble(), widths[i][2] + 1);
+    }
+}
+
+TEST_F(ReportCommandsTest, WorkbookOfAnEmptyPeriodWithoutAName) {
+    source.Name.clear();
+    source.PeriodIndex = 1; // 60 days back from 2025-03-31: 2025-01-30
+    StoreFixture old({reading("2025-01-29 23:59:59", 140)});
+    const QString xlsx = output(QStringLiteral("empty.xlsx"));
+    responder.saveFileAnswers.push_back(xlsx);
+    ReportCommands::ExportToExcel(source);
+    EXPECT_EQ(responder.messageBoxTexts(), QStringList{QStringLiteral("Export completed successfully")});
+    const QJsonObject wb = readWorkbook(xlsx);
+    EXPECT_EQ(wb[QStringLiteral("rows")].toInt(), 3);
+    EXPECT_TRUE(cell(wb, "A2").isEmpty());
+    EXPECT_EQ(cell(wb, "J1")[QStringLiteral("value")].toString(), QStringLiteral("Name: "));
+    EXPECT_EQ(cell(wb, "K1")[QStringLiteral("value")].toString(), QStringLiteral("DOB: "));
+    EXPECT_EQ(cell(wb, "J2")[QStringLiteral("value")].toString(), QStringLiteral("Averge Glucose: -1"));
+    EXPECT_EQ(cell(wb, "J3")[QStringLiteral("value")].toString(), QStringLiteral("Calculated A1C: -1"));
+}
+
+TEST_F(ReportCommandsTest, WorkbookEndingsWithAMessage) {
+    // Editing: only the refusal.
+    source.Editing = true;
+    ReportCommands::ExportToExcel(source);
+    EXPECT_EQ(responder.messageBoxTexts(),
+              QStringList{QStringLiteral("An export can not be done while editing or creating a reading")});
+    EXPECT_EQ(responder.shown.size(), 1);
+    EXPECT_EQ(averageReading, 0);
+    source.Editing = false;
+
+    // Cancelled: no message, no file, but the average has been taken (145, see knownReadings).
+    responder.clear();
+    ReportCommands::ExportToExcel(source);
+    EXPECT_TRUE(responder.messageBoxTexts().isEmpty());
+    EXPECT_EQ(averageReading, 145);
+
+    // A place that cannot be written: the writer's error, never the success message.
+    const QString nowhere = output(QStringLiteral("missing/Tidemark.xlsx"));
+    responder.clear();
+    responder.saveFileAnswers.push_back(nowhere);
+    ReportCommands::ExportToExcel(source);
+    ASSERT_EQ(responder.messageBoxTexts().size(), 1);
+    EXPECT_TRUE(responder.messageBoxTexts()[0].startsWith(QStringLiteral("Error: ")));
+    EXPECT_FALSE(QFile::exists(nowhere));
+
+    // No store: no connection, and none is made.
+    store.removeStore();
+    responder.clear();
+    responder.saveFileAnswers.push_back(output(QStringLiteral("x.xlsx")));
+    ReportCommands::ExportToExcel(source);
+    EXPECT_EQ(responder.messageBoxTexts(), QStringList{QStringLiteral("Could not connect to database")});
+    EXPECT_FALSE(QFile::exists(store.storePath()));
+    EXPECT_TRUE(QDir(out.path()).isEmpty());
+
+    EXPECT_EQ(busy, (QList<bool>{true, false, true, false, true, false, true, false}));
+}

@@ -5,6 +5,7 @@
 #include "app/FileTypeGroup3.h"
 #include "app/Tidemark.h"
 #include "platform/core/Clock.h"
+#include "platform/core/EventDispatch.h"
 #include "platform/database/DatabaseException.h"
 #include "platform/database/SQLiteDatabase.h"
 #include "platform/files/IOException.h"
@@ -56,7 +57,9 @@ QString dobText(const ReportSource& source) {
 class BusyOverlay {
 public:
     explicit BusyOverlay(const ReportSource& source) : m_source(source) { set(true); }
-    ~BusyOverlay() { set(false); }
+    ~BusyOverlay() {
+        platform::dispatchEvent([this] { set(false); });
+    }
     BusyOverlay(const BusyOverlay&) = delete;
     BusyOverlay& operator=(const BusyOverlay&) = delete;
 

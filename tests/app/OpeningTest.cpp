@@ -1,0 +1,181 @@
+// The application's Opening: the store made from the template, the data file read into the
+// application and the main window, and readings older than a year pruned.
+#include "AppTestFixture.h"
+
+#include "windows/main/Window1.h"
+
+#include "platform/ui/DesktopDateControl.h"
+#include "platform/ui/DesktopTextField.h"
+
+#include <QFileInfo>
+
+using platform::ScriptedDialogResponder;
+
+namespace {
+
+const QString kPruneFailed = QStringLiteral("Error: Deleting records over a year old failed.");
+
+QStringList folderEntries(const QString& path) {
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+TEST_F(AppTest, FirstStartCreatesTheStoreFromTheTemplate) {
+    ASSERT_FALSE(QFileInfo::exists(home.documents()));
+    makeApp();
+    app->Opening();
+
+    EXPECT_TRUE(responder.shown.isEmpty()) << responder.messageBoxTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(folderEntries(home.dataFolder()), QStringList{QStringLiteral("Tidemark.sqlite")});
+    platform::SQLiteDatabase db{platform::FolderItem(home.storePath())};
+    db.Connect();
+    QStringList columns;
+    const auto listing = db.TableColumns(QStringLiteral("Readings"));
+    for (const platform::DatabaseRow& row : *listing)
+        columns << row.Column(QStringLiteral("ColumnName")).StringValue();
+    EXPECT_EQ(columns.mid(1), (QStringList{"DateTime", "Reading", "Meal", "Medication", "Activity", "Illness",
+                                           "Stressed", "RoutineChange"}));
+    // Without a data file nothing is filled and the main window is not made.
+    EXPECT_TRUE(app->myName.isEmpty());
+    EXPECT_TRUE(app->myDOB.isEmpty());
+    EXPECT_TRUE(app->Windows().isEmpty());
+    EXPECT_TRUE(app->storeReady());
+}
+
+TEST_F(AppTest, StartDeletesReadingsOlderThanAYearAndCompactsTheStore) {
+    platform::Clock::setFixedNow(QDateTime(QDate(2024, 6, 15), QTime(12, 0, 0), Qt::UTC));
+    {
+        auto db = makeStore();
+        db->BeginTransaction();
+        // Enough old readings that deleting them frees whole pages.
+        const QString filler(400, QLatin1Char('x'));
+        for (int i = 0; i < 300; ++i)
+            addReading(*db, QStringLiteral("2023-01-01 %1:00:00").arg(i % 24, 2, 10, QLatin1Char('0')), 100, filler);
+        addReading(*db, QStringLiteral("2023-05-12 09:00:00"), 130); // 400 days old
+        addReading(*db, QStringLiteral("2023-06-15 11:59:59"), 140); // a second before the cut-off
+        addReading(*db, QStringLiteral("2023-06-15 12:00:00"), 150); // the cut-off itself stays
+        addReading(*db, QStringLiteral("2024-06-15 08:30:00"), 160); // today
+        db->CommitTransaction();
+    }
+    const qint64 sizeBefore = QFileInfo(home.storePath()).size();
+
+    makeApp();
+    app->Opening();
+
+    EXPECT_TRUE(responder.shown.isEmpty()) << responder.messageBoxTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(storedDateTimes(), (QStringList{"2023-06-15 12:00:00", "2024-06-15 08:30:00"}));
+    platform::SQLiteDatabase db{platform::FolderItem(home.storePath())};
+    db.Connect();
+    EXPECT_EQ(db.SelectSQL(QStringLiteral("PRAGMA freelist_count"))->ColumnAt(0).IntegerValue(), 0);
+    EXPECT_LT(QFileInfo(home.storePath()).size(), sizeBefore);
+}
+
+TEST_F(AppTest, LockedStoreReportsTheFailedDeleteAndLosesNothing) {
+    platform::Clock::setFixedNow(QDateTime(QDate(2024, 6, 15), QTime(12, 0, 0), Qt::UTC));
+    auto other = makeStore();
+    addReading(*other, QStringLiteral("2022-01-01 10:00:00"), 120);
+    addReading(*other, QStringLiteral("2024-06-15 08:30:00"), 160);
+    // Another connection in the middle of a write holds the store's write lock.
+    other->BeginTransaction();
+    addReading(*other, QStringLiteral("2024-06-15 09:00:00"), 170);
+
+    makeApp();
+    app->Opening();
+
+    const QStringList texts = responder.messageBoxTexts();
+    ASSERT_EQ(texts.size(), 2) << texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(texts.at(0), QStringLiteral("Error deleting records: database is locked"));
+    EXPECT_EQ(texts.at(1), kPruneFailed);
+
+    other->RollbackTransaction();
+    other->Close();
+    EXPECT_EQ(storedDateTimes(), (QStringList{"2022-01-01 10:00:00", "2024-06-15 08:30:00"}));
+}
+
+TEST_F(AppTest, MissingOrEmptyTemplateShowsAMessageAndLeavesNoStore) {
+    for (const bool emptyTemplate : {false, true}) {
+        SCOPED_TRACE(emptyTemplate ? "empty template" : "missing template");
+        QTemporaryDir resources;
+        if (emptyTemplate) {
+            QFile file(resources.path() + QStringLiteral("/Tidemark.sqlite"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        TidemarkFiles::setResourcesFolderForTesting(platform::FolderItem(resources.path()));
+        responder.clear();
+        makeApp();
+        app->Opening();
+
+        const QStringList texts = responder.messageBoxTexts();
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_TRUE(texts.at(0).startsWith(QStringLiteral("Error: The reading store could not be created.")))
+            << texts.at(0).toStdString();
+        EXPECT_TRUE(folderEntries(home.dataFolder()).isEmpty())
+            << folderEntries(home.dataFolder()).join(' ').toStdString();
+        EXPECT_FALSE(app->storeReady());
+        EXPECT_TRUE(app->isQuitting());
+        EXPECT_TRUE(app->Windows().isEmpty());
+        app.reset();
+    }
+}
+
+TEST_F(AppTest, DataFileFillsTheApplicationAndTheMainWindow) {
+    struct Case {
+        const char* bytes;
+        bool fills;
+        const char* name;
+        const char* dob;
+        qint64 day, month, year;
+    };
+    const Case cases[] = {
+        {"Ann\t7\t3\t1960", true, "Ann", "7/3/1960", 7, 3, 1960},
+        {"Ann\t07\t03\t1960", true, "Ann", "07/03/1960", 7, 3, 1960},
+        // A name that held a TAB when it was written: the fields after it shift.
+        {"An\tn\t7\t3\t1960", true, "An", "n/7/3", 0, 7, 3},
+        // A line end after the year is kept in the text and ignored by the number.
+        {"Ann\t7\t3\t1960\n", true, "Ann", "7/3/1960\n", 7, 3, 1960},
+        {"", false, "", "", 0, 0, 0},
+        {"Ann\t7\t3", false, "", "", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        closeWindows();
+        responder.clear();
+        writeDataFile(c.bytes);
+        makeApp();
+        app->Opening();
+
+        EXPECT_TRUE(responder.shown.isEmpty()) << responder.messageBoxTexts().join(' ').toStdString();
+        EXPECT_EQ(app->myName, QString::fromUtf8(c.name));
+        EXPECT_EQ(app->myDOB, QString::fromUtf8(c.dob));
+        if (!c.fills) {
+            EXPECT_TRUE(app->Windows().isEmpty());
+            continue;
+        }
+        class Window1* window = Window1();
+        EXPECT_EQ(window->txtName->Text(), QString::fromUtf8(c.name));
+        EXPECT_EQ(window->dteDOB->Day(), c.day);
+        EXPECT_EQ(window->dteDOB->Month(), c.month);
+        EXPECT_EQ(window->dteDOB->Year(), c.year);
+        EXPECT_EQ(app->Windows().size(), 1);
+    }
+}
+
+TEST_F(AppTest, UnreadableDataFileIsReportedAndThePruneStillRuns) {
+    platform::Clock::setFixedNow(QDateTime(QDate(2024, 6, 15), QTime(12, 0, 0), Qt::UTC));
+    {
+        auto db = makeStore();
+        addReading(*db, QStringLiteral("2022-01-01 10:00:00"), 120);
+    }
+    // A folder where the data file should be cannot be read as a file.
+    QDir().mkpath(home.dataFolder() + QStringLiteral("/Tidemark.dta"));
+
+    makeApp();
+    app->Opening();
+
+    const QStringList texts = responder.messageBoxTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts.at(0).startsWith(QStringLiteral("Error reading file: "))) << texts.at(0).toStdString();
+    EXPECT_TRUE(app->myName.isEmpty());
+    EXPECT_TRUE(storedDateTimes().isEmpty());
+}

@@ -1,0 +1,621 @@
+// The readings window, driven through its real widgets with HOME at a temporary folder and
+// every dialog answered by the scripted responder.
+#include "windows/main/Window1.h"
+
+#include "binding/commands/EditingButton.h"
+#include "binding/commands/QueryRowsListBox.h"
+#include "binding/commands/SearchField.h"
+#include "binding/connection/TableConnection.h"
+#include "binding/controls/DateTimePicker.h"
+#include "binding/controls/NumberField.h"
+#include "binding/controls/PopupMenu.h"
+#include "binding/controls/TextField.h"
+#include "platform/database/SQLiteDatabase.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
+#include "platform/ui/DesktopButton.h"
+#include "platform/ui/DesktopCanvas.h"
+#include "platform/ui/DesktopCustomButton.h"
+#include "platform/ui/DesktopDateControl.h"
+#include "platform/ui/DesktopGroupBox.h"
+#include "platform/ui/DesktopLabel.h"
+#include "platform/ui/DesktopRadioGroup.h"
+#include "platform/ui/DesktopTextField.h"
+#include "platform/ui/ScriptedDialogResponder.h"
+#include "support/TempHome.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::ScriptedDialogResponder;
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// Runs the sqlite3 shell on a file, as a user checking a backup would.
+QString sqliteShell(const QString& file, const QString& sql) {
+    QProcess process;
+    process.start(QStringLiteral("sqlite3"), {file, sql});
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    testsupport::TempHome home;
+    ScriptedDialogResponder responder;
+    platform::ScopedResponder scoped{responder};
+    class Window1* w = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(home.dataFolder()));
+        ASSERT_TRUE(QFile::copy(testsupport::resourcesDir() + QStringLiteral("/Tidemark.sqlite"), home.storePath()));
+        QFile::setPermissions(home.storePath(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    void TearDown() override { closeWindow(); }
+
+    // Seeds the store, then makes and shows the window and waits for its connection's first
+    // search to fill the list.
+    void openWindow(const QStringList& readings = {}) {
+        for (const QString& values : readings)
+            exec(QStringLiteral("INSERT INTO Readings (DateTime, Reading, Meal, Medication, Activity, Illness, "
+                                "Stressed, RoutineChange) VALUES (") +
+                 values + QStringLiteral(")"));
+        w = Window1();
+        ASSERT_NE(w, nullptr);
+        w->Show();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !w->SearchReadings->Hint().isEmpty(); }, 5000));
+        QCoreApplication::processEvents();
+    }
+
+    void closeWindow() {
+        if (!w)
+            return;
+        QPointer<class Window1> guard(w);
+        w->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w = nullptr;
+    }
+
+    std::shared_ptr<platform::SQLiteDatabase> store() {
+        auto db = std::make_shared<platform::SQLiteDatabase>(platform::FolderItem(home.storePath()));
+        db->Connect();
+        return db;
+    }
+    void exec(const QString& sql) { store()->ExecuteSQL(sql); }
+    QList<QStringList> rows(const QString& file, const QString& columns) {
+        platform::SQLiteDatabase db{platform::FolderItem(file)};
+        db.Connect();
+        QList<QStringList> result;
+        auto set = db.SelectSQL(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Readings ORDER BY ID"));
+        for (; !set->AfterLastRow(); set->MoveToNextRow()) {
+            QStringList row;
+            for (int i = 0; i < set->ColumnCount(); ++i)
+                row << set->ColumnAt(i).StringValue();
+            result << row;
+        }
+        return result;
+    }
+    QList<QStringList> storeRows(const QString& columns = QStringLiteral("DateTime, Reading, Meal, Activity")) {
+        return rows(home.storePath(), columns);
+    }
+
+    template <class T> T* control(const char* name) {
+        auto* found = dynamic_cast<T*>(w->controlNamed(QString::fromLatin1(name)));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    void click(platform::DesktopUIControl* c) {
+        QTest::mouseClick(c->widget(), Qt::LeftButton, {}, c->widget()->rect().center());
+    }
+    // Segments: 0 Delete, 1 New, 2 Undo, 3 Edit/Done.
+    void pressSegment(int index) {
+        QTest::mouseClick(w->EditingButton1->widget(), Qt::LeftButton, {},
+                          w->EditingButton1->segmentRect(index).center());
+    }
+    QWidget* editorOf(platform::DesktopUIControl* c) {
+        if (auto* edit = qobject_cast<QLineEdit*>(c->widget()))
+            return edit;
+        if (auto* edit = c->widget()->findChild<QLineEdit*>())
+            return edit;
+        return c->widget();
+    }
+    void typeInto(platform::DesktopUIControl* c, const QString& text) {
+        QWidget* editor = editorOf(c);
+        editor->setFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(editor))
+            edit->selectAll();
+        QTest::keyClicks(editor, text);
+    }
+    void clearField(platform::DesktopUIControl* c) {
+        QWidget* editor = editorOf(c);
+        editor->setFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            edit->selectAll();
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        }
+    }
+    // Chooses a pop-up menu's row the way a user does from the keyboard.
+    void choose(const char* name, const QString& rowText) {
+        auto* menu = control<BindKit::PopupMenu>(name);
+        auto* combo = qobject_cast<QComboBox*>(menu->widget());
+        ASSERT_NE(combo, nullptr);
+        const int index = combo->findText(rowText);
+        ASSERT_GE(index, 0);
+        combo->setFocus();
+        while (combo->currentIndex() != index) {
+            const int before = combo->currentIndex();
+            QTest::keyClick(combo, combo->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+            ASSERT_NE(combo->currentIndex(), before) << "the menu does not take keys";
+        }
+    }
+    QStringList listColumn(int column) {
+        QStringList texts;
+        for (int row = 0; row < w->SearchResults->RowCount(); ++row)
+            texts << w->SearchResults->CellTextAt(row, column);
+        return texts;
+    }
+    bool editing() { return control<BindKit::PopupMenu>("popMeal")->Enabled(); }
+};
+
+// ---- layout
+
+TEST_F(MainWindowTest, OpensAt867By750WithEveryControlInItsPlace) {
+    openWindow({QStringLiteral("'2025-03-01 08:15:00', 110, 'Before', '', 'None', 'No', 'No', 'No'"),
+                QStringLiteral("'2025-03-02 19:40:00', 162, 'After', 'Metformin', 'Light', 'No', 'Yes', 'No'")});
+    EXPECT_EQ(w->Width(), 867);
+    EXPECT_EQ(w->Height(), 750);
+    EXPECT_EQ(w->Title(), QStringLiteral("Tidemark"));
+
+    struct Expected {
+        const char* name;
+        int left, top, width, height;
+        bool lockLeft, lockTop, lockRight, lockBottom;
+    };
+    const Expected expected[] = {
+        {"SearchResults", 7, 35, 373, 709, true, true, true, true},
+        {"EditingButton1", 455, 8, 348, 24, false, true, true, false},
+        {"SearchReadings", 7, 8, 373, 22, true, true, true, false},
+        {"btnAbout", 801, 718, 59, 23, false, false, true, true},
+        {"btnBackupData", 748, 546, 99, 22, false, true, true, false},
+        {"btnRestoreDataInstructions", 748, 580, 99, 22, false, true, true, false},
+        {"lblDateTime", 458, 78, 348, 20, false, true, true, false},
+        {"lblReading", 392, 304, 125, 20, false, true, true, false},
+        {"lblRoutineChange", 392, 496, 125, 20, false, true, true, false},
+        {"dtpDate", 458, 101, 348, 191, false, true, true, false},
+        {"Canvas1", 575, 158, 114, 104, false, true, true, false},
+        {"CanvasWorking", 494, 182, 276, 61, false, true, true, false},
+        {"numReading", 529, 304, 95, 22, false, true, true, false},
+        {"popMeal", 529, 336, 95, 22, false, true, true, false},
+        {"txtMedication", 529, 368, 331, 22, false, true, true, false},
+        {"popRoutineChange", 529, 498, 136, 22, false, true, true, false},
+        {"btnRefresh", 560, 44, 125, 22, false, true, true, false},
+        {"gbxReportTime", 392, 540, 167, 118, false, true, true, false},
+        {"rgDays", 408, 564, 131, 90, false, true, true, false},
+        {"lblName1", 392, 718, 80, 20, false, true, true, false},
+        {"dteDOB", 484, 718, 140, 23, false, true, true, false},
+        {"txtName", 484, 678, 376, 22, false, true, true, false},
+        {"btnPrintReport", 573, 548, 131, 22, false, true, true, false},
+        {"btnExportToExcel", 573, 618, 131, 22, false, true, true, false},
+        {"btnLicensse", 730, 718, 59, 23, false, false, true, true},
+    };
+    for (const Expected& e : expected) {
+        auto* c = control<platform::DesktopUIControl>(e.name);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(QRect(c->Left(), c->Top(), c->Width(), c->Height()), QRect(e.left, e.top, e.width, e.height))
+            << e.name;
+        EXPECT_EQ(c->LockLeft(), e.lockLeft) << e.name;
+        EXPECT_EQ(c->LockTop(), e.lockTop) << e.name;
+        EXPECT_EQ(c->LockRight(), e.lockRight) << e.name;
+        EXPECT_EQ(c->LockBottom(), e.lockBottom) << e.name;
+        // The widget lies where the layout puts it, relative to the content area.
+        const QPoint origin = c->widget()->mapTo(w->contentWidget(), QPoint(0, 0));
+        EXPECT_EQ(QRect(origin, c->widget()->size()), QRect(e.left, e.top, e.width, e.height)) << e.name;
+    }
+    EXPECT_EQ(w->Controls().size(), 35);
+
+    // Start states: 30 days, first pop-up rows, empty name, hidden overlay, Edit caption.
+    EXPECT_EQ(w->reportPeriodIndex(), 0);
+    EXPECT_EQ(control<BindKit::PopupMenu>("popActivity")->SelectedRowText(), QStringLiteral("None"));
+    EXPECT_TRUE(w->txtName->Text().isEmpty());
+    EXPECT_FALSE(w->CanvasWorking->Visible());
+    EXPECT_EQ(w->EditingButton1->SegmentAt(3)->Caption(), QStringLiteral("Edit"));
+    EXPECT_EQ(w->SearchReadings->Hint(), QStringLiteral("Search: DateTime, Reading"));
+    EXPECT_EQ(w->SearchResults->HeaderAt(0), QStringLiteral("Date"));
+    EXPECT_EQ(w->SearchResults->HeaderAt(1), QStringLiteral("Reading"));
+    EXPECT_EQ(w->SearchReadings->Tooltip(), QStringLiteral("With this search field, you can search on Date or Reading."));
+    EXPECT_EQ(control<platform::DesktopLabel>("lblMeal")->Text(), QStringLiteral("Meal (Before/After):"));
+    EXPECT_TRUE(control<platform::DesktopLabel>("lblMeal")->Bold());
+    EXPECT_EQ(w->btnReportToPDF->ButtonColor(), QColor(0xF2, 0x6B, 0x3A));
+    // The first reading is shown, read-only: the whole form is disabled.
+    EXPECT_EQ(w->SearchResults->RowCount(), 2);
+    EXPECT_EQ(w->SearchResults->SelectedRowIndex(), 0);
+    EXPECT_FALSE(editing());
+    EXPECT_FALSE(w->numReading->Enabled());
+    EXPECT_FALSE(w->txtMedication->Enabled());
+
+    w->widget()->grab().save(QStringLiteral(TIDEMARK_BINARY_DIR "/main-window.png"));
+
+    // Wider and taller: the list and the search stretch, the form follows the right edge and
+    // only About and License follow the bottom.
+    w->SetSize(967, 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->SearchResults->Width(), 473);
+    EXPECT_EQ(w->SearchResults->Height(), 759);
+    EXPECT_EQ(w->SearchReadings->Width(), 473);
+    EXPECT_EQ(w->numReading->Left(), 629);
+    EXPECT_EQ(w->numReading->Top(), 304);
+    EXPECT_EQ(w->btnAbout->Left(), 901);
+    EXPECT_EQ(w->btnAbout->Top(), 768);
+    EXPECT_EQ(w->txtName->Top(), 678);
+}
+
+// ---- entering, searching, editing, undoing and deleting readings
+
+TEST_F(MainWindowTest, EnteredReadingIsStoredListedAndFound) {
+    openWindow();
+    EXPECT_EQ(w->SearchResults->RowCount(), 0);
+
+    pressSegment(1); // New
+    ASSERT_TRUE(editing());
+    EXPECT_EQ(w->EditingButton1->SegmentAt(3)->Caption(), QStringLiteral("Done"));
+    typeInto(w->numReading, QStringLiteral("123"));
+    choose("popMeal", QStringLiteral("Before"));
+    choose("popActivity", QStringLiteral("Light"));
+    pressSegment(3); // Done
+
+    const auto stored = storeRows();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(stored[0][0])
+                    .hasMatch())
+        << stored[0][0].toStdString();
+    EXPECT_EQ(stored[0].mid(1), (QStringList{QStringLiteral("123"), QStringLiteral("Before"), QStringLiteral("Light")}));
+
+    ASSERT_EQ(w->SearchResults->RowCount(), 1);
+    EXPECT_EQ(w->SearchResults->SelectedRowIndex(), 0);
+    EXPECT_EQ(w->SearchResults->CellTextAt(0, 1), QStringLiteral("123"));
+    EXPECT_FALSE(editing());
+    // Done leaves the form wholly disabled, the text fields included.
+    EXPECT_FALSE(w->numReading->Enabled());
+    EXPECT_FALSE(w->txtMedication->Enabled());
+
+    typeInto(w->SearchReadings, QStringLiteral("123"));
+    EXPECT_EQ(listColumn(1), QStringList{QStringLiteral("123")});
+    typeInto(w->SearchReadings, QStringLiteral("999"));
+    EXPECT_EQ(w->SearchResults->RowCount(), 0);
+
+    // Refresh empties the search and lists every reading again.
+    click(control<platform::DesktopButton>("btnRefresh"));
+    EXPECT_TRUE(w->SearchReadings->Text().isEmpty());
+    EXPECT_EQ(w->SearchResults->RowCount(), 1);
+    EXPECT_TRUE(responder.shown.isEmpty());
+}
+
+TEST_F(MainWindowTest, MissingReadingIsRefusedAndTheRowStaysInEditing) {
+    openWindow();
+    pressSegment(1);
+    clearField(w->numReading); // a new row starts at 0
+    ASSERT_TRUE(w->numReading->Text().isEmpty());
+    pressSegment(3);
+    EXPECT_EQ(responder.messageBoxTexts(), QStringList{QStringLiteral("To continue numReading must have a value.")});
+    EXPECT_TRUE(editing());
+    EXPECT_TRUE(storeRows().isEmpty());
+    // Undo on the never-saved row ends the edit; the commands run again.
+    pressSegment(2);
+    EXPECT_FALSE(editing());
+}
+
+TEST_F(MainWindowTest, EditUndoAndDeleteReachListAndStore) {
+    openWindow({QStringLiteral("'2025-03-01 08:15:00', 110, 'Before', '', 'None', 'No', 'No', 'No'"),
+                QStringLiteral("'2025-03-02 19:40:00', 162, 'After', '', 'Light', 'No', 'No', 'No'")});
+    ASSERT_EQ(w->SearchResults->SelectedRowIndex(), 0);
+    const QString firstReading = w->SearchResults->CellTextAt(0, 1);
+
+    // Edit, change, Undo: the store and the list keep the reading.
+    pressSegment(3);
+    ASSERT_TRUE(editing());
+    typeInto(w->numReading, QStringLiteral("150"));
+    pressSegment(2);
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(w->numReading->Text(), firstReading);
+    EXPECT_EQ(storeRows(QStringLiteral("Reading")), (QList<QStringList>{{QStringLiteral("110")}, {QStringLiteral("162")}}));
+
+    // Edit, change, Done: both show the new value.
+    pressSegment(3);
+    typeInto(w->numReading, QStringLiteral("150"));
+    typeInto(w->txtMedication, QStringLiteral("Insulin"));
+    pressSegment(3);
+    EXPECT_FALSE(editing());
+    const auto afterEdit = storeRows(QStringLiteral("Reading, Medication"));
+    EXPECT_TRUE(afterEdit.contains(QStringList{QStringLiteral("150"), QStringLiteral("Insulin")}));
+    EXPECT_EQ(afterEdit.size(), 2);
+    EXPECT_TRUE(listColumn(1).contains(QStringLiteral("150")));
+
+    // Delete, confirmed: the row leaves the store and the list.
+    const QString shownDate = w->SearchResults->CellTextAt(w->SearchResults->SelectedRowIndex(), 0);
+    responder.dialogAnswers.push_back(platform::MessageDialogButton::Action);
+    pressSegment(0);
+    ASSERT_FALSE(responder.shown.isEmpty());
+    EXPECT_EQ(responder.shown.last().dialog.title, QStringLiteral("Delete Record"));
+    EXPECT_EQ(storeRows(QStringLiteral("Reading")).size(), 1);
+    EXPECT_FALSE(storeRows(QStringLiteral("Reading")).contains(QStringList{QStringLiteral("150")}));
+    EXPECT_EQ(w->SearchResults->RowCount(), 1);
+    EXPECT_FALSE(listColumn(0).contains(shownDate));
+}
+
+// ---- the editing guard
+
+TEST_F(MainWindowTest, EveryGuardedCommandRefusesWhileAReadingIsEntered) {
+    openWindow();
+    pressSegment(1);
+    ASSERT_TRUE(editing());
+    typeInto(w->numReading, QStringLiteral("140"));
+
+    const QString guard = QStringLiteral("Please complete your editing or creating a reading first");
+    const QString report = QStringLiteral("A report can not be done while editing or creating a reading");
+    // The report commands show the overlay while their refusal is on screen.
+    const struct {
+        const char* button;
+        QString refusal;
+        bool report;
+    } commands[] = {
+        {"btnBackupData", QStringLiteral("A backup can not be done while editing or creating a reading"), false},
+        {"btnRefresh", QStringLiteral("The list can not be refreshed while editing or creating a reading"), false},
+        {"btnAbout", guard, false},
+        {"btnRestoreDataInstructions", guard, false},
+        {"btnLicensse", guard, false},
+        {"btnPrintReport", report, true},
+        {"btnReportToPDF", report, true},
+        {"btnExportToExcel", QStringLiteral("An export can not be done while editing or creating a reading"), true},
+    };
+    const auto windowsBefore = platform::DesktopWindow::openWindows();
+    for (const auto& command : commands) {
+        responder.clear();
+        bool overlayShownDuringMessage = false;
+        responder.onMessageBox = [&](const QString&) { overlayShownDuringMessage = w->CanvasWorking->Visible(); };
+        click(control<platform::DesktopUIControl>(command.button));
+        ASSERT_EQ(responder.shown.size(), 1) << command.button;
+        EXPECT_EQ(responder.shown[0].kind, ScriptedDialogResponder::Shown::MessageBox) << command.button;
+        EXPECT_EQ(responder.shown[0].text, command.refusal) << command.button;
+        EXPECT_FALSE(w->CanvasWorking->Visible()) << command.button;
+        EXPECT_EQ(overlayShownDuringMessage, command.report) << command.button;
+        EXPECT_TRUE(editing()) << command.button;
+    }
+    EXPECT_EQ(platform::DesktopWindow::openWindows(), windowsBefore);
+    responder.onMessageBox = nullptr;
+    EXPECT_EQ(w->numReading->Text(), QStringLiteral("140"));
+    EXPECT_TRUE(storeRows().isEmpty());
+}
+
+TEST_F(MainWindowTest, SecondaryWindowButtonsShowOneWindowEach) {
+    openWindow();
+    for (const char* button : {"btnAbout", "btnRestoreDataInstructions", "btnLicensse"}) {
+        const auto before = platform::DesktopWindow::openWindows();
+        click(control<platform::DesktopUIControl>(button));
+        click(control<platform::DesktopUIControl>(button));
+        QList<platform::DesktopWindow*> added;
+        for (auto* window : platform::DesktopWindow::openWindows())
+            if (!before.contains(window))
+                added << window;
+        ASSERT_EQ(added.size(), 1) << button;
+        EXPECT_TRUE(added[0]->Visible()) << button;
+    }
+    EXPECT_TRUE(responder.shown.isEmpty());
+    for (auto* window : platform::DesktopWindow::openWindows())
+        if (window != w)
+            window->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(MainWindowTest, BusyShowsAndHidesTheOverlay) {
+    openWindow();
+    w->Busy(true);
+    w->Busy(true);
+    EXPECT_TRUE(w->CanvasWorking->Visible());
+    w->Busy(false);
+    EXPECT_FALSE(w->CanvasWorking->Visible());
+    w->Busy(false);
+    EXPECT_FALSE(w->CanvasWorking->Visible());
+}
+
+// ---- backup
+
+TEST_F(MainWindowTest, BackupWritesAWholeConsistentCopy) {
+    openWindow({QStringLiteral("'2025-03-01 08:15:00', 110, 'Before', '', 'None', 'No', 'No', 'No'"),
+                QStringLiteral("'2025-03-02 19:40:00', 162, 'After', 'Metformin', 'Light', 'No', 'Yes', 'No'")});
+    const QString target = home.path() + QStringLiteral("/backup.sqlite");
+    // An older backup at the chosen place is replaced.
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("an older, longer backup file that is not a database at all");
+    }
+    responder.saveFileAnswers.push_back(target);
+    click(w->btnBackupData);
+
+    ASSERT_EQ(responder.shown.size(), 2);
+    const auto& request = responder.shown[0].saveFile;
+    EXPECT_EQ(request.title, QStringLiteral("Save Backup Data"));
+    EXPECT_EQ(request.actionCaption, QStringLiteral("Save"));
+    EXPECT_EQ(request.cancelCaption, QStringLiteral("Cancel"));
+    EXPECT_EQ(request.suggestedFileName, QStringLiteral("Tidemark.sqlite"));
+    EXPECT_EQ(QDir(request.initialFolder).absolutePath(), QDir(home.documents()).absolutePath());
+    ASSERT_EQ(request.filters.size(), 1);
+    EXPECT_EQ(request.filters[0].name, QStringLiteral("SQLite"));
+    EXPECT_EQ(request.filters[0].extensions, QStringList{QStringLiteral("sqlite")});
+    EXPECT_EQ(responder.shown[1].text, QStringLiteral("Data is backed up."));
+
+    EXPECT_EQ(sqliteShell(target, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    const QString all = QStringLiteral("*");
+    EXPECT_EQ(rows(target, all), rows(home.storePath(), all));
+    EXPECT_EQ(rows(target, all).size(), 2);
+    EXPECT_EQ(readFile(target), readFile(home.storePath()));
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{QStringLiteral("backup.sqlite")});
+}
+
+TEST_F(MainWindowTest, BackupOntoTheStoreItselfIsRefusedAndLosesNothing) {
+    openWindow({QStringLiteral("'2025-03-01 08:15:00', 110, 'Before', '', 'None', 'No', 'No', 'No'")});
+    const QByteArray before = readFile(home.storePath());
+    // The same file, also when named through another path.
+    for (const QString& path : {home.storePath(), home.dataFolder() + QStringLiteral("/../Tidemark/Tidemark.sqlite")}) {
+        responder.clear();
+        responder.saveFileAnswers.push_back(path);
+        click(w->btnBackupData);
+        ASSERT_EQ(responder.messageBoxTexts().size(), 1);
+        EXPECT_NE(responder.messageBoxTexts()[0], QStringLiteral("Data is backed up."));
+    }
+    EXPECT_EQ(readFile(home.storePath()), before);
+    // The window still works on its store.
+    pressSegment(1);
+    typeInto(w->numReading, QStringLiteral("99"));
+    pressSegment(3);
+    EXPECT_EQ(storeRows(QStringLiteral("Reading")).size(), 2);
+}
+
+TEST_F(MainWindowTest, BackupCancelledOrFailedReportsNoSuccess) {
+    openWindow();
+    // Cancelled: nothing shown, nothing written.
+    responder.saveFileAnswers.push_back(std::nullopt);
+    click(w->btnBackupData);
+    ASSERT_EQ(responder.shown.size(), 1);
+    EXPECT_EQ(responder.shown[0].kind, ScriptedDialogResponder::Shown::SaveFile);
+
+    // A place that cannot take the file: the error is shown, never the success.
+    responder.clear();
+    responder.saveFileAnswers.push_back(home.path() + QStringLiteral("/no-such-folder/backup.sqlite"));
+    click(w->btnBackupData);
+    const QStringList texts = responder.messageBoxTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Error writing file: "))) << texts[0].toStdString();
+    EXPECT_GT(texts[0].size(), QStringLiteral("Error writing file: ").size());
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{});
+}
+
+// ---- the data file
+
+TEST_F(MainWindowTest, ClosingWritesNameAndDateOfBirthSeparatedByTabs) {
+    const struct {
+        QString typed;
+        QByteArray written;
+    } cases[] = {
+        {QStringLiteral("Ann"), QByteArray("Ann\t5\t3\t2000")},
+        {QString(), QByteArray("\t5\t3\t2000")},
+        {QStringLiteral("Zoë Ünal"), QStringLiteral("Zoë Ünal\t5\t3\t2000").toUtf8()},
+        // A TAB or a line end would shift the date fields, so each is written as a space.
+        {QStringLiteral("A\tB\rC\nD"), QByteArray("A B C D\t5\t3\t2000")},
+    };
+    // An earlier, longer file is replaced, not appended to.
+    {
+        QFile old(home.dataFolder() + QStringLiteral("/Tidemark.dta"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("Somebody with a much longer name\t28\t12\t1950");
+    }
+    for (const auto& c : cases) {
+        openWindow();
+        // QTest types only ASCII, and a typed TAB moves the focus instead: set those texts.
+        const bool typeable = std::all_of(c.typed.begin(), c.typed.end(),
+                                          [](QChar ch) { return ch.unicode() >= 0x20 && ch.unicode() < 0x7F; });
+        if (!typeable) {
+            w->txtName->SetText(c.typed);
+        } else if (!c.typed.isEmpty()) {
+            typeInto(w->txtName, c.typed);
+        }
+        w->dteDOB->SetDay(5);
+        w->dteDOB->SetMonth(3);
+        w->dteDOB->SetYear(2000);
+        closeWindow();
+        EXPECT_EQ(readFile(home.dataFolder() + QStringLiteral("/Tidemark.dta")), c.written);
+    }
+    EXPECT_TRUE(responder.shown.isEmpty());
+    EXPECT_EQ(QDir(home.dataFolder()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("Tidemark.dta"), QStringLiteral("Tidemark.sqlite")}));
+}
+
+TEST_F(MainWindowTest, DataFileThatCannotBeWrittenIsReportedOnce) {
+    ASSERT_TRUE(QDir().mkpath(home.dataFolder() + QStringLiteral("/Tidemark.dta")));
+    openWindow();
+    typeInto(w->txtName, QStringLiteral("Ann"));
+    closeWindow();
+    const QStringList texts = responder.messageBoxTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Error writing file: "))) << texts[0].toStdString();
+}
+
+// ---- painting
+
+TEST_F(MainWindowTest, ListRowsAreStripedAndHeadingsGreyAndBold) {
+    openWindow();
+    platform::Picture cell(40, 10);
+    for (int row : {0, 1, 2}) {
+        cell.Graphics().ClearRectangle(0, 0, 40, 10);
+        EXPECT_FALSE(w->SearchResults_PaintCellBackground(w->SearchResults, cell.Graphics(), row, 1));
+        const QColor expected = row % 2 == 0 ? QColor(219, 255, 255) : QColor(0, 0, 0, 0);
+        EXPECT_EQ(cell.Pixel(20, 5), expected) << row;
+    }
+    platform::Picture header(40, 10);
+    platform::Graphics& g = header.Graphics();
+    EXPECT_FALSE(w->SearchResults_PaintHeaderContent(w->SearchResults, g, 0));
+    EXPECT_TRUE(g.Bold);
+    EXPECT_EQ(header.Pixel(1, 1), QColor(210, 210, 210));
+}
+
+TEST_F(MainWindowTest, OverlayPaintsRedTextCentredOnWhite) {
+    openWindow();
+    platform::Picture overlay(276, 61);
+    w->CanvasWorking_Paint(w->CanvasWorking, overlay.Graphics());
+    EXPECT_EQ(overlay.Pixel(1, 1), QColor(255, 255, 255));
+    int red = 0, left = 276, right = 0;
+    for (int x = 0; x < 276; ++x) {
+        for (int y = 0; y < 61; ++y) {
+            const QColor c = overlay.Pixel(x, y);
+            if (c.red() > 200 && c.green() < 80 && c.blue() < 80) {
+                ++red;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    EXPECT_GT(red, 100);
+    EXPECT_LE(std::abs(left - (275 - right)), 4); // centred across the width
+}
+
+// ---- sorting helpers
+
+TEST_F(MainWindowTest, SortRowsOrdersByThreeKeysAndRejectsAnUnknownKey) {
+    openWindow();
+    auto* list = w->SearchResults;
+    list->RemoveAllRows();
+    list->AddRow(QStringList{QStringLiteral("b"), QStringLiteral("2")});
+    list->AddRow(QStringList{QStringLiteral("a"), QStringLiteral("9")});
+    list->AddRow(QStringList{QStringLiteral("b"), QStringLiteral("1")});
+    w->SortRows(list, 0, 1, 1);
+    EXPECT_EQ(listColumn(0), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b")}));
+    EXPECT_EQ(listColumn(1), (QStringList{QStringLiteral("9"), QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_FALSE(list->RowTagAt(0).isValid());
+    EXPECT_THROW(w->SortRows(list, 0, 0, 2), platform::OutOfBoundsException);
+
+    list->RemoveAllRows();
+    w->SortRows(list, 0, 1, 1);
+    EXPECT_EQ(list->RowCount(), 0);
+}
+
+} // namespace

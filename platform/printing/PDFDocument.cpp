@@ -28,37 +28,24 @@ QByteArray pdfText(const QString& text) {
     return bytes + '>';
 }
 
-// Qt's PDF writer has no author. The author is added by an incremental update at the end of
-// the file: a new document-information dictionary (the old one's entries plus /Author), a
-// cross-reference section for it and a trailer that points back at the old one. Readers take
-// the last trailer, so the rest of the file stays as Qt wrote it.
-QByteArray withAuthor(const QByteArray& pdf, const QString& author) {
-    if (author.isEmpty())
-        return pdf;
+// Qt's PDF writer has no author, and writes the title when the document starts, before the
+// caller may have set it. Both are put in by an incremental update at the end of the file: a
+// new document-information dictionary, a cross-reference section for it and a trailer that
+// points back at Qt's. Readers take the last trailer, so the rest of the file stays as Qt
+// wrote it.
+QByteArray withInformation(const QByteArray& pdf, const QString& title, const QString& author) {
     const qsizetype trailerAt = pdf.lastIndexOf("trailer");
     if (trailerAt < 0)
         throw RuntimeException(QStringLiteral("The PDF writer produced no trailer"));
     const QString trailer = QString::fromLatin1(pdf.mid(trailerAt));
     const auto size = QRegularExpression(QStringLiteral("/Size\\s+(\\d+)")).match(trailer);
     const auto root = QRegularExpression(QStringLiteral("/Root\\s+(\\d+\\s+\\d+)\\s+R")).match(trailer);
-    const auto info = QRegularExpression(QStringLiteral("/Info\\s+(\\d+)\\s+(\\d+)\\s+R")).match(trailer);
     const auto start = QRegularExpression(QStringLiteral("startxref\\s+(\\d+)")).match(trailer);
     if (!size.hasMatch() || !root.hasMatch() || !start.hasMatch())
         throw RuntimeException(QStringLiteral("The PDF writer produced a trailer this program cannot read"));
-
-    // The old dictionary's entries, when it can be found; else a new one with the author only.
-    QByteArray entries;
-    if (info.hasMatch()) {
-        const QByteArray header = info.captured(1).toLatin1() + ' ' + info.captured(2).toLatin1() + " obj";
-        const qsizetype objectAt = pdf.lastIndexOf(header, trailerAt);
-        const qsizetype open = objectAt < 0 ? -1 : pdf.indexOf("<<", objectAt);
-        const qsizetype end = objectAt < 0 ? -1 : pdf.indexOf("endobj", objectAt);
-        const qsizetype close = end < 0 ? -1 : pdf.lastIndexOf(">>", end);
-        if (open >= 0 && close > open && close < end)
-            entries = pdf.mid(open + 2, close - open - 2).trimmed();
-    }
-    if (entries.contains("/Author"))
-        return pdf;
+    // Qt's creation date is kept; it is the first one in the file.
+    const auto created =
+        QRegularExpression(QStringLiteral("/CreationDate\\s*\\((D:[0-9Z+\\-']+)\\)")).match(QString::fromLatin1(pdf.left(trailerAt)));
 
     const int object = size.captured(1).toInt();
     QByteArray update = pdf;
@@ -66,9 +53,14 @@ QByteArray withAuthor(const QByteArray& pdf, const QString& author) {
         update += '\n';
     const qsizetype objectOffset = update.size();
     update += QByteArray::number(object) + " 0 obj\n<<\n";
-    if (!entries.isEmpty())
-        update += entries + '\n';
-    update += "/Author " + pdfText(author) + "\n>>\nendobj\n";
+    if (!title.isEmpty())
+        update += "/Title " + pdfText(title) + '\n';
+    if (!author.isEmpty())
+        update += "/Author " + pdfText(author) + '\n';
+    update += "/Producer " + pdfText(QStringLiteral("Qt ") + QLatin1String(qVersion())) + '\n';
+    if (created.hasMatch())
+        update += "/CreationDate (" + created.captured(1).toLatin1() + ")\n";
+    update += ">>\nendobj\n";
     const qsizetype xrefOffset = update.size();
     update += "xref\n" + QByteArray::number(object) + " 1\n" +
               QByteArray::number(objectOffset).rightJustified(10, '0') + " 00000 n \n";
@@ -134,11 +126,10 @@ void PDFDocument::finish() {
     if (m_done)
         return;
     begin(); // a document nobody drew into is one empty page
-    m_writer->setTitle(Title);
     m_done = true;
     if (!m_painter->end())
         throw RuntimeException(QStringLiteral("The PDF document could not be finished"));
-    m_finished = withAuthor(m_buffer->data(), Author);
+    m_finished = withInformation(m_buffer->data(), Title, Author);
     m_buffer.reset();
 }
 

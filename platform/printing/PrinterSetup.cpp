@@ -53,6 +53,20 @@ std::optional<double> number(const QString& text) {
     return value;
 }
 
+// QPageSize gives sizes in points rounded to whole points; the definition is exact.
+QSizeF exactPoints(QPageSize::PageSizeId id) {
+    const QPageSize size(id);
+    const QSizeF defined = size.definitionSize();
+    switch (size.definitionUnits()) {
+    case QPageSize::Millimeter:
+        return defined * (72.0 / 25.4);
+    case QPageSize::Inch:
+        return defined * 72.0;
+    default:
+        return size.size(QPageSize::Point);
+    }
+}
+
 QString numberText(double value) { return QString::number(value, 'g', 12); }
 
 } // namespace
@@ -83,7 +97,7 @@ bool PrinterSetup::SetPaper(const QString& name, double width, double height) {
     const auto id = paperId(name);
     if (!id)
         return false;
-    const QSizeF size = QPageSize(*id).size(QPageSize::Point);
+    const QSizeF size = exactPoints(*id);
     m_paper = paperName(*id);
     m_paperWidth = size.width();
     m_paperHeight = size.height();
@@ -202,13 +216,11 @@ void PrinterSetup::takeFrom(const QPrinter& printer) {
     const QPageLayout layout = printer.pageLayout();
     const QPageSize size = layout.pageSize();
     const QSizeF points = size.size(QPageSize::Point);
-    if (size.id() != QPageSize::Custom && paperId(paperName(size.id()))) {
-        SetPaper(paperName(size.id()));
-    } else {
-        m_paper = kCustom;
-        m_paperWidth = points.width();
-        m_paperHeight = points.height();
-    }
+    // The size is the printer's own (Qt's printers work in whole points), so a report laid
+    // out on these settings fills exactly the area the print job draws on.
+    m_paper = paperName(size.id());
+    m_paperWidth = points.width();
+    m_paperHeight = points.height();
     m_landscape = layout.orientation() == QPageLayout::Landscape;
     const QMarginsF margins = layout.margins(QPageLayout::Point);
     m_marginLeft = margins.left();

@@ -1,0 +1,300 @@
+#include "PrintingTestTools.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/RuntimeException.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/printing/PDFDocument.h"
+#include "platform/printing/Report.h"
+#include "platform/printing/ReportDateLabel.h"
+#include "platform/printing/ReportField.h"
+#include "platform/printing/ReportLabel.h"
+#include "platform/printing/ReportLineShape.h"
+#include "platform/printing/ReportPageNumberLabel.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using printingtest::ListDataset;
+
+namespace {
+
+// A report shaped like the readings report: a page header 0.77 in with a title, the run's
+// date and a rule; a body band 0.23 in with two fields and a rule; a page footer 0.6 in with
+// the page number.
+class SmallReport : public Report {
+public:
+    SmallReport() : Report(Unit::Inches) {
+        title = std::make_shared<ReportLabel>(QStringLiteral("lblTitle"));
+        title->Left = 0.8, title->Top = 0.3, title->Width = 2, title->Height = 0.14;
+        title->Text = QStringLiteral("Tidemark Report:");
+        title->TextFont = QStringLiteral("Helvetica");
+        title->TextSize = 16;
+        title->Bold = true;
+        title->SetReport(this);
+        date = std::make_shared<ReportDateLabel>(QStringLiteral("dlDate"));
+        date->Left = 3, date->Top = 0.3, date->Width = 2, date->Height = 0.14;
+        date->DateStyle = ReportDateLabel::SQLDate;
+        date->SetReport(this);
+        auto headRule = std::make_shared<ReportLineShape>(QStringLiteral("LineShape1"));
+        headRule->X1 = 0.74, headRule->Y1 = 0.56, headRule->X2 = 7.25, headRule->Y2 = 0.56;
+
+        when = std::make_shared<ReportField>(QStringLiteral("fldDateTime"));
+        when->DataField = QStringLiteral("DateTime");
+        when->Left = 0.82, when->Top = 0.05, when->Width = 1, when->Height = 0.14;
+        reading = std::make_shared<ReportField>(QStringLiteral("fldReading"));
+        reading->DataField = QStringLiteral("Reading");
+        reading->Left = 1.94, reading->Top = 0.05, reading->Width = 0.75, reading->Height = 0.14;
+        reading->TextAlign = ReportLabel::AlignCenter;
+        auto bodyRule = std::make_shared<ReportLineShape>(QStringLiteral("LineShape23"));
+        bodyRule->X1 = 0.75, bodyRule->Y1 = 0.23, bodyRule->X2 = 7.25, bodyRule->Y2 = 0.23;
+
+        page = std::make_shared<ReportPageNumberLabel>(QStringLiteral("PageNumberLabel1"));
+        page->Text = QStringLiteral("Page {page} of {pages}");
+        page->Left = 5.99, page->Top = 0.1, page->Width = 1.2, page->Height = 0.14;
+
+        auto header = std::make_shared<ReportSection>(QStringLiteral("PageHeader"));
+        header->Height = 0.77;
+        header->AddControl(title);
+        header->AddControl(date);
+        header->AddControl(headRule);
+        auto body = std::make_shared<ReportSection>(QStringLiteral("Body"));
+        body->Height = 0.23;
+        body->AddControl(when);
+        body->AddControl(reading);
+        body->AddControl(bodyRule);
+        auto footer = std::make_shared<ReportSection>(QStringLiteral("PageFooter"));
+        footer->Height = 0.6;
+        footer->AddControl(page);
+        AddHeader(header);
+        AddFooter(footer);
+        auto group = std::make_shared<ReportGroup>(QStringLiteral("detailGroup"));
+        group->AddDetail(body);
+        AddGroup(group);
+    }
+
+    std::shared_ptr<ReportLabel> title;
+    std::shared_ptr<ReportDateLabel> date;
+    std::shared_ptr<ReportField> when, reading;
+    std::shared_ptr<ReportPageNumberLabel> page;
+};
+
+ListDataset readings(int count) {
+    QList<QStringList> rows;
+    for (int i = 0; i < count; ++i)
+        rows << QStringList{QStringLiteral("2025-05-%1 08:%2").arg(1 + i / 60, 2, 10, QLatin1Char('0')).arg(
+                                i % 60, 2, 10, QLatin1Char('0')),
+                            QString::number(100 + i)};
+    return ListDataset({QStringLiteral("DateTime"), QStringLiteral("Reading")}, rows);
+}
+
+const ReportItem* findItem(const ReportPage& page, const QString& control, int occurrence = 0) {
+    for (const ReportItem& item : page.items)
+        if (item.control == control && occurrence-- == 0)
+            return &item;
+    return nullptr;
+}
+
+class ReportRun : public ::testing::Test {
+protected:
+    void SetUp() override { Clock::setFixedNow(QDateTime(QDate(2025, 5, 30), QTime(14, 5, 9))); }
+    void TearDown() override { Clock::clearFixedNow(); }
+};
+
+} // namespace
+
+TEST_F(ReportRun, LaysRowsOutPageByPageWithHeaderAndFooterOnEach) {
+    // 578 x 758 points: the body runs from 0.77 in (55.44 pt) to 758 - 0.6 in = 714.8 pt,
+    // 659.36 pt, room for 39 bands of 0.23 in (16.56 pt). 100 rows: 39 + 39 + 22.
+    SmallReport report;
+    ListDataset rows = readings(100);
+    ASSERT_TRUE(report.Run(rows, 578, 758)) << report.LastError().toStdString();
+    const ReportDocument* document = report.Document();
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->PageCount(), 3);
+
+    const int rowsOnPage[] = {39, 39, 22};
+    int row = 0;
+    for (int p = 0; p < 3; ++p) {
+        const ReportPage& page = document->Page(p);
+        const ReportItem* title = findItem(page, QStringLiteral("lblTitle"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text, QStringLiteral("Tidemark Report:"));
+        EXPECT_NEAR(title->box.top(), 0.3 * 72, 1e-9);
+        EXPECT_EQ(title->size, 16);
+        EXPECT_TRUE(title->bold);
+        EXPECT_EQ(findItem(page, QStringLiteral("dlDate"))->text, QStringLiteral("2025-05-30"));
+        const ReportItem* footer = findItem(page, QStringLiteral("PageNumberLabel1"));
+        ASSERT_NE(footer, nullptr);
+        EXPECT_EQ(footer->text, QStringLiteral("Page %1 of 3").arg(p + 1));
+        EXPECT_NEAR(footer->box.top(), 758 - 0.6 * 72 + 0.1 * 72, 1e-9);
+
+        for (int band = 0; band < rowsOnPage[p]; ++band, ++row) {
+            const ReportItem* reading = findItem(page, QStringLiteral("fldReading"), band);
+            ASSERT_NE(reading, nullptr) << "page " << p + 1 << " band " << band;
+            EXPECT_EQ(reading->text, QString::number(100 + row));
+            EXPECT_NEAR(reading->box.top(), 0.77 * 72 + band * 0.23 * 72 + 0.05 * 72, 1e-9);
+            EXPECT_NEAR(reading->box.left(), 1.94 * 72, 1e-9);
+            EXPECT_EQ(reading->align, ReportLabel::AlignCenter);
+            const ReportItem* rule = findItem(page, QStringLiteral("LineShape23"), band);
+            EXPECT_NEAR(rule->line.y1(), 0.77 * 72 + (band + 1) * 0.23 * 72, 1e-9);
+        }
+        EXPECT_EQ(findItem(page, QStringLiteral("fldReading"), rowsOnPage[p]), nullptr);
+    }
+    EXPECT_EQ(row, 100);
+}
+
+TEST_F(ReportRun, BeforePrintingFillsLabelsEachTimeTheyPrint) {
+    SmallReport report;
+    int titles = 0, fields = 0;
+    QString name = QStringLiteral("Ann");
+    report.title->BeforePrinting = [&](ReportLabel& label) {
+        ++titles;
+        EXPECT_EQ(&label, report.title.get());
+        label.Text = name;
+    };
+    // A field's handler sees the column's value and may change it.
+    report.reading->BeforePrinting = [&](ReportLabel& label) {
+        ++fields;
+        label.Text = label.Text + QStringLiteral(" mg/dL");
+    };
+    ListDataset rows = readings(45);
+    ASSERT_TRUE(report.Run(rows, 578, 758));
+    EXPECT_EQ(titles, 2);
+    EXPECT_EQ(fields, 45);
+    EXPECT_EQ(findItem(report.Document()->Page(1), QStringLiteral("lblTitle"))->text, QStringLiteral("Ann"));
+    EXPECT_EQ(findItem(report.Document()->Page(0), QStringLiteral("fldReading"))->text, QStringLiteral("100 mg/dL"));
+
+    // A second run reads the handler's values anew.
+    name.clear();
+    ASSERT_TRUE(report.Run(rows, 578, 758));
+    EXPECT_EQ(findItem(report.Document()->Page(0), QStringLiteral("lblTitle"))->text, QString());
+
+    // A failing handler ends the run with its own error.
+    report.reading->BeforePrinting = [](ReportLabel&) { throw RuntimeException(QStringLiteral("no name")); };
+    try {
+        report.Run(rows, 578, 758);
+        FAIL() << "the handler's error was swallowed";
+    } catch (const RuntimeException& error) {
+        EXPECT_EQ(error.Message, QStringLiteral("no name"));
+    }
+    EXPECT_EQ(report.Document(), nullptr);
+}
+
+TEST_F(ReportRun, EdgesOfTheRowsAndThePage) {
+    SmallReport report;
+    // No rows: one page with its header and footer.
+    ListDataset none = readings(0);
+    ASSERT_TRUE(report.Run(none, 578, 758));
+    ASSERT_EQ(report.Document()->PageCount(), 1);
+    EXPECT_EQ(findItem(report.Document()->Page(0), QStringLiteral("PageNumberLabel1"))->text,
+              QStringLiteral("Page 1 of 1"));
+    EXPECT_EQ(findItem(report.Document()->Page(0), QStringLiteral("fldReading")), nullptr);
+
+    // Exactly a page full, then one more.
+    ListDataset full = readings(39);
+    ASSERT_TRUE(report.Run(full, 578, 758));
+    EXPECT_EQ(report.Document()->PageCount(), 1);
+    ListDataset over = readings(40);
+    ASSERT_TRUE(report.Run(over, 578, 758));
+    EXPECT_EQ(report.Document()->PageCount(), 2);
+
+    // A page with no room for the header, the footer and one band.
+    ASSERT_FALSE(report.Run(over, 578, 0.77 * 72 + 0.6 * 72 + 0.2 * 72));
+    EXPECT_FALSE(report.LastError().isEmpty());
+    EXPECT_EQ(report.Document(), nullptr);
+    ASSERT_TRUE(report.Run(over, 578, 0.77 * 72 + 0.6 * 72 + 0.23 * 72));
+    EXPECT_EQ(report.Document()->PageCount(), 40);
+
+    // A column the rows do not have ends the run with the rows' own error.
+    report.reading->DataField = QStringLiteral("Glucose");
+    EXPECT_THROW(report.Run(full, 578, 758), RuntimeException);
+
+    // Settings the engine does not print raise rather than print something else.
+    report.reading->DataField = QStringLiteral("Reading");
+    report.reading->OutputFormat = QStringLiteral("#,##0");
+    EXPECT_THROW(report.Run(full, 578, 758), UnsupportedOperationException);
+}
+
+TEST_F(ReportRun, UnitsDateStylesAndTheWeakReportReference) {
+    struct UnitCase {
+        Report::Unit unit;
+        double value;
+        double points;
+    };
+    for (const UnitCase& c : {UnitCase{Report::Unit::Points, 72, 72}, UnitCase{Report::Unit::Inches, 1, 72},
+                              UnitCase{Report::Unit::Centimeters, 2.54, 72},
+                              UnitCase{Report::Unit::Millimeters, 25.4, 72}}) {
+        Report report(c.unit);
+        auto label = std::make_shared<ReportDateLabel>(QStringLiteral("dl"));
+        label->Left = c.value;
+        auto header = std::make_shared<ReportSection>(QStringLiteral("PageHeader"));
+        header->AddControl(label);
+        report.AddHeader(header);
+        ListDataset rows = readings(0);
+        struct StyleCase {
+            int style;
+            QString text;
+        };
+        for (const StyleCase& s :
+             {StyleCase{ReportDateLabel::SQLDate, QStringLiteral("2025-05-30")},
+              StyleCase{ReportDateLabel::SQLDateTime, QStringLiteral("2025-05-30 14:05:09")},
+              StyleCase{ReportDateLabel::ShortDate, QLocale::system().toString(QDate(2025, 5, 30), QLocale::ShortFormat)},
+              StyleCase{ReportDateLabel::LongDate, QLocale::system().toString(QDate(2025, 5, 30), QLocale::LongFormat)}}) {
+            label->DateStyle = s.style;
+            ASSERT_TRUE(report.Run(rows, 578, 758));
+            const ReportItem* item = findItem(report.Document()->Page(0), QStringLiteral("dl"));
+            EXPECT_EQ(item->text, s.text);
+            EXPECT_NEAR(item->box.left(), c.points, 1e-9);
+        }
+    }
+
+    auto label = std::make_shared<ReportLabel>(QStringLiteral("lbl"));
+    {
+        SmallReport report;
+        label->SetReport(&report);
+        EXPECT_EQ(label->Report(), &report);
+        EXPECT_EQ(report.title->Report(), &report);
+    }
+    EXPECT_EQ(label->Report(), nullptr);
+    EXPECT_THROW(SmallReport().AddGroup(std::make_shared<ReportGroup>(QStringLiteral("second"))),
+                 UnsupportedOperationException);
+}
+
+TEST_F(ReportRun, PagesDrawnIntoAPDFWithAPageAfterThem) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    SmallReport report;
+    ListDataset rows = readings(100);
+    PDFDocument pdf(578, 758);
+    pdf.Title = QStringLiteral("Tidemark PDF Report");
+    pdf.Author = QStringLiteral("Tidemark");
+    ASSERT_TRUE(report.Run(rows, pdf));
+    Graphics& g = pdf.Graphics();
+    report.Document()->Print(g);
+    // What a caller adds after the report lands on the page after its last.
+    g.NextPage();
+    g.FontSize = 16;
+    g.DrawText(QStringLiteral("Summary Statistics"), 50, 494);
+    pdf.Save(path);
+
+    const auto info = printingtest::pdfInfo(path);
+    EXPECT_EQ(info.value(QStringLiteral("Pages")), QStringLiteral("4"));
+    EXPECT_EQ(info.value(QStringLiteral("Page size")), QStringLiteral("578 x 758 pts"));
+    const QStringList pages = printingtest::pdfPageTexts(path);
+    ASSERT_EQ(pages.size(), 4);
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Tidemark Report:"))) << p;
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("2025-05-30"))) << p;
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Page %1 of 3").arg(p + 1))) << p;
+    }
+    // Each band is one line of text: the date-time, then the reading.
+    EXPECT_EQ(printingtest::words(pages[0]).mid(3, 3),
+              (QStringList{QStringLiteral("2025-05-01"), QStringLiteral("08:00"), QStringLiteral("100")}));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("138"))); // the 39th row
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("139")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("139")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("199")));
+    EXPECT_EQ(pages[3].trimmed(), QStringLiteral("Summary Statistics"));
+}

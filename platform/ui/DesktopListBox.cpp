@@ -363,13 +363,22 @@ int DesktopListBox::RowCount() const { return int(m_model->rows.size()); }
 
 void DesktopListBox::RemoveRowAt(int index) {
     checkRow(index);
-    const bool wasSelected = RowSelectedAt(index);
+    const QList<int> before = selectedRows();
+    QList<int> keep;
+    for (int row : before)
+        if (row != index)
+            keep.append(row < index ? row : row - 1);
     ++m_quiet;
     m_model->removeRowAt(index);
+    // The view would move the selection to a neighbour; the selection is the rows that stay.
+    QItemSelection selection;
+    for (int row : keep)
+        selection.select(m_model->index(row, 0), m_model->index(row, 0));
+    m_view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     --m_quiet;
     if (m_lastAdded >= RowCount())
         m_lastAdded = RowCount() - 1;
-    if (wasSelected)
+    if (keep.size() != before.size())
         dispatchEvent([this] { handleSelectionChanged(); });
 }
 

@@ -1,0 +1,195 @@
+#include "UiFixture.h"
+
+#include "platform/core/RuntimeException.h"
+#include "platform/ui/DesktopListBox.h"
+
+#include <QElapsedTimer>
+#include <set>
+
+using namespace platform;
+
+namespace {
+
+class ListBoxTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        list = new DesktopListBox(window, QStringLiteral("list"));
+        list->SetBounds(10, 10, 373, 300);
+        list->SetColumnCount(2);
+        list->SelectionChanged = [this] {
+            ++selectionEvents;
+            seen << list->SelectedRowIndex();
+        };
+    }
+    void fill(const QList<std::pair<QString, int>>& rows) {
+        for (const auto& [text, tag] : rows) {
+            list->AddRow({text, QString::number(tag)});
+            list->SetRowTagAt(list->LastAddedRowIndex(), tag);
+        }
+    }
+    QStringList column(int c) const {
+        QStringList texts;
+        for (int r = 0; r < list->RowCount(); ++r)
+            texts << list->CellTextAt(r, c);
+        return texts;
+    }
+    void clickRow(int row) { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->cellRect(row, 0).center()); }
+    void clickHeader(int column) {
+        QTest::mouseClick(list->headerWidget()->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly)
+                              ? list->headerWidget()->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly)
+                              : list->headerWidget(),
+                          Qt::LeftButton, {}, list->headerRect(column).center());
+    }
+
+    DesktopListBox* list = nullptr;
+    int selectionEvents = 0;
+    QList<int> seen;
+};
+
+} // namespace
+
+TEST_F(ListBoxTest, RowsCellsAndTags) {
+    fill({{"b", 2}, {"a", 1}});
+    list->AddRowAt(0, {QStringLiteral("c")});
+    EXPECT_EQ(list->LastAddedRowIndex(), 0);
+    EXPECT_EQ(column(0), (QStringList{"c", "b", "a"}));
+    EXPECT_EQ(list->CellTextAt(0, 1), QString());
+    list->SetCellTextAt(0, 1, QStringLiteral("3"));
+    EXPECT_EQ(list->CellTextAt(0, 1), QStringLiteral("3"));
+    EXPECT_FALSE(list->RowTagAt(0).isValid());
+    EXPECT_EQ(list->RowTagAt(2), QVariant(1));
+    list->SetColumnTagAt(1, QStringLiteral("reading"));
+    EXPECT_EQ(list->ColumnTagAt(1).toString(), QStringLiteral("reading"));
+    EXPECT_FALSE(list->ColumnTagAt(0).isValid());
+    list->SetCellTagAt(1, 1, 42);
+    EXPECT_EQ(list->CellTagAt(1, 1), QVariant(42));
+
+    const std::function<void()> outside[] = {
+        [&] { list->CellTextAt(3, 0); },       [&] { list->CellTextAt(0, 2); }, [&] { list->RowTagAt(-1); },
+        [&] { list->SetSelectedRowIndex(3); }, [&] { list->RemoveRowAt(3); },  [&] { list->ColumnTagAt(2); },
+    };
+    for (const auto& call : outside)
+        EXPECT_THROW(call(), OutOfBoundsException);
+}
+
+TEST_F(ListBoxTest, SelectionChangedIsRaisedAtOnceForEveryChangeOfTheSelection) {
+    fill({{"a", 1}, {"b", 2}, {"c", 3}});
+    show();
+    list->SetSelectedRowIndex(1);
+    EXPECT_EQ(seen, QList<int>{1}); // raised inside the assignment
+    list->SetSelectedRowIndex(1);
+    EXPECT_EQ(selectionEvents, 1);
+
+    clickRow(2);
+    EXPECT_EQ(seen, (QList<int>{1, 2}));
+    QTest::keyClick(list->widget(), Qt::Key_Up);
+    EXPECT_EQ(seen, (QList<int>{1, 2, 1}));
+
+    // Removing another row moves the selection with its row and raises nothing.
+    list->RemoveRowAt(0);
+    EXPECT_EQ(list->SelectedRowIndex(), 0);
+    EXPECT_EQ(selectionEvents, 3);
+    // Removing the selected row is a change to no selection.
+    list->RemoveRowAt(0);
+    EXPECT_EQ(seen.last(), -1);
+    EXPECT_EQ(selectionEvents, 4);
+
+    list->SetSelectedRowIndex(0);
+    list->RemoveAllRows();
+    EXPECT_EQ(seen.last(), -1);
+    EXPECT_EQ(selectionEvents, 6);
+    list->RemoveAllRows();
+    list->SetSelectedRowIndex(-1);
+    EXPECT_EQ(selectionEvents, 6);
+}
+
+TEST_F(ListBoxTest, HeaderClickSortsTheRowsWithTheirTagsAndSelection) {
+    list->SetHasHeader(true);
+    list->SetHeaderAt(0, QStringLiteral("Date"));
+    list->SetHeaderAt(1, QStringLiteral("Reading"));
+    fill({{"b", 2}, {"C", 3}, {"a", 1}});
+    list->SetSelectedRowIndex(1); // "C"
+    show();
+    selectionEvents = 0;
+    clickHeader(0);
+    EXPECT_EQ(column(0), (QStringList{"a", "b", "C"}));
+    EXPECT_EQ(list->RowTagAt(0), QVariant(1));
+    EXPECT_EQ(list->RowTagAt(2), QVariant(3));
+    EXPECT_EQ(list->SelectedRowIndex(), 2);
+    EXPECT_EQ(list->SortingColumn(), 0);
+    clickHeader(0);
+    EXPECT_EQ(column(0), (QStringList{"C", "b", "a"}));
+    EXPECT_EQ(list->SelectedRowIndex(), 0);
+    EXPECT_EQ(selectionEvents, 0);
+
+    list->HeaderPressed = [](int) { return true; };
+    clickHeader(1);
+    EXPECT_EQ(column(0), (QStringList{"C", "b", "a"}));
+    EXPECT_EQ(list->SortingColumn(), 0);
+}
+
+TEST_F(ListBoxTest, PaintEventsPaintCellsBelowTheRowsAndTheHeader) {
+    list->SetHasHeader(true);
+    list->SetHeaderAt(0, QStringLiteral("Date"));
+    list->SetHeaderAt(1, QStringLiteral("Reading"));
+    list->SetColumnWidths(QStringLiteral("66%,33%"));
+    fill({{"a", 1}, {"b", 2}, {"c", 3}});
+    std::set<int> paintedRows;
+    list->PaintCellBackground = [&](Graphics& g, int row, int) {
+        paintedRows.insert(row);
+        if (row % 2 == 0) {
+            g.DrawingColor = RGB(219, 255, 255);
+            g.FillRectangle(0, 0, g.Width(), g.Height());
+        }
+        return false;
+    };
+    QList<int> headers;
+    list->PaintHeaderContent = [&](Graphics& g, int column) {
+        headers << column;
+        g.Bold = true;
+        g.DrawingColor = RGB(210, 210, 210);
+        g.FillRectangle(0, 0, g.Width(), g.Height());
+        return false;
+    };
+    show();
+    const int width = list->viewport()->width();
+    EXPECT_NEAR(list->ColumnWidthAt(0), width * 0.66, 1);
+    EXPECT_NEAR(list->ColumnWidthAt(1), width * 0.33, 1);
+
+    list->SetSelectedRowIndex(1);
+    const QImage cells = list->viewport()->grab().toImage();
+    auto pixelRight = [&](int row) {
+        const QRect r = list->cellRect(row, 0);
+        return cells.pixelColor(r.right() - 3, r.center().y());
+    };
+    EXPECT_EQ(pixelRight(0), QColor(219, 255, 255));
+    EXPECT_EQ(pixelRight(1), list->viewport()->palette().color(QPalette::Highlight));
+    EXPECT_EQ(pixelRight(2), QColor(219, 255, 255));
+    // The empty rows under the last row are striped too.
+    EXPECT_TRUE(paintedRows.count(3) && paintedRows.count(4));
+    const QRect below = list->cellRect(2, 0).translated(0, 2 * list->cellRect(2, 0).height());
+    EXPECT_EQ(cells.pixelColor(below.right() - 3, below.center().y()), QColor(219, 255, 255));
+
+    const QImage header = list->headerWidget()->grab().toImage();
+    const QRect h = list->headerRect(1);
+    EXPECT_EQ(header.pixelColor(h.right() - 3, h.center().y()), QColor(210, 210, 210));
+    EXPECT_TRUE(headers.contains(0) && headers.contains(1));
+}
+
+TEST_F(ListBoxTest, ThirtyFiveThousandRowsStayQuick) {
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 35000; ++i) {
+        list->AddRow({QStringLiteral("2024-01-01 10:00:%1").arg(i % 60), QString::number(i)});
+        list->SetRowTagAt(list->LastAddedRowIndex(), i);
+    }
+    show();
+    list->SetSelectedRowIndex(34999);
+    list->ScrollToRow(34999);
+    list->viewport()->grab();
+    EXPECT_EQ(list->RowTagAt(34999), QVariant(34999));
+    list->RemoveAllRows();
+    EXPECT_EQ(list->RowCount(), 0);
+    EXPECT_LT(timer.elapsed(), 5000);
+}

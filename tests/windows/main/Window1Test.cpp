@@ -252,6 +252,8 @@ TEST_F(MainWindowTest, OpensAt867By750WithEveryControlInItsPlace) {
     EXPECT_FALSE(w->numReading->Enabled());
     EXPECT_FALSE(w->txtMedication->Enabled());
 
+    // For review. docs/main-window.png is this picture taken under Xvfb with QT_FONT_DPI=72, where a
+    // point is a pixel as the layout's sizes assume.
     w->widget()->grab().save(QStringLiteral(TIDEMARK_BINARY_DIR "/main-window.png"));
 
     // Wider and taller: the list and the search stretch, the form follows the right edge and

@@ -10,6 +10,7 @@
 #include "binding/controls/NumberField.h"
 #include "binding/controls/PopupMenu.h"
 #include "binding/controls/TextField.h"
+#include "platform/core/Clock.h"
 #include "platform/database/SQLiteDatabase.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
@@ -439,6 +440,18 @@ TEST_F(MainWindowTest, BusyShowsAndHidesTheOverlay) {
     EXPECT_FALSE(w->CanvasWorking->Visible());
 }
 
+TEST_F(MainWindowTest, ReportButtonsRunForTheWindowAndHideTheOverlay) {
+    const QString today = platform::Clock::Now().toString(QStringLiteral("yyyy-MM-dd"));
+    openWindow({QStringLiteral("'%1 08:00:00', 100, 'Before', '', 'None', 'No', 'No', 'No'").arg(today),
+                QStringLiteral("'%1 09:00:00', 151, 'After', '', 'None', 'No', 'No', 'No'").arg(today)});
+    // The export works out the period's average before its save dialog, which is cancelled here.
+    click(w->btnExportToExcel);
+    EXPECT_EQ(w->AverageReading, 125);
+    ASSERT_EQ(responder.shown.size(), 1);
+    EXPECT_EQ(responder.shown[0].kind, ScriptedDialogResponder::Shown::SaveFile);
+    EXPECT_FALSE(w->CanvasWorking->Visible());
+}
+
 // ---- backup
 
 TEST_F(MainWindowTest, BackupWritesAWholeConsistentCopy) {
@@ -477,13 +490,16 @@ TEST_F(MainWindowTest, BackupWritesAWholeConsistentCopy) {
 TEST_F(MainWindowTest, BackupOntoTheStoreItselfIsRefusedAndLosesNothing) {
     openWindow({QStringLiteral("'2025-03-01 08:15:00', 110, 'Before', '', 'None', 'No', 'No', 'No'")});
     const QByteArray before = readFile(home.storePath());
-    // The same file, also when named through another path.
-    for (const QString& path : {home.storePath(), home.dataFolder() + QStringLiteral("/../Tidemark/Tidemark.sqlite")}) {
+    // The same file, also when reached through a link to its folder.
+    const QString link = home.path() + QStringLiteral("/linked");
+    ASSERT_TRUE(QFile::link(home.dataFolder(), link));
+    for (const QString& path : {home.storePath(), link + QStringLiteral("/Tidemark.sqlite")}) {
         responder.clear();
         responder.saveFileAnswers.push_back(path);
         click(w->btnBackupData);
-        ASSERT_EQ(responder.messageBoxTexts().size(), 1);
-        EXPECT_NE(responder.messageBoxTexts()[0], QStringLiteral("Data is backed up."));
+        EXPECT_EQ(responder.messageBoxTexts(),
+                  QStringList{QStringLiteral(
+                      "The backup can not replace the data file itself. Please choose another place or name.")});
     }
     EXPECT_EQ(readFile(home.storePath()), before);
     // The window still works on its store.

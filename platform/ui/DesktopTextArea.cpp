@@ -3,6 +3,7 @@
 #include "platform/core/EventDispatch.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -11,6 +12,20 @@
 #include <QTextOption>
 
 namespace platform {
+
+// Without AllowTabs a Tab never types a tab character, not even when there is nowhere for
+// the focus to go.
+class TextAreaWidget : public QPlainTextEdit {
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && tabChangesFocus() &&
+            !(event->modifiers() & Qt::ControlModifier)) {
+            event->accept();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+};
 
 namespace {
 QPlainTextEdit* area(const DesktopUIControl* control) { return static_cast<QPlainTextEdit*>(control->widget()); }
@@ -23,7 +38,7 @@ const char* shownProperty = "platformShownText";
 
 DesktopTextArea::DesktopTextArea(DesktopWindow* window, const QString& name, DesktopUIControl* parent)
     : DesktopTextControl(window, name, parent) {
-    auto* editor = new QPlainTextEdit();
+    auto* editor = new TextAreaWidget();
     editor->setTabChangesFocus(true);
     QObject::connect(editor, &QPlainTextEdit::textChanged, this,
                      [this] { dispatchEvent([this] { handleTextChanged(); }); });

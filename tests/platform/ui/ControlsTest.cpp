@@ -1,0 +1,333 @@
+#include "UiFixture.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/RuntimeException.h"
+#include "platform/ui/DesktopCanvas.h"
+#include "platform/ui/DesktopCheckBox.h"
+#include "platform/ui/DesktopCustomButton.h"
+#include "platform/ui/DesktopDateTimePicker.h"
+#include "platform/ui/DesktopImageViewer.h"
+#include "platform/ui/DesktopLabel.h"
+#include "platform/ui/DesktopSearchField.h"
+#include "platform/ui/DesktopSlider.h"
+#include "platform/ui/DesktopTextArea.h"
+#include "platform/ui/DesktopTextField.h"
+#include "platform/ui/DesktopToolbar.h"
+#include "platform/ui/DesktopToolbarButton.h"
+#include "platform/ui/SaveFileDialog.h"
+
+#include <QCalendarWidget>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTimeEdit>
+#include <QUrl>
+
+using namespace platform;
+
+TEST_F(UiTest, TextFieldKeyDownSeesEachKeyBeforeTheText) {
+    auto* field = new DesktopTextField(window, QStringLiteral("numReading"));
+    QStringList keys;
+    int changes = 0;
+    field->KeyDown = [&](const QString& key) {
+        keys << key;
+        return key == QStringLiteral("x"); // true keeps the key out
+    };
+    field->TextChanged = [&] { ++changes; };
+    show();
+    field->SetFocus();
+    QTest::keyClicks(field->widget(), QStringLiteral("axb"));
+    EXPECT_EQ(field->Text(), QStringLiteral("ab"));
+    QTest::keyClick(field->widget(), Qt::Key_Backspace);
+    QTest::keyClick(field->widget(), Qt::Key_Left);
+    QTest::keyClick(field->widget(), Qt::Key_A, Qt::ControlModifier); // a command, not a typed key
+    EXPECT_EQ(keys, (QStringList{"a", "x", "b", QString(QChar(8)), QString(QChar(28))}));
+    EXPECT_EQ(field->Text(), QStringLiteral("a"));
+    EXPECT_EQ(changes, 3);
+
+    field->SetText(QStringLiteral("120"));
+    field->SetText(QStringLiteral("120"));
+    EXPECT_EQ(changes, 4);
+    field->SetSelectionStart(1);
+    EXPECT_EQ(field->SelectionStart(), 1);
+    field->SetSelectionLength(2);
+    EXPECT_EQ(field->SelectedText(), QStringLiteral("20"));
+    field->SetReadOnly(true);
+    QTest::keyClicks(field->widget(), QStringLiteral("9"));
+    EXPECT_EQ(field->Text(), QStringLiteral("120"));
+    EXPECT_TRUE(field->Enabled());
+}
+
+TEST_F(UiTest, SearchFieldReportsTextKeysAndReturn) {
+    auto* search = new DesktopSearchField(window, QStringLiteral("SearchReadings"));
+    int changes = 0;
+    int presses = 0;
+    search->TextChanged = [&] { ++changes; };
+    search->Pressed = [&] { ++presses; };
+    search->KeyDown = [&](const QString& key) { return key == QStringLiteral(">"); };
+    search->SetHint(QStringLiteral("Search: DateTime, Reading"));
+    show();
+    search->SetFocus();
+    QTest::keyClicks(search->widget(), QStringLiteral("1>0"));
+    QTest::keyClick(search->widget(), Qt::Key_Return);
+    EXPECT_EQ(search->Text(), QStringLiteral("10"));
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(presses, 1);
+    search->SetText(QString());
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(search->Hint(), QStringLiteral("Search: DateTime, Reading"));
+}
+
+TEST_F(UiTest, TextAreaGivesBackTheTextAsAssigned) {
+    auto* area = new DesktopTextArea(window, QStringLiteral("TextArea1"));
+    area->SetBounds(0, 0, 300, 100);
+    int changes = 0;
+    QString seenInHandler;
+    area->TextChanged = [&] {
+        ++changes;
+        seenInHandler = area->Text();
+    };
+    const QString text = QStringLiteral("copy your data file to:") + QChar(13) + QChar(13) + QStringLiteral("/home/x");
+    area->SetText(text);
+    EXPECT_EQ(area->Text(), text);
+    EXPECT_EQ(seenInHandler, text);
+    EXPECT_EQ(changes, 1);
+    show();
+    area->SetFocus();
+    QTest::keyClick(area->widget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(area->widget(), QStringLiteral("!"));
+    EXPECT_TRUE(area->Text().endsWith(QStringLiteral("/home/x!")));
+    // Tab moves the focus and types nothing.
+    QTest::keyClick(area->widget(), Qt::Key_Tab);
+    EXPECT_FALSE(area->Text().contains(QLatin1Char('\t')));
+}
+
+TEST_F(UiTest, CheckBoxAndSliderReportEveryChangeOfValue) {
+    auto* box = new DesktopCheckBox(window, QStringLiteral("box"));
+    auto* slider = new DesktopSlider(window, QStringLiteral("slider"));
+    slider->SetBounds(10, 50, 200, 22);
+    int boxChanges = 0;
+    int sliderChanges = 0;
+    box->ValueChanged = [&] { ++boxChanges; };
+    slider->ValueChanged = [&] { ++sliderChanges; };
+    show();
+    QTest::mouseClick(box->widget(), Qt::LeftButton, {}, QPoint(5, box->widget()->height() / 2));
+    EXPECT_TRUE(box->Value());
+    box->SetValue(false);
+    EXPECT_EQ(boxChanges, 2);
+
+    slider->SetMinimumValue(10);
+    slider->SetMaximumValue(20);
+    slider->SetValue(15);
+    slider->SetValue(99);
+    EXPECT_EQ(slider->Value(), 20);
+    EXPECT_EQ(sliderChanges, 3); // the minimum pulled the value up to 10 first
+}
+
+TEST_F(UiTest, DateTimePickerReportsAssignedAndPickedDates) {
+    Clock::setFixedNow(QDateTime(QDate(2025, 3, 1), QTime(8, 30, 15)));
+    auto* picker = new DesktopDateTimePicker(window, QStringLiteral("dtpDate"));
+    Clock::clearFixedNow();
+    picker->SetBounds(10, 10, 348, 191);
+    EXPECT_EQ(picker->SelectedDate(), QDateTime(QDate(2025, 3, 1), QTime(8, 30, 15)));
+    QList<QDateTime> changes;
+    picker->DateChanged = [&](const QDateTime& value) { changes << value; };
+
+    const QDateTime value(QDate(2024, 2, 29), QTime(23, 59, 5));
+    picker->SetSelectedDate(value);
+    picker->SetSelectedDate(value);
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0], value);
+
+    show();
+    // The user picks a day in the calendar and a time in the time field; the seconds,
+    // which the field does not show, stay.
+    static_cast<QCalendarWidget*>(picker->calendarWidget())->setSelectedDate(QDate(2024, 3, 4));
+    EXPECT_EQ(picker->SelectedDate(), QDateTime(QDate(2024, 3, 4), QTime(23, 59, 5)));
+    static_cast<QTimeEdit*>(picker->timeWidget())->setTime(QTime(7, 15));
+    EXPECT_EQ(picker->SelectedDate(), QDateTime(QDate(2024, 3, 4), QTime(7, 15, 5)));
+    EXPECT_EQ(changes.size(), 3);
+
+    picker->SetDisplayMode(DesktopDateTimePicker::DisplayModes::DateOnly);
+    EXPECT_FALSE(picker->timeWidget()->isVisible());
+    EXPECT_EQ(picker->SelectedDate(), QDateTime(QDate(2024, 3, 4), QTime(7, 15, 5)));
+    // Controls made inside the picker lie over it.
+    auto* overlay = new DesktopCanvas(window, QStringLiteral("CanvasWorking"), picker);
+    overlay->SetBounds(50, 60, 100, 40);
+    EXPECT_EQ(overlay->widget()->parentWidget(), picker->widget());
+    EXPECT_EQ(overlay->widget()->geometry(), QRect(40, 50, 100, 40));
+}
+
+TEST_F(UiTest, CanvasPaintsBackdropThenPaintEventAndTakesMousePresses) {
+    auto* canvas = new DesktopCanvas(window, QStringLiteral("canvas"));
+    canvas->SetBounds(10, 10, 60, 40);
+    Picture backdrop(10, 10);
+    backdrop.Graphics().DrawingColor = RGB(0, 0, 255);
+    backdrop.Graphics().FillRectangle(0, 0, 10, 10);
+    canvas->SetBackdrop(backdrop);
+    canvas->Paint = [](Graphics& g, const QList<QRect>&) {
+        g.DrawingColor = RGB(255, 0, 0);
+        g.FillRectangle(20, 0, g.Width() - 20, g.Height());
+    };
+    QStringList mouse;
+    canvas->MouseDown = [&](int x, int y) {
+        mouse << QStringLiteral("down %1,%2").arg(x).arg(y);
+        return true;
+    };
+    canvas->MouseUp = [&](int x, int y) { mouse << QStringLiteral("up %1,%2").arg(x).arg(y); };
+    show();
+    const QImage image = canvas->widget()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(30, 30), QColor(Qt::red));
+    QTest::mouseClick(canvas->widget(), Qt::LeftButton, {}, QPoint(7, 8));
+    EXPECT_EQ(mouse, (QStringList{"down 7,8", "up 7,8"}));
+
+    // A label takes presses the same way.
+    auto* link = new DesktopLabel(window, QStringLiteral("lblLink"));
+    link->SetBounds(10, 100, 200, 20);
+    bool pressed = false;
+    link->MouseDown = [&](int, int) { return pressed = true, false; };
+    QTest::mouseClick(link->widget(), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_TRUE(pressed);
+}
+
+TEST_F(UiTest, CustomButtonPaintsItsStatesAndPresses) {
+    auto* button = new DesktopCustomButton(window, QStringLiteral("btnPrintReport"));
+    button->SetBounds(10, 10, 131, 22);
+    button->SetCaption(QStringLiteral("Print Report"));
+    int presses = 0;
+    button->Pressed = [&] { ++presses; };
+    show();
+    EXPECT_EQ(button->currentFillColor(), QColor(0xF2, 0x6B, 0x3A));
+    EXPECT_EQ(button->widget()->grab().toImage().pixelColor(5, 11), QColor(0xF2, 0x6B, 0x3A));
+    QTest::mousePress(button->widget(), Qt::LeftButton);
+    EXPECT_EQ(button->currentFillColor(), QColor(0xF6, 0x89, 0x62));
+    QTest::mouseRelease(button->widget(), Qt::LeftButton);
+    EXPECT_EQ(presses, 1);
+    button->SetEnabled(false);
+    EXPECT_EQ(button->currentFillColor(), QColor(0xB0, 0xB0, 0xB0));
+    QTest::mouseClick(button->widget(), Qt::LeftButton);
+    EXPECT_EQ(presses, 1);
+    EXPECT_FALSE(button->widget()->focusPolicy() & Qt::TabFocus);
+}
+
+TEST_F(UiTest, ToolbarRaisesPressedWithTheItem) {
+    auto* toolbar = new DesktopToolbar(window, QStringLiteral("toolbar"));
+    toolbar->SetBounds(0, 0, 600, 40);
+    auto* plus = new DesktopToolbarButton(QStringLiteral("New"));
+    Picture icon(16, 16);
+    plus->SetIcon(icon);
+    auto* undo = new DesktopToolbarButton(QStringLiteral("Undo"));
+    undo->SetEnabled(false); // set before the item is added, as an item's constructor does
+    toolbar->AddButton(plus);
+    toolbar->AddButton(undo);
+    EXPECT_EQ(toolbar->Count(), 2);
+    EXPECT_EQ(toolbar->ButtonAt(1), undo);
+    EXPECT_EQ(plus->Toolbar(), toolbar);
+    EXPECT_TRUE(plus->Icon() == icon);
+    EXPECT_THROW(toolbar->ButtonAt(2), OutOfBoundsException);
+    QList<DesktopToolbarItem*> pressed;
+    toolbar->Pressed = [&](DesktopToolbarItem* item) { pressed << item; };
+    show();
+    QTest::mouseClick(toolbar->itemWidget(plus), Qt::LeftButton);
+    QTest::mouseClick(toolbar->itemWidget(undo), Qt::LeftButton);
+    undo->SetEnabled(true);
+    undo->SetCaption(QStringLiteral("Done"));
+    QTest::mouseClick(toolbar->itemWidget(undo), Qt::LeftButton);
+    EXPECT_EQ(pressed, (QList<DesktopToolbarItem*>{plus, undo}));
+    EXPECT_EQ(undo->Caption(), QStringLiteral("Done"));
+}
+
+TEST_F(UiTest, ImageViewerTakesDroppedPicturesAndJpegFiles) {
+    auto* viewer = new DesktopImageViewer(window, QStringLiteral("img"));
+    viewer->SetBounds(10, 10, 100, 100);
+    QList<std::pair<bool, QString>> drops;
+    viewer->DropObject = [&](DragItem& item, DragItem::Types) {
+        drops << std::make_pair(item.PictureAvailable(), item.FilePath());
+    };
+    QTemporaryDir dir;
+    Picture picture(4, 4);
+    const QString jpeg = dir.filePath(QStringLiteral("p.jpg"));
+    const QString png = dir.filePath(QStringLiteral("p.png"));
+    ASSERT_TRUE(picture.Save(jpeg, Picture::Formats::JPEG));
+    ASSERT_TRUE(picture.Save(png));
+    QMimeData pictureData;
+    pictureData.setImageData(picture.toImage());
+    QMimeData jpegFile;
+    jpegFile.setUrls({QUrl::fromLocalFile(jpeg)});
+    QMimeData pngFile;
+    pngFile.setUrls({QUrl::fromLocalFile(png)});
+
+    EXPECT_FALSE(viewer->acceptsDrop(pictureData)); // nothing is accepted until asked
+    viewer->AcceptPictureDrop();
+    viewer->AcceptFileDrop(QStringLiteral("image/jpeg"));
+    EXPECT_TRUE(viewer->acceptsDrop(pictureData));
+    EXPECT_TRUE(viewer->acceptsDrop(jpegFile));
+    EXPECT_FALSE(viewer->acceptsDrop(pngFile));
+
+    show();
+    const QPoint at(50, 50);
+    QDragEnterEvent enter(at, Qt::CopyAction, &jpegFile, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewer->widget(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &jpegFile, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewer->widget(), &drop);
+    viewer->receiveDrop(pictureData);
+    ASSERT_EQ(drops.size(), 2);
+    EXPECT_EQ(drops[0], std::make_pair(false, jpeg));
+    EXPECT_EQ(drops[1], std::make_pair(true, QString()));
+
+    viewer->SetImage(picture);
+    EXPECT_TRUE(viewer->Image() == picture);
+}
+
+TEST_F(UiTest, SaveFileDialogAsksThroughTheResponder) {
+    FileType sqlite;
+    sqlite.Name = QStringLiteral("SQLite");
+    sqlite.Extensions = QStringLiteral(".sqlite");
+    EXPECT_EQ(sqlite.toString(), QStringLiteral("SQLite (*.sqlite)"));
+    SaveFileDialog dialog;
+    dialog.Title = QStringLiteral("Save Backup Data");
+    dialog.ActionButtonCaption = QStringLiteral("Save");
+    dialog.CancelButtonCaption = QStringLiteral("Cancel");
+    dialog.InitialFolder = QStringLiteral("/home/user/Documents");
+    dialog.Filter = {sqlite};
+    dialog.SuggestedFileName = QStringLiteral("Tidemark.sqlite");
+    responder.saveFileAnswers.push_back(QStringLiteral("/tmp/backup.sqlite"));
+    EXPECT_EQ(dialog.ShowModal(), QStringLiteral("/tmp/backup.sqlite"));
+    EXPECT_TRUE(dialog.ShowModal().isEmpty()); // no answer left: cancelled
+    ASSERT_EQ(responder.shown.size(), 2);
+    const SaveFileRequest& asked = responder.shown[0].saveFile;
+    EXPECT_EQ(asked.title, QStringLiteral("Save Backup Data"));
+    EXPECT_EQ(asked.actionCaption, QStringLiteral("Save"));
+    EXPECT_EQ(asked.cancelCaption, QStringLiteral("Cancel"));
+    EXPECT_EQ(asked.initialFolder, QStringLiteral("/home/user/Documents"));
+    EXPECT_EQ(asked.suggestedFileName, QStringLiteral("Tidemark.sqlite"));
+    ASSERT_EQ(asked.filters.size(), 1);
+    EXPECT_EQ(asked.filters[0].name, QStringLiteral("SQLite"));
+    EXPECT_EQ(asked.filters[0].extensions, QStringList{"sqlite"});
+}
+
+TEST_F(UiTest, ControlsKeepTheirOwnStateAndLeaveTheWindowWhenClosed) {
+    auto* label = new DesktopLabel(window, QStringLiteral("lblName"));
+    label->SetFont(QStringLiteral("System"), 12, true);
+    label->SetTooltip(QStringLiteral("tip"));
+    label->SetTextAlignment(DesktopLabel::TextAlignments::Right);
+    EXPECT_EQ(label->FontSize(), 12);
+    EXPECT_TRUE(label->Bold());
+    EXPECT_EQ(label->Tooltip(), QStringLiteral("tip"));
+    label->SetEnabled(false);
+    label->SetVisible(false);
+    show();
+    EXPECT_FALSE(label->Enabled());
+    EXPECT_FALSE(label->Visible());
+    EXPECT_EQ(window->controlNamed(QStringLiteral("lblName")), label);
+
+    bool closing = false;
+    label->Closing = [&] { closing = true; };
+    QPointer<DesktopLabel> guard(label);
+    label->Close();
+    EXPECT_TRUE(closing);
+    EXPECT_EQ(window->controlNamed(QStringLiteral("lblName")), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+}

@@ -1,8 +1,8 @@
 #include "windows/main/Window1.h"
 
 #include "app/DataFolder.h"
-#include "app/Pictures.h"
 #include "app/FileTypeGroup1.h"
+#include "app/Pictures.h"
 #include "binding/commands/EditingButton.h"
 #include "binding/commands/QueryRowsListBox.h"
 #include "binding/commands/SearchField.h"
@@ -222,8 +222,8 @@ void Window1::makeControls() {
     EditingButton1->SetTooltip(QStringLiteral("This is for managing the readings."));
     EditingButton1->SetSelectionStyle(platform::DesktopSegmentedButton::SelectionStyles::Single);
     // The button maps a pressed segment to its command by position: Delete, New, Undo, Edit.
-    for (const QString& caption : {QStringLiteral("Delete"), QStringLiteral("New"), QStringLiteral("Undo"),
-                                   QStringLiteral("Edit")}) {
+    for (const QString& caption :
+         {QStringLiteral("Delete"), QStringLiteral("New"), QStringLiteral("Undo"), QStringLiteral("Edit")}) {
         auto* segment = new platform::Segment();
         segment->SetCaption(caption);
         segment->SetWidth(83);
@@ -250,15 +250,15 @@ void Window1::makeControls() {
         button->SetCancel(false);
         return button;
     };
-    btnAbout = makeButton(QStringLiteral("btnAbout"), QStringLiteral("About"), {801, 718, 59, 23, no, no, R, B, 4, no},
-                          true);
+    btnAbout =
+        makeButton(QStringLiteral("btnAbout"), QStringLiteral("About"), {801, 718, 59, 23, no, no, R, B, 4, no}, true);
     btnAbout->Pressed = [this] { btnAbout_Pressed(btnAbout); };
     btnBackupData = makeButton(QStringLiteral("btnBackupData"), QStringLiteral("Backup Data"),
                                {748, 546, 99, 22, no, T, R, no, 5, no}, true);
     btnBackupData->Pressed = [this] { btnBackupData_Pressed(btnBackupData); };
-    btnRestoreDataInstructions = makeButton(QStringLiteral("btnRestoreDataInstructions"),
-                                            QStringLiteral("Restore Data"), {748, 580, 99, 22, no, T, R, no, 6, no},
-                                            true);
+    btnRestoreDataInstructions =
+        makeButton(QStringLiteral("btnRestoreDataInstructions"), QStringLiteral("Restore Data"),
+                   {748, 580, 99, 22, no, T, R, no, 6, no}, true);
     btnRestoreDataInstructions->Pressed = [this] { btnRestoreDataInstructions_Pressed(btnRestoreDataInstructions); };
 
     auto makeLabel = [this](const QString& name, const QString& text, const Place& p, Align alignment,
@@ -306,7 +306,9 @@ void Window1::makeControls() {
     CanvasWorking->SetTransparent(false);
     CanvasWorking->SetAllowFocus(false);
     CanvasWorking->SetVisible(false);
-    CanvasWorking->Paint = [this](platform::Graphics& g, const QList<QRect>&) { CanvasWorking_Paint(CanvasWorking, g); };
+    CanvasWorking->Paint = [this](platform::Graphics& g, const QList<QRect>&) {
+        CanvasWorking_Paint(CanvasWorking, g);
+    };
 
     numReading = new BindKit::NumberField(this, QStringLiteral("numReading"));
     place(numReading, {529, 304, 95, 22, no, T, R, no, 17, no});
@@ -402,11 +404,17 @@ void Window1::makeControls() {
 
 // ---- state
 
-void Window1::Busy(bool on) { CanvasWorking->SetVisible(on); }
+void Window1::Busy(bool on) {
+    CanvasWorking->SetVisible(on);
+}
 
-bool Window1::isEditing() const { return popMeal->Enabled(); }
+bool Window1::isEditing() const {
+    return popMeal->Enabled();
+}
 
-int Window1::reportPeriodIndex() const { return rgDays->SelectedIndex(); }
+int Window1::reportPeriodIndex() const {
+    return rgDays->SelectedIndex();
+}
 
 bool Window1::refuseWhileEditing(const QString& text) {
     if (!isEditing())
@@ -581,9 +589,15 @@ void Window1::btnLicensse_Pressed(platform::DesktopButton*) {
 
 // Each shows its window's single instance, non-modally and without a parent; a window already
 // open is shown again, never made twice.
-void Window1::showAboutWindow() { winAbout()->Show(); }
-void Window1::showRestoreInstructionsWindow() { winRestoreInstructions()->Show(); }
-void Window1::showLicenseWindow() { winLicense()->Show(); }
+void Window1::showAboutWindow() {
+    winAbout()->Show();
+}
+void Window1::showRestoreInstructionsWindow() {
+    winRestoreInstructions()->Show();
+}
+void Window1::showLicenseWindow() {
+    winLicense()->Show();
+}
 
 // ---- sorting
 

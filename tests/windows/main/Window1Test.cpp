@@ -242,7 +242,8 @@ TEST_F(MainWindowTest, OpensAt867By750WithEveryControlInItsPlace) {
     EXPECT_EQ(w->SearchReadings->Hint(), QStringLiteral("Search: DateTime, Reading"));
     EXPECT_EQ(w->SearchResults->HeaderAt(0), QStringLiteral("Date"));
     EXPECT_EQ(w->SearchResults->HeaderAt(1), QStringLiteral("Reading"));
-    EXPECT_EQ(w->SearchReadings->Tooltip(), QStringLiteral("With this search field, you can search on Date or Reading."));
+    EXPECT_EQ(w->SearchReadings->Tooltip(),
+              QStringLiteral("With this search field, you can search on Date or Reading."));
     EXPECT_EQ(control<platform::DesktopLabel>("lblMeal")->Text(), QStringLiteral("Meal (Before/After):"));
     EXPECT_TRUE(control<platform::DesktopLabel>("lblMeal")->Bold());
     EXPECT_EQ(w->btnReportToPDF->ButtonColor(), QColor(0xF2, 0x6B, 0x3A));
@@ -291,7 +292,8 @@ TEST_F(MainWindowTest, EnteredReadingIsStoredListedAndFound) {
                     .match(stored[0][0])
                     .hasMatch())
         << stored[0][0].toStdString();
-    EXPECT_EQ(stored[0].mid(1), (QStringList{QStringLiteral("123"), QStringLiteral("Before"), QStringLiteral("Light")}));
+    EXPECT_EQ(stored[0].mid(1),
+              (QStringList{QStringLiteral("123"), QStringLiteral("Before"), QStringLiteral("Light")}));
 
     ASSERT_EQ(w->SearchResults->RowCount(), 1);
     EXPECT_EQ(w->SearchResults->SelectedRowIndex(), 0);
@@ -340,7 +342,8 @@ TEST_F(MainWindowTest, EditUndoAndDeleteReachListAndStore) {
     pressSegment(2);
     EXPECT_FALSE(editing());
     EXPECT_EQ(w->numReading->Text(), firstReading);
-    EXPECT_EQ(storeRows(QStringLiteral("Reading")), (QList<QStringList>{{QStringLiteral("110")}, {QStringLiteral("162")}}));
+    EXPECT_EQ(storeRows(QStringLiteral("Reading")),
+              (QList<QStringList>{{QStringLiteral("110")}, {QStringLiteral("162")}}));
 
     // Edit, change, Done: both show the new value.
     pressSegment(3);

@@ -157,11 +157,8 @@ std::shared_ptr<platform::Database> TableConnection::ExistingDBConnection() cons
 }
 
 platform::DesktopWindow* TableConnection::ParentWindow() const {
-    QList<platform::DesktopWindow*> windows;
-    if (platform::DesktopApplication* app = platform::DesktopApplication::instance())
-        windows = app->Windows();
-    else if (m_window)
-        windows.append(m_window.data()); // no application object (a test): the window we were made on
+    platform::DesktopApplication* app = platform::DesktopApplication::instance();
+    const QList<platform::DesktopWindow*> windows = app ? app->Windows() : platform::DesktopWindow::openWindows();
     for (platform::DesktopWindow* window : windows) {
         if (window && window->Objects().contains(const_cast<TableConnection*>(this)))
             return window;
@@ -288,6 +285,8 @@ void TableConnection::BindEditingButton(EditingButton* button) {
 }
 
 void TableConnection::BindToolbar(Toolbar* toolbar) {
+    // The same toolbar again: its items were made after its first binding.
+    const bool again = toolbar && m_toolbar == toolbar;
     m_toolbar = toolbar;
     if (!toolbar)
         return;
@@ -304,6 +303,21 @@ void TableConnection::BindToolbar(Toolbar* toolbar) {
         else if (dynamic_cast<UndoToolbarButton*>(item))
             m_undoButton = CommandReference::toolbarButton(item);
     }
+    if (again)
+        applyCommandStates();
+}
+
+// Brings the commands in line with the row state, for commands bound after the state was set.
+void TableConnection::applyCommandStates() {
+    const bool editing = m_editingRow;
+    const bool entering = m_newRow != nullptr;
+    const bool loaded = m_currentRow != nullptr;
+    SetButtonEnabledState(m_newButton, !editing);
+    SetButtonEnabledState(m_editButton, loaded || entering);
+    SetButtonEnabledState(m_deleteButton, loaded && !entering);
+    SetButtonEnabledState(m_undoButton, editing);
+    SetEditButtonCaption(editing ? EditButtonDoneCaption : EditButtonEditCaption);
+    SetEditButtonIcon(editing && !entering ? m_doneIconImage : m_editIconImage);
 }
 
 bool TableConnection::HasBoundListBox() const {
@@ -767,11 +781,24 @@ void TableConnection::LoadSelectedRowContinue() {
         }
         const QVariant key = list->RowTagAt(list->SelectedRowIndex());
         std::shared_ptr<platform::RowSet> row = selectRowByKey(key);
-        // A refused row is not taken at all: the shown row, or the edit in progress, goes on.
-        if (LoadingRow && !LoadingRow(row.get()))
-            return;
+        const bool wasEditing = m_editingRow;
         if (m_editingRow)
             endEdit();
+        if (LoadingRow && !LoadingRow(row.get())) {
+            // The refused row is not taken: the row shown before stays the loaded row, so a
+            // later edit changes the row the controls show. An edit that was left is over.
+            if (wasEditing) {
+                if (m_currentRow) {
+                    m_currentRow = selectRowByKey(m_primaryKeyValue); // without the abandoned values
+                    LoadRow();
+                    SetButtonEnabledState(m_undoButton, false);
+                    SetButtonEnabledState(m_newButton, true);
+                } else {
+                    NoRowSelected();
+                }
+            }
+            return;
+        }
         m_primaryKeyValue = key;
         m_currentRow = row;
         m_newRow = nullptr;
@@ -1085,11 +1112,19 @@ void TableConnection::RemoveSelectedRow() {
             const int row = RowWithPrimaryKey();
             if (row != -1)
                 list->RemoveRowAt(row);
+            // The list may move its selection to a neighbour of the removed row; the
+            // connection shows no row afterwards, so the list shows none selected either.
+            if (list->SelectedRowCount() > 0)
+                list->SetSelectedRowIndex(-1);
         }
         NoRowSelected();
     } catch (const DatabaseException&) {
         if (wasEditing && !m_editingRow && m_currentRow) {
             // The edit was abandoned: show the stored row again, read-only.
+            try {
+                m_currentRow = selectRowByKey(m_primaryKeyValue);
+            } catch (const DatabaseException&) {
+            }
             LoadRow();
             SetButtonEnabledState(m_undoButton, false);
             SetButtonEnabledState(m_newButton, true);

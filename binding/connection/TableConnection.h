@@ -236,6 +236,7 @@ private:
     void endEdit();
     void backToEditing();
     void move(MoveLocations location);
+    void applyCommandStates();
     void positionRowsAt(qint64 index);
 
     struct TableColumnEntry {

@@ -1,0 +1,147 @@
+#include "ConnectionTestForm.h"
+
+#include "platform/database/ColumnType.h"
+#include "platform/database/DatabaseException.h"
+#include "platform/database/MySQLCommunityServer.h"
+#include "platform/database/PostgreSQLDatabase.h"
+#include "platform/database/RowSet.h"
+#include "platform/core/Values.h"
+
+#include <QFile>
+#include <QMap>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace conntest;
+
+namespace {
+
+// The settings of the test servers that scripts/dbservers started, or none.
+QMap<QString, QString> serverSettings() {
+    QString folder = qEnvironmentVariable("TIDEMARK_DBSERVERS_DIR");
+    if (folder.isEmpty())
+        folder = QStringLiteral("/tmp/tidemark-dbservers-%1").arg(getuid());
+    QFile file(folder + QStringLiteral("/servers.env"));
+    QMap<QString, QString> settings;
+    if (!file.open(QIODevice::ReadOnly))
+        return settings;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0)
+            settings.insert(QString::fromUtf8(line.left(equals)), QString::fromUtf8(line.mid(equals + 1)));
+    }
+    return settings;
+}
+
+// Connects a connection to the test server of the kind, or says why not.
+QString connectServer(BindKit::TableConnection& connection, BindKit::TableConnection::DatabaseServer kind) {
+    const QString prefix = kind == BindKit::TableConnection::DatabaseServer::PostgreSQL ? QStringLiteral("PG_")
+                                                                                         : QStringLiteral("MYSQL_");
+    const QMap<QString, QString> settings = serverSettings();
+    if (settings.value(prefix + QStringLiteral("STATUS")) != QStringLiteral("running"))
+        return QStringLiteral("the test server is not running (start it with scripts/dbservers start)");
+    if (!connection.Connected(kind, settings.value(prefix + QStringLiteral("HOST")),
+                              settings.value(prefix + QStringLiteral("PORT")).toLongLong(),
+                              settings.value(prefix + QStringLiteral("DATABASE")),
+                              settings.value(prefix + QStringLiteral("USER")),
+                              settings.value(prefix + QStringLiteral("PASSWORD"))))
+        return QStringLiteral("the test server refused the connection");
+    return {};
+}
+
+// A window with one text field bound to Name, on the connection's table.
+struct NameForm {
+    explicit NameForm(const QString& table) {
+        connection = new BindKit::TableConnection(&window);
+        connection->Table = table;
+        name = new BindKit::TextField(&window, QStringLiteral("txtName"));
+        name->Column = QStringLiteral("Name");
+    }
+    platform::ScriptedDialogResponder responder;
+    platform::ScopedResponder scope{responder};
+    platform::DesktopWindow window;
+    BindKit::TableConnection* connection = nullptr;
+    BindKit::TextField* name = nullptr;
+};
+
+// Enters a new row with the name through the connection and returns the key it got.
+QVariant saveNewRow(NameForm& form, const QString& name) {
+    form.connection->BindAllControls(&form.window);
+    form.connection->NewRow();
+    form.name->SetText(name);
+    form.connection->EditRow();
+    return form.connection->PrimaryKeyValue();
+}
+
+} // namespace
+
+TEST(Schema, KeyAndColumnTypesOnSQLite) {
+    TestStore store(1);
+    NameForm form(QStringLiteral("main.Readings"));
+    form.connection->Connection = store.open();
+    EXPECT_EQ(form.connection->PrimaryKeyColumn(), QStringLiteral("ID"));
+    EXPECT_EQ(form.connection->TableColumnType(QStringLiteral("reading")), platform::ColumnType::Integer);
+    EXPECT_EQ(form.connection->TableColumnType(QStringLiteral("Meal")), platform::ColumnType::String);
+    EXPECT_EQ(form.connection->TableColumnType(QStringLiteral("NoSuchColumn")), 0);
+    EXPECT_TRUE(form.responder.shown.isEmpty());
+}
+
+TEST(Schema, TableWithoutKeyIsReportedOnEveryLookup) {
+    TestStore store(0);
+    auto db = store.open();
+    db->ExecuteSQL(QStringLiteral("CREATE TABLE Notes (Name TEXT)"));
+    NameForm form(QStringLiteral("Notes"));
+    form.connection->Connection = db;
+    EXPECT_TRUE(form.connection->PrimaryKeyColumn().isEmpty());
+    EXPECT_TRUE(form.connection->PrimaryKeyColumn().isEmpty());
+    EXPECT_EQ(form.responder.messageBoxTexts(),
+              QStringList(2, QStringLiteral("Error: The primary key for Notes could not be determined.")));
+
+    NameForm noTable{QString()};
+    noTable.connection->Connection = db;
+    EXPECT_THROW(noTable.connection->PrimaryKeyColumn(), platform::DatabaseException);
+}
+
+TEST(Schema, PostgreSQLSchemaTableKeyTypesAndNewKey) {
+    NameForm form(QStringLiteral("tm_sales.orders"));
+    const QString why = connectServer(*form.connection, BindKit::TableConnection::DatabaseServer::PostgreSQL);
+    if (!why.isEmpty())
+        GTEST_SKIP() << "PostgreSQL: " << why.toStdString();
+    platform::Database& db = *form.connection->Connection;
+    db.ExecuteSQL(QStringLiteral("DROP SCHEMA IF EXISTS tm_sales CASCADE"));
+    db.ExecuteSQL(QStringLiteral("CREATE SCHEMA tm_sales"));
+    db.ExecuteSQL(QStringLiteral("CREATE TABLE tm_sales.orders (id SERIAL PRIMARY KEY, Name TEXT, qty INTEGER)"));
+    db.ExecuteSQL(QStringLiteral("INSERT INTO tm_sales.orders (Name, qty) VALUES ('first', 1)"));
+
+    EXPECT_EQ(form.connection->PrimaryKeyColumn(), QStringLiteral("id"));
+    EXPECT_EQ(form.connection->TableColumnType(QStringLiteral("QTY")), platform::ColumnType::Integer);
+    EXPECT_EQ(form.connection->TableColumnType(QStringLiteral("name")), platform::ColumnType::String);
+
+    // Binding takes the schema off the table and makes it the search path.
+    EXPECT_TRUE(platform::valuesEqual(saveNewRow(form, QStringLiteral("second")), 2));
+    EXPECT_EQ(form.connection->Table, QStringLiteral("orders"));
+    EXPECT_EQ(form.name->Text(), QStringLiteral("second"));
+    EXPECT_TRUE(form.responder.shown.isEmpty());
+    db.ExecuteSQL(QStringLiteral("DROP SCHEMA tm_sales CASCADE"));
+}
+
+TEST(Schema, MariaDBKeyTypesAndNewKey) {
+    NameForm form(QStringLiteral("tm_orders"));
+    const QString why = connectServer(*form.connection, BindKit::TableConnection::DatabaseServer::MySQL);
+    if (!why.isEmpty())
+        GTEST_SKIP() << "MariaDB: " << why.toStdString();
+    platform::Database& db = *form.connection->Connection;
+    db.ExecuteSQL(QStringLiteral("DROP TABLE IF EXISTS tm_orders"));
+    db.ExecuteSQL(QStringLiteral("CREATE TABLE tm_orders (id INT AUTO_INCREMENT PRIMARY KEY, Name VARCHAR(40), "
+                                 "qty BIGINT) ENGINE=InnoDB"));
+    db.ExecuteSQL(QStringLiteral("INSERT INTO tm_orders (Name, qty) VALUES ('first', 1)"));
+
+    EXPECT_EQ(form.connection->PrimaryKeyColumn(), QStringLiteral("id"));
+    EXPECT_EQ(form.connection->TableColumnType(QStringLiteral("qty")), platform::ColumnType::Int64);
+    EXPECT_EQ(form.connection->TableColumnType(QStringLiteral("NAME")), platform::ColumnType::Text);
+
+    EXPECT_TRUE(platform::valuesEqual(saveNewRow(form, QStringLiteral("second")), 2));
+    EXPECT_EQ(form.name->Text(), QStringLiteral("second"));
+    EXPECT_TRUE(form.responder.shown.isEmpty());
+    db.ExecuteSQL(QStringLiteral("DROP TABLE tm_orders"));
+}

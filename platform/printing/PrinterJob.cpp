@@ -24,6 +24,20 @@ PrinterJob::PrinterJob(std::unique_ptr<QPrinter> printer) : m_printer(std::move(
     // The origin is the printable area's top-left; one unit is one point.
     m_printer->setFullPage(false);
     m_printer->setResolution(72);
+}
+
+PrinterJob::~PrinterJob() {
+    if (!m_ended && m_painter && m_painter->isActive())
+        m_painter->end();
+}
+
+// The job starts on the printer when something is first drawn, so a job that is dropped before
+// (a report that could not be laid out) sends not even an empty sheet.
+void PrinterJob::start() {
+    if (m_ended)
+        throw UnsupportedOperationException(QStringLiteral("The print job is finished; nothing more can be printed"));
+    if (m_painter)
+        return;
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_printer.get()))
         throw RuntimeException(QStringLiteral("The printer could not start the print job"));
@@ -36,18 +50,16 @@ PrinterJob::PrinterJob(std::unique_ptr<QPrinter> printer) : m_printer(std::move(
         m_graphics->setFontScale(1.0 / scale);
     }
     m_graphics->setNextPageHandler([this] { NextPage(); });
+    m_pageCount = 1;
 }
 
-PrinterJob::~PrinterJob() {
-    if (!m_ended && m_painter && m_painter->isActive())
-        m_painter->end();
+platform::Graphics& PrinterJob::Graphics() {
+    start();
+    return *m_graphics;
 }
-
-platform::Graphics& PrinterJob::Graphics() { return *m_graphics; }
 
 void PrinterJob::NextPage() {
-    if (m_ended)
-        throw UnsupportedOperationException(QStringLiteral("The print job is finished; nothing more can be printed"));
+    start();
     if (!m_printer->newPage())
         throw RuntimeException(QStringLiteral("The printer could not start a new page"));
     ++m_pageCount;
@@ -57,6 +69,8 @@ void PrinterJob::End() {
     if (m_ended)
         return;
     m_ended = true;
+    if (!m_painter)
+        return; // nothing was drawn: nothing is printed
     const bool ended = m_painter->end();
     if (!ended || m_printer->printerState() == QPrinter::Error)
         throw RuntimeException(QStringLiteral("The printer could not finish the print job"));

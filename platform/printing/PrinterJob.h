@@ -12,26 +12,27 @@ class Graphics;
 class PrinterSetup;
 
 // One print job: the pages drawn into its Graphics, in points from the top-left of the
-// printable area, go to the printer the user chose. The job is sent when End is called or the
-// job is destroyed.
+// printable area, go to the printer the user chose. The job starts on the printer when its
+// Graphics is first asked for, and is sent when End is called or the job is destroyed; a job
+// whose Graphics was never asked for prints nothing.
 class PrinterJob {
 public:
-    // Shows the printer dialog (through DialogResponder, no parent window), starting from
-    // setup. When the user accepts, setup takes the page the printer dialog ended with and the
-    // job starts on that printer; nullptr when the user cancels. Raises RuntimeException when
-    // the printer cannot start the job.
+    // Shows the printer dialog (through DialogResponder), starting from setup. When the user
+    // accepts, setup takes the page the printer dialog ended with (so a report run on setup fits
+    // the job's pages) and the job for that printer is returned; nullptr when the user cancels.
     static std::unique_ptr<PrinterJob> ShowPrinterDialog(PrinterSetup& setup);
 
     ~PrinterJob();
     PrinterJob(const PrinterJob&) = delete;
     PrinterJob& operator=(const PrinterJob&) = delete;
 
-    // The print job's drawing context; its NextPage starts a new sheet.
+    // The print job's drawing context; its NextPage starts a new sheet. Raises
+    // RuntimeException when the printer cannot start the job.
     platform::Graphics& Graphics();
-    int PageCount() const { return m_pageCount; }
+    int PageCount() const { return m_pageCount; } // 0 until Graphics starts the job
 
-    // Finishes the job. Raises RuntimeException when the printer reports a failure. Drawing
-    // afterwards raises UnsupportedOperationException.
+    // Finishes the job. Raises RuntimeException when the printer reports a failure. Graphics
+    // and NextPage afterwards raise UnsupportedOperationException.
     void End();
 
     // Platform and test use.
@@ -39,12 +40,13 @@ public:
 
 private:
     explicit PrinterJob(std::unique_ptr<QPrinter> printer);
+    void start();
     void NextPage();
 
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<platform::Graphics> m_graphics;
-    int m_pageCount = 1;
+    int m_pageCount = 0;
     bool m_ended = false;
 };
 

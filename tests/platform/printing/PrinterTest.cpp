@@ -213,11 +213,19 @@ TEST(PrinterJob, DialogStartsFromTheSetupAndACancelPrintsNothing) {
     EXPECT_EQ(printingtest::pdfInfo(dir.filePath(QStringLiteral("a4.pdf"))).value(QStringLiteral("Page size")),
               QStringLiteral("842 x 595 pts (A4)"));
 
-    // A printer that cannot start (its file's folder is missing) raises.
-    responder.printerAnswers = {true};
+    // A job dropped before anything was drawn prints nothing, not even an empty sheet.
+    responder.printerAnswers = {true, true};
+    QString target = dir.filePath(QStringLiteral("unused.pdf"));
     responder.printerSetup = [&](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(dir.filePath(QStringLiteral("missing/out.pdf")));
+        printer.setOutputFileName(target);
     };
-    EXPECT_THROW(PrinterJob::ShowPrinterDialog(setup), RuntimeException);
+    PrinterJob::ShowPrinterDialog(setup).reset();
+    EXPECT_FALSE(QFile::exists(target));
+
+    // A printer that cannot start (its file's folder is missing) raises when drawing starts.
+    target = dir.filePath(QStringLiteral("missing/out.pdf"));
+    auto broken = PrinterJob::ShowPrinterDialog(setup);
+    ASSERT_NE(broken, nullptr);
+    EXPECT_THROW(broken->Graphics(), RuntimeException);
 }

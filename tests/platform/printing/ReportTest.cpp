@@ -2,6 +2,9 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/RuntimeException.h"
+#include "platform/database/DatabaseException.h"
+#include "platform/database/RowSet.h"
+#include "platform/database/SQLiteDatabase.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/printing/PDFDocument.h"
 #include "platform/printing/Report.h"
@@ -297,4 +300,34 @@ TEST_F(ReportRun, PagesDrawnIntoAPDFWithAPageAfterThem) {
     EXPECT_TRUE(pages[1].contains(QStringLiteral("139")));
     EXPECT_TRUE(pages[2].contains(QStringLiteral("199")));
     EXPECT_EQ(pages[3].trimmed(), QStringLiteral("Summary Statistics"));
+}
+
+TEST_F(ReportRun, RunsOverARowSetFromItsFirstRow) {
+    SQLiteDatabase db; // in memory
+    db.Connect();
+    db.ExecuteSQL(QStringLiteral("CREATE TABLE Readings (ID INTEGER PRIMARY KEY, DateTime TEXT, Reading INTEGER)"));
+    db.ExecuteSQL(QStringLiteral("INSERT INTO Readings (DateTime, Reading) VALUES ('2025-05-01 07:30', 98), "
+                                 "('2025-05-01 12:10', NULL), ('2025-05-02 07:45', 131)"));
+    auto rows = db.SelectSQL(QStringLiteral("SELECT * FROM Readings ORDER BY DateTime"));
+    ASSERT_NE(rows, nullptr);
+    rows->MoveToLastRow(); // a cursor moved on by someone else: the report still starts at the first row
+
+    SmallReport report;
+    PDFDocument pdf(578, 758);
+    ASSERT_TRUE(report.Run(*rows, pdf));
+    const ReportPage& page = report.Document()->Page(0);
+    EXPECT_EQ(findItem(page, QStringLiteral("fldDateTime"), 0)->text, QStringLiteral("2025-05-01 07:30"));
+    EXPECT_EQ(findItem(page, QStringLiteral("fldReading"), 0)->text, QStringLiteral("98"));
+    EXPECT_EQ(findItem(page, QStringLiteral("fldReading"), 1)->text, QString()); // a null value prints nothing
+    EXPECT_EQ(findItem(page, QStringLiteral("fldReading"), 2)->text, QStringLiteral("131"));
+    EXPECT_EQ(findItem(page, QStringLiteral("fldReading"), 3), nullptr);
+
+    report.reading->DataField = QStringLiteral("Glucose");
+    EXPECT_THROW(report.Run(*rows, pdf), DatabaseException);
+
+    auto none = db.SelectSQL(QStringLiteral("SELECT * FROM Readings WHERE Reading > 1000"));
+    report.reading->DataField = QStringLiteral("Reading");
+    ASSERT_TRUE(report.Run(*none, pdf));
+    EXPECT_EQ(report.Document()->PageCount(), 1);
+    EXPECT_EQ(findItem(report.Document()->Page(0), QStringLiteral("fldReading")), nullptr);
 }

@@ -50,16 +50,15 @@ qint64 leadingInteger(const QString& text) {
     return static_cast<qint64>(value);
 }
 
-// The program's own form of a typed number, for a server that reads the text itself.
-QString canonicalNumberText(const QString& text) {
-    bool ok = false;
-    text.toDouble(&ok);
-    if (ok)
-        return text;
-    double value = 0;
-    if (parseNumber(text, &value))
-        return QString::number(value, 'g', 17);
-    return text;
+bool isIntegerType(int typeCode);
+
+// The program's own form of a typed number, for a server that reads the value from text and
+// refuses "100." or "12.5" for a whole-number column: whole numbers for the integer codes
+// (cut toward zero, as the number-binding kinds do), the shortest exact form otherwise.
+QString numberText(const QString& text, int typeCode) {
+    if (isIntegerType(typeCode))
+        return QString::number(leadingInteger(text));
+    return QString::number(leadingNumber(text), 'g', QLocale::FloatingPointShortest);
 }
 
 bool isIntegerType(int typeCode) {
@@ -190,12 +189,12 @@ SearchQueryBuilder::Query SearchQueryBuilder::build(Kind kind, const QString& st
             add(searchText + QLatin1Char('%'), code);
             break;
         case Condition::Range:
-            add(canonicalNumberText(rangeEnds[0]), code);
-            add(canonicalNumberText(rangeEnds[1]), code);
+            add(numberText(rangeEnds[0], plan.typeCode), code);
+            add(numberText(rangeEnds[1], plan.typeCode), code);
             break;
         case Condition::Compare:
             if (postgres)
-                add(canonicalNumberText(searchText), code);
+                add(numberText(searchText, plan.typeCode), code);
             else if (isIntegerType(plan.typeCode))
                 add(QVariant::fromValue(leadingInteger(searchText)), code);
             else

@@ -146,6 +146,12 @@ TEST(SearchQueryBuilder, EveryPlaceholderGetsItsOwnValue) {
     q = build(Kind::ODBC, "12.5", {"Price", "DateTime"});
     expectBindings(q, {{0, 8, 12.5}, {1, 1, QString("12.5%")}});
 
+    // A server that reads values from text gets whole numbers for whole-number columns.
+    q = build(Kind::PostgreSQL, "100.", {"Reading"});
+    expectBindings(q, {{0, 1, QString("100")}});
+    q = build(Kind::PostgreSQL, "12.5...20", {"Reading", "Weight"});
+    expectBindings(q, {{0, 1, QString("12")}, {1, 1, QString("20")}, {2, 1, QString("12.5")}, {3, 1, QString("20")}});
+
     // On PostgreSQL: text, comparison and range over three columns number 1 to 4 in order.
     q = build(Kind::PostgreSQL, "1...5", {"DateTime", "Reading", "Weight"});
     EXPECT_EQ(q.sql, "SELECT * FROM Readings WHERE LOWER(DateTime) LIKE LOWER($1) OR Reading BETWEEN $2 AND $3 OR "

@@ -1,6 +1,7 @@
 #include "ConnectionTestForm.h"
 
 #include "binding/commands/EditToolbarButton.h"
+#include "binding/commands/SearchField.h"
 #include "binding/commands/Toolbar.h"
 #include "binding/commands/UndoToolbarButton.h"
 #include "binding/controls/CheckBox.h"
@@ -132,4 +133,29 @@ TEST(Binding, ToolbarItemsMadeAfterBindingFollowTheConnection) {
     connection->UndoRowChanges();
     EXPECT_EQ(edit->Caption(), QStringLiteral("Edit"));
     EXPECT_FALSE(undo->Enabled());
+}
+
+TEST(Binding, DeferredOpeningListsEveryRowAndLoadsTheFirst) {
+    TestStore store(3);
+    TestForm form(store);
+    auto* search = new BindKit::SearchField(form.window, QStringLiteral("SearchReadings"));
+    search->ShowAllRowsByDefault = true;
+    search->SetBounds(250, 320, 200, 24);
+    int openings = 0;
+    int rowsWhenOpened = -1;
+    form.connection->Opening = [&] {
+        ++openings;
+        rowsWhenOpened = form.list->RowCount();
+    };
+    form.window->Show();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openings > 0; }, 5000));
+    EXPECT_EQ(rowsWhenOpened, 3);
+    EXPECT_EQ(form.connection->BoundSearchField(), search);
+    EXPECT_FALSE(search->Hint().isEmpty());
+    EXPECT_EQ(form.list->SelectedRowIndex(), 0);
+    EXPECT_EQ(form.txtMedication->Text(), QStringLiteral("Med 1"));
+    EXPECT_TRUE(form.txtMedication->ReadOnly());
+    EXPECT_TRUE(form.segmentEnabled("Edit"));
+    EXPECT_FALSE(form.segmentEnabled("Undo"));
 }

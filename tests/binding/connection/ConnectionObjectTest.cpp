@@ -2,6 +2,7 @@
 
 #include "platform/core/System.h"
 #include "platform/graphics/Picture.h"
+#include "platform/ui/DesktopApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -108,3 +109,52 @@ TEST(Pictures, PicturesAreIdenticalWithinFiftyPerChannel) {
     EXPECT_FALSE(BindKit::TableConnection::ArePicturesIdentical(first, platform::Picture(3, 3)));
     EXPECT_FALSE(BindKit::TableConnection::ArePicturesIdentical(first, platform::Picture()));
 }
+
+namespace {
+
+// An application object that holds table connections, as a program may to lend its databases.
+class LendingApplication : public platform::DesktopApplication {
+    Q_OBJECT
+    Q_PROPERTY(QString label READ label CONSTANT)
+    Q_PROPERTY(BindKit::TableConnection* unset READ unset CONSTANT)
+    Q_PROPERTY(BindKit::TableConnection* reports READ reports CONSTANT)
+    Q_PROPERTY(BindKit::TableConnection* readings READ readings CONSTANT)
+public:
+    QString label() const { return QStringLiteral("not a connection"); }
+    BindKit::TableConnection* unset() const { return nullptr; }
+    BindKit::TableConnection* reports() const { return m_reports; }
+    BindKit::TableConnection* readings() const { return m_readings; }
+    BindKit::TableConnection* m_reports = nullptr;
+    BindKit::TableConnection* m_readings = nullptr;
+};
+
+} // namespace
+
+TEST(ConnectionObject, ConnectionsTakeTheDatabaseLentByTheApplication) {
+    TestStore store(1);
+    BindKit::TableConnection reports(nullptr, QStringLiteral("Reports"));
+    reports.Connection = store.open();
+    BindKit::TableConnection readings(nullptr, QStringLiteral("Readings"));
+    readings.Connection = store.open();
+    {
+        LendingApplication app;
+        app.m_reports = &reports;
+        app.m_readings = &readings;
+
+        BindKit::TableConnection any;
+        EXPECT_EQ(any.Connection, reports.Connection); // the first connection held, whatever its name
+        BindKit::TableConnection named(nullptr, QStringLiteral("READINGS"));
+        EXPECT_EQ(named.Connection, readings.Connection);
+        BindKit::TableConnection unknown(nullptr, QStringLiteral("Other"));
+        EXPECT_EQ(unknown.Connection, nullptr);
+
+        named.ConnectionName = QStringLiteral("reports");
+        named.Connect();
+        EXPECT_EQ(named.Connection, reports.Connection);
+        app.m_reports = app.m_readings = nullptr;
+        named.Connect();
+        EXPECT_EQ(named.Connection, nullptr);
+    }
+}
+
+#include "ConnectionObjectTest.moc"

@@ -97,3 +97,27 @@ TEST(Navigation, MovesWithoutRowsDoNothing) {
     EXPECT_EQ(form.connection->CurrentRow(), nullptr);
     EXPECT_TRUE(form.responder.shown.isEmpty());
 }
+
+TEST(Navigation, MoveDuringAnEditWithAChangeAsksFirst) {
+    TestStore store(3);
+    NavigationForm form(store);
+    form.connection->SetQueryRows(
+        form.connection->Connection->SelectSQL(QStringLiteral("SELECT * FROM Readings ORDER BY ID")));
+    form.connection->EditRow();
+    form.field->SetText(QStringLiteral("Changed"));
+
+    form.responder.dialogAnswers.push_back(platform::MessageDialogButton::Cancel);
+    form.press(Next);
+    EXPECT_EQ(form.responder.shown.size(), 1);
+    EXPECT_EQ(form.field->Text(), QStringLiteral("Changed"));
+    EXPECT_TRUE(form.connection->EditingRow());
+    EXPECT_EQ(form.states(), QStringLiteral("0011"));
+
+    form.responder.dialogAnswers.push_back(platform::MessageDialogButton::Action);
+    form.press(Next);
+    EXPECT_EQ(form.responder.shown.size(), 2);
+    EXPECT_EQ(form.field->Text(), QStringLiteral("Med 2"));
+    EXPECT_FALSE(form.connection->EditingRow());
+    EXPECT_FALSE(form.connection->TransactionActive());
+    EXPECT_EQ(store.contents(), QStringList({"101/Med 1", "102/Med 2", "103/Med 3"}));
+}

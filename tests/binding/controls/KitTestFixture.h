@@ -14,6 +14,12 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <memory>
+#include <ostream>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace kittest {
 

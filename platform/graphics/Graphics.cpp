@@ -1,6 +1,7 @@
 #include "platform/graphics/Graphics.h"
 
 #include "platform/graphics/Picture.h"
+#include "platform/graphics/SystemFont.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -75,8 +76,8 @@ namespace {
 
 QFont makeFont(const Graphics& g, double scale) {
     QFont font = QGuiApplication::font();
-    if (!g.FontName.isEmpty() && g.FontName.compare(QStringLiteral("System"), Qt::CaseInsensitive) != 0)
-        font.setFamily(g.FontName);
+    const bool system = g.FontName.isEmpty() || g.FontName.compare(QStringLiteral("System"), Qt::CaseInsensitive) == 0;
+    font.setFamily(system ? systemFontFamily() : g.FontName);
     double size = g.FontSize > 0 ? g.FontSize : font.pointSizeF();
     if (size <= 0)
         size = 12;

@@ -78,6 +78,13 @@ void DesktopDateTimePicker::rebuild() {
         box->setFocusProxy(compact);
         watchInput(compact);
     }
+    // Controls placed inside the picker (an overlay, a picture) stay on top of its parts.
+    if (m_parts->calendar) {
+        m_parts->time->lower();
+        m_parts->calendar->lower();
+    }
+    if (m_parts->compact)
+        m_parts->compact->lower();
     box->setProperty("platformNaturalFocus", QVariant());
     --m_quiet;
     showValue();

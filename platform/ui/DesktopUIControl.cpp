@@ -2,6 +2,7 @@
 
 #include "platform/core/EventDispatch.h"
 #include "platform/core/RuntimeException.h"
+#include "platform/graphics/SystemFont.h"
 #include "platform/ui/DesktopWindow.h"
 #include "platform/ui/KeyText.h"
 
@@ -150,8 +151,8 @@ void DesktopUIControl::SetFont(const QString& name, double size, bool bold, bool
         return;
     QFont font = m_widget->font();
     const QFont system = QApplication::font();
-    font.setFamily(name.isEmpty() || name.compare(QStringLiteral("System"), Qt::CaseInsensitive) == 0 ? system.family()
-                                                                                                       : name);
+    const bool isSystem = name.isEmpty() || name.compare(QStringLiteral("System"), Qt::CaseInsensitive) == 0;
+    font.setFamily(isSystem ? systemFontFamily() : name);
     font.setPointSizeF(size > 0 ? size : system.pointSizeF());
     font.setBold(bold);
     font.setItalic(italic);

@@ -1,5 +1,7 @@
 #include "platform/printing/DesktopPDFPreview.h"
 
+#include "platform/files/FolderItem.h"
+
 #include <QPdfDocument>
 #include <QPdfView>
 
@@ -19,6 +21,8 @@ DesktopPDFPreview::~DesktopPDFPreview() {
     if (m_view)
         m_view->setDocument(nullptr);
 }
+
+bool DesktopPDFPreview::LoadFile(const FolderItem& file) { return LoadFile(file.NativePath()); }
 
 bool DesktopPDFPreview::LoadFile(const QString& path) {
     m_document->close();

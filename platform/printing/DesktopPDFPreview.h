@@ -10,6 +10,8 @@ class QPdfView;
 
 namespace platform {
 
+class FolderItem;
+
 // A control that shows the pages of a PDF file, one below the other, scrolled in the
 // control. It only displays: the file is read once when loaded and never changed.
 class DesktopPDFPreview : public DesktopUIControl {
@@ -21,6 +23,7 @@ public:
     // Shows the file. True when it was read as a PDF; otherwise false, and the control shows
     // nothing.
     bool LoadFile(const QString& path);
+    bool LoadFile(const FolderItem& file);
     // The shown file's native path (empty when nothing is shown) and its number of pages.
     QString FilePath() const { return m_path; }
     int PageCount() const;

@@ -1,6 +1,7 @@
 #include "platform/printing/PDFDocument.h"
 
 #include "platform/core/RuntimeException.h"
+#include "platform/files/FolderItem.h"
 #include "platform/files/IOException.h"
 #include "platform/graphics/Graphics.h"
 
@@ -137,6 +138,8 @@ QByteArray PDFDocument::data() {
     finish();
     return m_finished;
 }
+
+void PDFDocument::Save(const FolderItem& file) { Save(file.NativePath()); }
 
 void PDFDocument::Save(const QString& path) {
     const QByteArray bytes = data();

@@ -9,6 +9,7 @@ class QPdfWriter;
 
 namespace platform {
 
+class FolderItem;
 class Graphics;
 
 // A PDF document of pages of one size, drawn through Graphics in points from the page's
@@ -42,6 +43,7 @@ public:
     // Raises IOException with a message when the file cannot be written. Save may be called
     // again to write the finished document elsewhere.
     void Save(const QString& path);
+    void Save(const FolderItem& file);
 
     // The finished document's bytes (finishes the document).
     QByteArray data();

@@ -1,5 +1,6 @@
 #include "platform/printing/SheetWriterWorkbook.h"
 
+#include "platform/files/FolderItem.h"
 #include "platform/printing/SheetWriterException.h"
 
 #include <QFile>
@@ -39,6 +40,8 @@ SheetWriterWorkbook::SheetWriterWorkbook(const QString& path) : m_path(path), m_
         throw SheetWriterException(QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED)),
                                    int(LXW_ERROR_MEMORY_MALLOC_FAILED));
 }
+
+SheetWriterWorkbook::SheetWriterWorkbook(const FolderItem& file) : SheetWriterWorkbook(file.NativePath()) {}
 
 SheetWriterWorkbook::~SheetWriterWorkbook() {
     // Dropped without Close: nothing was written, and nothing is.

@@ -11,6 +11,8 @@ struct lxw_workbook;
 
 namespace platform {
 
+class FolderItem;
+
 // An .xlsx workbook written to one file. Nothing is written until Close: the workbook is
 // then written to a temporary file beside the target and renamed into place only when
 // complete, so a failed Close (or a workbook dropped without Close) leaves no file that looks
@@ -19,6 +21,7 @@ namespace platform {
 class SheetWriterWorkbook {
 public:
     explicit SheetWriterWorkbook(const QString& path);
+    explicit SheetWriterWorkbook(const FolderItem& file);
     ~SheetWriterWorkbook();
     SheetWriterWorkbook(const SheetWriterWorkbook&) = delete;
     SheetWriterWorkbook& operator=(const SheetWriterWorkbook&) = delete;

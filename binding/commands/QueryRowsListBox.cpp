@@ -1,7 +1,7 @@
 #include "binding/commands/QueryRowsListBox.h"
 
-#include "binding/connection/KitFunctions.h"
 #include "binding/commands/ConnectionChoice.h"
+#include "binding/connection/KitFunctions.h"
 #include "binding/connection/TableConnection.h"
 #include "platform/core/RuntimeException.h"
 #include "platform/database/RowSet.h"

@@ -24,10 +24,10 @@ class SearchField : public platform::DesktopSearchField, public Bindable {
 public:
     SearchField(platform::DesktopWindow* window, const QString& name, platform::DesktopUIControl* parent = nullptr);
 
-    QString Table;                       // empty: the window's first connection, whose table it takes
+    QString Table; // empty: the window's first connection, whose table it takes
     TableConnection* Connector = nullptr;
-    bool ShowAllRowsByDefault = false;   // the connection lists every row when it opens
-    QString Columns;                     // searched columns, separated by ","; spaces ignored
+    bool ShowAllRowsByDefault = false; // the connection lists every row when it opens
+    QString Columns;                   // searched columns, separated by ","; spaces ignored
     QString ToolTipMessage = QStringLiteral(
         "Text values are found that begin with the text you enter. For numeric values you can use >, < or to "
         "search for a range, separate the two numbers with three periods. For example, 10...50.");

@@ -73,7 +73,13 @@ bool SearchQueryBuilder::isTextType(int typeCode) {
 
 bool SearchQueryBuilder::isNumericType(int typeCode) {
     switch (typeCode) {
-    case 2: case 3: case 6: case 7: case 11: case 13: case 19:
+    case 2:
+    case 3:
+    case 6:
+    case 7:
+    case 11:
+    case 13:
+    case 19:
         return true;
     default:
         return false;
@@ -85,26 +91,42 @@ int SearchQueryBuilder::bindCode(Kind kind, int typeCode) {
     case Kind::PostgreSQL:
         return (isTextType(typeCode) || isNumericType(typeCode)) ? 1 : 0;
     case Kind::SQLite:
-        if (isTextType(typeCode)) return 3;
-        if (typeCode == 2 || typeCode == 3) return 1;
-        if (typeCode == 19) return 101;
-        if (isNumericType(typeCode)) return 2; // 6, 7, 13 and the currency code 11: doubles
+        if (isTextType(typeCode))
+            return 3;
+        if (typeCode == 2 || typeCode == 3)
+            return 1;
+        if (typeCode == 19)
+            return 101;
+        if (isNumericType(typeCode))
+            return 2; // 6, 7, 13 and the currency code 11: doubles
         return 0;
     case Kind::MySQL:
-        if (isTextType(typeCode)) return 254;
-        if (typeCode == 2) return 2;
-        if (typeCode == 3) return 3;
-        if (typeCode == 19) return 8;
-        if (typeCode == 6) return 4;
-        if (isNumericType(typeCode)) return 5;
+        if (isTextType(typeCode))
+            return 254;
+        if (typeCode == 2)
+            return 2;
+        if (typeCode == 3)
+            return 3;
+        if (typeCode == 19)
+            return 8;
+        if (typeCode == 6)
+            return 4;
+        if (isNumericType(typeCode))
+            return 5;
         return 0;
     case Kind::ODBC:
-        if (isTextType(typeCode)) return 1;
-        if (typeCode == 2) return 5;
-        if (typeCode == 3) return 4;
-        if (typeCode == 19) return -5;
-        if (typeCode == 6) return 6;
-        if (isNumericType(typeCode)) return 8;
+        if (isTextType(typeCode))
+            return 1;
+        if (typeCode == 2)
+            return 5;
+        if (typeCode == 3)
+            return 4;
+        if (typeCode == 19)
+            return -5;
+        if (typeCode == 6)
+            return 6;
+        if (isNumericType(typeCode))
+            return 8;
         return 0;
     }
     return 0;
@@ -164,8 +186,8 @@ SearchQueryBuilder::Query SearchQueryBuilder::build(Kind kind, const QString& st
                 // whole search would fail: such a column is then not searched.
                 if (!postgres || isNumber(searchText)) {
                     plan.condition = Condition::Compare;
-                    clause += column + QLatin1Char(' ') + op + QLatin1Char(' ') + nextPlaceholder() +
-                              QStringLiteral(" OR ");
+                    clause +=
+                        column + QLatin1Char(' ') + op + QLatin1Char(' ') + nextPlaceholder() + QStringLiteral(" OR ");
                 }
             }
         }

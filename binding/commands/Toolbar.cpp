@@ -24,7 +24,8 @@ const char* const kOtherFailed = "An error occurred.";
 Toolbar::Toolbar(platform::DesktopWindow* window, const QString& name, platform::DesktopUIControl* parent)
     : platform::DesktopToolbar(window, name, parent) {
     // The flags are set by the window after the toolbar is made, so the items come later.
-    platform::Timer::CallLater(0, [this]() { AddButtons(); }, this);
+    platform::Timer::CallLater(
+        0, [this]() { AddButtons(); }, this);
 }
 
 void Toolbar::AddButtons() {

@@ -2,8 +2,7 @@
 
 namespace BindKit {
 
-DateTimePicker::DateTimePicker(platform::DesktopWindow* window, const QString& name,
-                               platform::DesktopUIControl* parent)
+DateTimePicker::DateTimePicker(platform::DesktopWindow* window, const QString& name, platform::DesktopUIControl* parent)
     : EntryControl(window, name, parent) {}
 
 bool DateTimePicker::HasValue() const {

@@ -17,16 +17,15 @@ void notifyRowChange(TableConnection* connection);
 // the platform control the kit control extends (the kit control is a subclass of it, so the
 // connection can tell controls apart by class). HasValue is the one operation each control
 // answers by its own rule.
-template <class Base>
-class EntryControl : public Base, public BindableWithData {
+template <class Base> class EntryControl : public Base, public BindableWithData {
 public:
     using Base::Base;
 
-    QString Table;                      // empty: the window's first connection; a schema prefix is dropped
-    QString Column;                     // empty: the control's name
+    QString Table;                        // empty: the window's first connection; a schema prefix is dropped
+    QString Column;                       // empty: the control's name
     TableConnection* Connector = nullptr; // set once, by binding
-    bool Mandatory = false;             // a row cannot be saved while this control has no value
-    QString DisplayName;                // the name used in messages; empty: the control's name
+    bool Mandatory = false;               // a row cannot be saved while this control has no value
+    QString DisplayName;                  // the name used in messages; empty: the control's name
 
     void Bind(const QList<TableConnection*>& connections) override { BindControl(this, connections); }
     void AssignColumnName(const QString& name) override { Column = name; }

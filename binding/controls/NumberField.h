@@ -20,9 +20,9 @@ public:
 
     NumberTypes Type = NumberTypes::PlainNumber;
     bool ThousandsSeparator = false;
-    int DecimalPlaces = 0;      // decimals in the format and the limit on typed decimals
+    int DecimalPlaces = 0; // decimals in the format and the limit on typed decimals
     double MinimumValue = 0;
-    double MaximumValue = 0;    // equal to MinimumValue: no range check
+    double MaximumValue = 0; // equal to MinimumValue: no range check
 
     // Declared for windows; the field never raises it (its key filter decides alone).
     std::function<bool(const QString& key)> KeyDown;

@@ -83,7 +83,8 @@ TEST(EditingButton, SegmentsMapToThePresentCommandsByPosition) {
     w.click(1); // Done saves
     EXPECT_FALSE(w.window->connection->IsEnteringNewRow());
     EXPECT_EQ(w.captions(), (QStringList{"S0", "Edit", "S2"}));
-    EXPECT_EQ(store.db->SelectSQL("SELECT COUNT(*) AS n FROM Readings WHERE Meal = 'Snack'")->Column("n").IntegerValue(), 1);
+    EXPECT_EQ(
+        store.db->SelectSQL("SELECT COUNT(*) AS n FROM Readings WHERE Meal = 'Snack'")->Column("n").IntegerValue(), 1);
     w.click(2); // no command of its own
     EXPECT_EQ(w.pressed, 3);
 

@@ -50,7 +50,8 @@ TEST(PostgreSQL, SearchFieldBindsEveryTypedValue) {
     const QString table = QStringLiteral("kit_search_%1").arg(QCoreApplication::applicationPid());
     db->ExecuteSQL("DROP TABLE IF EXISTS " + table);
     db->ExecuteSQL("CREATE TABLE " + table + " (ID SERIAL PRIMARY KEY, DateTime TEXT, Reading INTEGER)");
-    db->ExecuteSQL("INSERT INTO " + table + " (DateTime, Reading) VALUES ('2024-01-01 08:00:00', 120), "
+    db->ExecuteSQL("INSERT INTO " + table +
+                   " (DateTime, Reading) VALUES ('2024-01-01 08:00:00', 120), "
                    "('2024-01-02 09:00:00', 95), ('2024-01-03 10:00:00', 150), ('2024-01-04 11:00:00', 65), "
                    "('2024-02-05 12:00:00', 100)");
 
@@ -76,7 +77,10 @@ TEST(PostgreSQL, SearchFieldBindsEveryTypedValue) {
             {"120", "LOWER(DateTime) LIKE LOWER($1) OR Reading = $2", {"120%", "120"}, 1},
             {">100", "LOWER(DateTime) LIKE LOWER($1) OR Reading > $2", {"100%", "100"}, 2},
             {"<70", "LOWER(DateTime) LIKE LOWER($1) OR Reading < $2", {"70%", "70"}, 1},
-            {"100...150", "LOWER(DateTime) LIKE LOWER($1) OR Reading BETWEEN $2 AND $3", {"100...150%", "100", "150"}, 3},
+            {"100...150",
+             "LOWER(DateTime) LIKE LOWER($1) OR Reading BETWEEN $2 AND $3",
+             {"100...150%", "100", "150"},
+             3},
             {"x' OR '1'='1", "LOWER(DateTime) LIKE LOWER($1)", {"x' OR '1'='1%"}, 0},
         };
         for (const Case& c : cases) {

@@ -68,9 +68,13 @@ TEST(SearchField, TypedTextsSearchTheStore) {
         {"120", start + "LOWER(DateTime) LIKE LOWER(?) OR Reading = ?", {"120%", 120}, {"120"}},
         {">100", start + "LOWER(DateTime) LIKE LOWER(?) OR Reading > ?", {"100%", 100}, {"120", "150"}},
         {"<70", start + "LOWER(DateTime) LIKE LOWER(?) OR Reading < ?", {"70%", 70}, {"65"}},
-        {"100...150", start + "LOWER(DateTime) LIKE LOWER(?) OR Reading BETWEEN ? AND ?", {"100...150%", 100, 150},
+        {"100...150",
+         start + "LOWER(DateTime) LIKE LOWER(?) OR Reading BETWEEN ? AND ?",
+         {"100...150%", 100, 150},
          {"120", "150", "100"}},
-        {"2024-01-0", start + "LOWER(DateTime) LIKE LOWER(?) OR Reading = ?", {"2024-01-0%", 2024},
+        {"2024-01-0",
+         start + "LOWER(DateTime) LIKE LOWER(?) OR Reading = ?",
+         {"2024-01-0%", 2024},
          {"120", "95", "150", "65"}},
         {"x' OR '1'='1", start + "LOWER(DateTime) LIKE LOWER(?) OR Reading = ?", {"x' OR '1'='1%", 0}, {}},
     };
@@ -114,7 +118,7 @@ TEST(SearchField, KeysThatWouldBreakARangeOrAComparisonAreRefused) {
         bool beeps;
     };
     const QList<Case> cases = {
-        {"10...50", ">", "10...50", true}, {"10..", "<", "10..", true},  {">12.5", ".", ">12.5", true},
+        {"10...50", ">", "10...50", true}, {"10..", "<", "10..", true},   {">12.5", ".", ">12.5", true},
         {"<3.1", ".", "<3.1", true},       {"12.5", ".", "12.5.", false}, {">12", ".", ">12.", false},
         {"12", "#", "12", false},          {"12", "3", "123", false},
     };

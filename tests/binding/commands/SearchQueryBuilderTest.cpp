@@ -58,9 +58,11 @@ TEST(SearchQueryBuilder, TypedTextsOnSQLite) {
         {"120", start + "LOWER(DateTime) LIKE LOWER(?) OR Reading = ?", {{0, 3, QString("120%")}, {1, 1, int64(120)}}},
         {">100", start + "LOWER(DateTime) LIKE LOWER(?) OR Reading > ?", {{0, 3, QString("100%")}, {1, 1, int64(100)}}},
         {"<70", start + "LOWER(DateTime) LIKE LOWER(?) OR Reading < ?", {{0, 3, QString("70%")}, {1, 1, int64(70)}}},
-        {"100...150", start + "LOWER(DateTime) LIKE LOWER(?) OR Reading BETWEEN ? AND ?",
+        {"100...150",
+         start + "LOWER(DateTime) LIKE LOWER(?) OR Reading BETWEEN ? AND ?",
          {{0, 3, QString("100...150%")}, {1, 1, QString("100")}, {2, 1, QString("150")}}},
-        {"x' OR '1'='1", start + "LOWER(DateTime) LIKE LOWER(?) OR Reading = ?",
+        {"x' OR '1'='1",
+         start + "LOWER(DateTime) LIKE LOWER(?) OR Reading = ?",
          {{0, 3, QString("x' OR '1'='1%")}, {1, 1, int64(0)}}},
     };
     for (const Case& c : cases) {
@@ -79,10 +81,17 @@ TEST(SearchQueryBuilder, TypedTextsOnPostgreSQL) {
     };
     const QString start = QStringLiteral("SELECT * FROM Readings WHERE ");
     const QList<Case> cases = {
-        {"120", start + "LOWER(DateTime) LIKE LOWER($1) OR Reading = $2", {{0, 1, QString("120%")}, {1, 1, QString("120")}}},
-        {">100", start + "LOWER(DateTime) LIKE LOWER($1) OR Reading > $2", {{0, 1, QString("100%")}, {1, 1, QString("100")}}},
-        {"<70", start + "LOWER(DateTime) LIKE LOWER($1) OR Reading < $2", {{0, 1, QString("70%")}, {1, 1, QString("70")}}},
-        {"100...150", start + "LOWER(DateTime) LIKE LOWER($1) OR Reading BETWEEN $2 AND $3",
+        {"120",
+         start + "LOWER(DateTime) LIKE LOWER($1) OR Reading = $2",
+         {{0, 1, QString("120%")}, {1, 1, QString("120")}}},
+        {">100",
+         start + "LOWER(DateTime) LIKE LOWER($1) OR Reading > $2",
+         {{0, 1, QString("100%")}, {1, 1, QString("100")}}},
+        {"<70",
+         start + "LOWER(DateTime) LIKE LOWER($1) OR Reading < $2",
+         {{0, 1, QString("70%")}, {1, 1, QString("70")}}},
+        {"100...150",
+         start + "LOWER(DateTime) LIKE LOWER($1) OR Reading BETWEEN $2 AND $3",
          {{0, 1, QString("100...150%")}, {1, 1, QString("100")}, {2, 1, QString("150")}}},
         // A text that is no number is not compared with the number column: the server would
         // refuse the whole statement.
@@ -166,9 +175,9 @@ TEST(SearchQueryBuilder, BindCodesByKind) {
         int type;
         int sqlite, mysql, odbc, postgres;
     };
-    const QList<Row> rows = {{4, 3, 254, 1, 1},  {5, 3, 254, 1, 1},  {18, 3, 254, 1, 1}, {2, 1, 2, 5, 1},
-                             {3, 1, 3, 4, 1},    {19, 101, 8, -5, 1}, {6, 2, 4, 6, 1},    {7, 2, 5, 8, 1},
-                             {13, 2, 5, 8, 1},   {11, 2, 5, 8, 1},    {16, 0, 0, 0, 0},   {0, 0, 0, 0, 0}};
+    const QList<Row> rows = {{4, 3, 254, 1, 1}, {5, 3, 254, 1, 1},   {18, 3, 254, 1, 1}, {2, 1, 2, 5, 1},
+                             {3, 1, 3, 4, 1},   {19, 101, 8, -5, 1}, {6, 2, 4, 6, 1},    {7, 2, 5, 8, 1},
+                             {13, 2, 5, 8, 1},  {11, 2, 5, 8, 1},    {16, 0, 0, 0, 0},   {0, 0, 0, 0, 0}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.type);
         EXPECT_EQ(SearchQueryBuilder::bindCode(Kind::SQLite, r.type), r.sqlite);

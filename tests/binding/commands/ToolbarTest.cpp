@@ -213,8 +213,7 @@ TEST(Toolbar, FailedPressesShowAText) {
     w.click(w.item<UndoToolbarButton>());
     w.list->SetSelectedRowIndex(0);
     w.click(w.item<EditToolbarButton>());
-    EXPECT_EQ(responder.messageBoxTexts().join("|"),
-              "An error occurred while attempting create a row.|"
-              "An error occurred while attempting undo the changes you made.|"
-              "An error occurred while attempting to edit or save.");
+    EXPECT_EQ(responder.messageBoxTexts().join("|"), "An error occurred while attempting create a row.|"
+                                                     "An error occurred while attempting undo the changes you made.|"
+                                                     "An error occurred while attempting to edit or save.");
 }

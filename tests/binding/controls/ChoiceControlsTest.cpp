@@ -58,7 +58,8 @@ TEST(ChoiceControls, ComboBoxFillsFromDistinctValuesOnce) {
     EXPECT_EQ(rowsOf(*combo), (QStringList{"After", "Before", "Ändern"}));
     EXPECT_EQ(combo->AutoPopulateTable, "Readings");
     EXPECT_EQ(combo->AutoPopulateColumn, "Meal");
-    EXPECT_EQ(distinctValuesSQL(window.connection, "Readings", "Meal"), "SELECT DISTINCT Meal FROM Readings ORDER BY Meal");
+    EXPECT_EQ(distinctValuesSQL(window.connection, "Readings", "Meal"),
+              "SELECT DISTINCT Meal FROM Readings ORDER BY Meal");
     EXPECT_EQ(combo->SelectedRowIndex(), -1);
 
     store.db->ExecuteSQL("INSERT INTO Readings (Meal) VALUES ('Late')");

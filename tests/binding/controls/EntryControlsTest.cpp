@@ -88,7 +88,9 @@ struct Form {
     QList<platform::DesktopUIControl*> entries() const {
         return {name, amount, note, flag, level, choice, combo, radio, caption, stamp, photo};
     }
-    void press(int segment) { QTest::mouseClick(buttons->widget(), Qt::LeftButton, {}, buttons->segmentRect(segment).center()); }
+    void press(int segment) {
+        QTest::mouseClick(buttons->widget(), Qt::LeftButton, {}, buttons->segmentRect(segment).center());
+    }
     bool undoEnabled() const { return buttons->SegmentAt(2)->Enabled(); }
 
     std::unique_ptr<kittest::KitWindow> window;
@@ -108,7 +110,8 @@ struct Form {
 };
 
 QVariantList rowValues(platform::Database& db) {
-    auto rows = db.SelectSQL("SELECT ID, Name, Amount, Note, Flag, Level, Choice, Combo, Radio, Caption, Stamp FROM Items");
+    auto rows =
+        db.SelectSQL("SELECT ID, Name, Amount, Note, Flag, Level, Choice, Combo, Radio, Caption, Stamp FROM Items");
     QVariantList values;
     for (int i = 0; i <= rows->LastColumnIndex(); ++i)
         values << rows->ColumnAt(i).Value();
@@ -154,8 +157,8 @@ TEST(EntryControls, OpeningDisablesAllButTheTextFields) {
     EXPECT_TRUE(form.flag->Enabled());
     EXPECT_TRUE(form.name->Enabled());
     EXPECT_TRUE(form.amount->Enabled());
-    const QList<platform::DesktopUIControl*> disabled = {form.note,    form.level, form.choice, form.combo,
-                                                         form.radio,   form.caption, form.stamp, form.photo};
+    const QList<platform::DesktopUIControl*> disabled = {form.note,  form.level,   form.choice, form.combo,
+                                                         form.radio, form.caption, form.stamp,  form.photo};
     for (platform::DesktopUIControl* control : disabled)
         EXPECT_FALSE(control->Enabled()) << control->Name().toStdString();
 }

@@ -79,13 +79,12 @@ TEST(NumberField, TypedKeysAreFiltered) {
         QString result;
     };
     const QList<Case> cases = {
-        {0, "", 0, "12.5", "125"},          // no separator without decimal places
-        {0, "", 0, "1a2b", "12"},           // letters refused
-        {2, "", 0, "1.2.55", "1.25"},       // one separator; no third decimal at the end
-        {2, "1.25", 2, "9", "1.925"},       // the limit follows the insertion point
-        {2, "1.25", 4, "9", "1.25"},
-        {0, "-5", 0, "-", "--5"},           // "-" at the very start always passes
-        {0, "5", 1, "-", "5"},              // anywhere else it is refused
+        {0, "", 0, "12.5", "125"},                              // no separator without decimal places
+        {0, "", 0, "1a2b", "12"},                               // letters refused
+        {2, "", 0, "1.2.55", "1.25"},                           // one separator; no third decimal at the end
+        {2, "1.25", 2, "9", "1.925"},                           // the limit follows the insertion point
+        {2, "1.25", 4, "9", "1.25"},  {0, "-5", 0, "-", "--5"}, // "-" at the very start always passes
+        {0, "5", 1, "-", "5"},                                  // anywhere else it is refused
         {0, "", 0, "+ $%", ""},
     };
     for (const Case& c : cases) {
@@ -166,13 +165,13 @@ TEST(NumberField, RangeIsCheckedWhenTheFocusLeaves) {
         QString message; // empty: no message
     };
     const QList<Case> cases = {
-        {0, 0, "5", ""},                                                          // equal bounds: no check
+        {0, 0, "5", ""}, // equal bounds: no check
         {7, 7, "5", ""},
-        {1, 10, "", "The value of numAmount cannot be less than 1."},             // empty reads 0
-        {1, 10, "1", ""},                                                         // equal to a bound passes
+        {1, 10, "", "The value of numAmount cannot be less than 1."}, // empty reads 0
+        {1, 10, "1", ""},                                             // equal to a bound passes
         {1, 10, "10", ""},
         {1, 10, "10.5", "The value of numAmount cannot be greater than 10."},
-        {2.5, 1, "2", "The value of numAmount cannot be less than 2.5."},         // min above max: all fail
+        {2.5, 1, "2", "The value of numAmount cannot be less than 2.5."}, // min above max: all fail
         {2.5, 1, "3", "The value of numAmount cannot be greater than 1."},
     };
     for (const Case& c : cases) {

@@ -147,14 +147,15 @@ TEST_F(UiTest, DateTimePickerReportsAssignedAndPickedDates) {
     EXPECT_EQ(picker->SelectedDate(), QDateTime(QDate(2024, 3, 4), QTime(7, 15, 5)));
     EXPECT_EQ(changes.size(), 3);
 
-    picker->SetDisplayMode(DesktopDateTimePicker::DisplayModes::DateOnly);
-    EXPECT_FALSE(picker->timeWidget()->isVisible());
-    EXPECT_EQ(picker->SelectedDate(), QDateTime(QDate(2024, 3, 4), QTime(7, 15, 5)));
-    // Controls made inside the picker lie over it.
+    // Controls made inside the picker lie over it, also after it rebuilds its parts.
     auto* overlay = new DesktopCanvas(window, QStringLiteral("CanvasWorking"), picker);
     overlay->SetBounds(50, 60, 100, 40);
     EXPECT_EQ(overlay->widget()->parentWidget(), picker->widget());
     EXPECT_EQ(overlay->widget()->geometry(), QRect(40, 50, 100, 40));
+    picker->SetDisplayMode(DesktopDateTimePicker::DisplayModes::DateOnly);
+    EXPECT_FALSE(picker->timeWidget()->isVisible());
+    EXPECT_EQ(picker->SelectedDate(), QDateTime(QDate(2024, 3, 4), QTime(7, 15, 5)));
+    EXPECT_EQ(picker->widget()->childAt(QPoint(90, 70)), overlay->widget());
 }
 
 TEST_F(UiTest, CanvasPaintsBackdropThenPaintEventAndTakesMousePresses) {

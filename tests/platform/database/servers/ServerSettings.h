@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace testservers {
+
+// Where the test servers started by scripts/dbservers listen and how to log in. Each value
+// comes from the environment (TIDEMARK_PG_PASSWORD, TIDEMARK_MYSQL_PORT, ...) or else from
+// the servers.env file the script writes in its folder.
+struct ServerSettings {
+    bool running = false;
+    QString reason; // why the server cannot be used, when it cannot
+    QString host;
+    int port = 0;
+    QString user;
+    QString password;
+    QString database;
+};
+
+// kind is "PG" or "MYSQL".
+ServerSettings serverSettings(const QString& kind);
+
+} // namespace testservers

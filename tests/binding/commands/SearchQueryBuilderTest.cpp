@@ -112,7 +112,7 @@ TEST(SearchQueryBuilder, RangesAndComparisonsEdgeCases) {
     EXPECT_EQ(q.sql, "SELECT * FROM Readings WHERE LOWER(DateTime) LIKE LOWER(?) OR Reading = ?");
     expectBindings(q, {{0, 3, QString("100...%")}, {1, 1, int64(100)}});
 
-    for (const QString text : {QStringLiteral("1...2...3"), QStringLiteral("...150"), QStringLiteral("a...b")}) {
+    for (const QString& text : QStringList{"1...2...3", "...150", "a...b"}) {
         q = build(Kind::SQLite, text);
         EXPECT_EQ(q.sql, "SELECT * FROM Readings WHERE LOWER(DateTime) LIKE LOWER(?)") << text.toStdString();
         expectBindings(q, {{0, 3, text + "%"}});

@@ -122,7 +122,8 @@ void TableConnection::construct() {
     m_doneIconImage = kitPicture(QStringLiteral("doneicon"));
     if (AutoConnect)
         Connection = ExistingDBConnection();
-    platform::Timer::CallLater(100, [this]() { FireOpeningEvent(); }, this);
+    platform::Timer::CallLater(
+        100, [this]() { FireOpeningEvent(); }, this);
 }
 
 void TableConnection::FireOpeningEvent() {
@@ -170,7 +171,8 @@ platform::DesktopWindow* TableConnection::ParentWindow() const {
 
 void TableConnection::BindAllControls(platform::DesktopWindow* window) {
     if (Table.isEmpty())
-        throw DatabaseException(QStringLiteral("The Table property for an instance of BindKit.Connector cannot be nil."));
+        throw DatabaseException(
+            QStringLiteral("The Table property for an instance of BindKit.Connector cannot be nil."));
     if (dynamic_cast<platform::PostgreSQLDatabase*>(Connection.get()))
         SetPostgreSQLSchema();
     if (!window)
@@ -400,7 +402,8 @@ QString TableConnection::PrimaryKeyColumn() {
         // PostgreSQL lists the named schema only when it is given; elsewhere the bare name
         // finds the table in the connection's own database.
         const bool postgres = dynamic_cast<platform::PostgreSQLDatabase*>(Connection.get()) != nullptr;
-        std::shared_ptr<platform::RowSet> columns = database().TableColumns(postgres ? Table : TableNameWithoutSchema());
+        std::shared_ptr<platform::RowSet> columns =
+            database().TableColumns(postgres ? Table : TableNameWithoutSchema());
         for (const platform::DatabaseRow& row : *columns) {
             if (row.Column(QStringLiteral("IsPrimary")).BooleanValue()) {
                 m_primaryKeyColumnName = row.Column(QStringLiteral("ColumnName")).StringValue();
@@ -868,7 +871,8 @@ void TableConnection::UndoRowChanges() {
         TransactionEnd(false);
         if (m_editingButton && m_editingButton->ButtonIndex(QStringLiteral("Undo")) >= 0)
             SetButtonEnabledState(
-                CommandReference::segment(m_editingButton, m_editingButton->ButtonIndex(QStringLiteral("Undo"))), false);
+                CommandReference::segment(m_editingButton, m_editingButton->ButtonIndex(QStringLiteral("Undo"))),
+                false);
         else
             SetButtonEnabledState(m_undoButton, false);
         SetButtonEnabledState(m_newButton, true);
@@ -984,8 +988,8 @@ TableConnection::SaveOutcome TableConnection::SaveRow() {
             if (!text.isEmpty())
                 platform::MessageBox(text);
         } else {
-            platform::MessageBox(
-                LocalizedMessage(QStringLiteral("To continue <$1> must have a value."), {bindable->DisplayNameValue()}));
+            platform::MessageBox(LocalizedMessage(QStringLiteral("To continue <$1> must have a value."),
+                                                  {bindable->DisplayNameValue()}));
         }
         return SaveOutcome::NotSaved;
     }

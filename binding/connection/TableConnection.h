@@ -70,8 +70,8 @@ public:
 
     // ---- public properties
     std::shared_ptr<platform::Database> Connection; // the database every statement goes to
-    QString Table;                                   // the bound table; "schema.table" on PostgreSQL
-    bool CreateNewRow = false;                       // read by the toolbar after its Edit press
+    QString Table;                                  // the bound table; "schema.table" on PostgreSQL
+    bool CreateNewRow = false;                      // read by the toolbar after its Edit press
     QString ConfirmCancel = QStringLiteral("Cancel");
     QString ConfirmContinue = QStringLiteral("Continue");
     QString ConfirmExplanation = QStringLiteral("If you continue, your changes will not be saved.");
@@ -262,8 +262,7 @@ private:
     QPointer<platform::DesktopUIControl> m_firstControlInTabOrder;
 
     CommandReference m_editButton, m_undoButton, m_deleteButton, m_newButton;
-    CommandReference m_moveToFirstRowButton, m_moveToPreviousRowButton, m_moveToNextRowButton,
-        m_moveToLastRowButton;
+    CommandReference m_moveToFirstRowButton, m_moveToPreviousRowButton, m_moveToNextRowButton, m_moveToLastRowButton;
     CommandReference m_backButton;
     QPointer<QueryRowsListBox> m_boundListBox;
     QPointer<platform::DesktopSegmentedButton> m_navigationButton;

@@ -34,8 +34,7 @@ TEST(Binding, BindingTwiceRegistersEachControlOnceAndOpensOnce) {
     form.connection->BindAllControls(form.window);
     form.connection->BindAllControls(form.window);
 
-    EXPECT_EQ(boundColumns(*form.connection),
-              QStringList({"datetime", "reading", "meal", "medication"}));
+    EXPECT_EQ(boundColumns(*form.connection), QStringList({"datetime", "reading", "meal", "medication"}));
     EXPECT_EQ(form.numReading->Connector, form.connection);
     EXPECT_EQ(form.connection->FirstControlInTabOrder(), form.numReading); // tab 2; the pop-up's 1 does not count
     EXPECT_EQ(form.connection->BoundQueryRowsListBox(), form.list);
@@ -55,7 +54,8 @@ TEST(Binding, EmptyTableIsRefusedBeforeAnythingIsBound) {
         connection->BindAllControls(&window);
         FAIL() << "no exception";
     } catch (const platform::DatabaseException& error) {
-        EXPECT_EQ(error.Message, QStringLiteral("The Table property for an instance of BindKit.Connector cannot be nil."));
+        EXPECT_EQ(error.Message,
+                  QStringLiteral("The Table property for an instance of BindKit.Connector cannot be nil."));
     }
     EXPECT_TRUE(connection->BoundControls().isEmpty());
     EXPECT_EQ(field->Connector, nullptr);

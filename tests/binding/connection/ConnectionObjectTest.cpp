@@ -84,9 +84,9 @@ TEST(Pictures, ScaleImageToKeepsTheProportionsInTheBox) {
         int width, height, boxWidth, boxHeight, expectedWidth, expectedHeight;
     };
     const Case cases[] = {
-        {640, 480, 90, 90, 90, 67},   // a 101 x 101 viewer
-        {50, 20, 180, 90, 180, 72},   // a 200 x 100 viewer enlarges a small picture
-        {100, 100, 0, 0, 1, 1},       // a box below one pixel
+        {640, 480, 90, 90, 90, 67}, // a 101 x 101 viewer
+        {50, 20, 180, 90, 180, 72}, // a 200 x 100 viewer enlarges a small picture
+        {100, 100, 0, 0, 1, 1},     // a box below one pixel
     };
     for (const Case& c : cases) {
         const platform::Picture scaled =

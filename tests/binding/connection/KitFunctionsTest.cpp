@@ -29,7 +29,9 @@ TEST(KitFunctions, LocalizedMessageFillsMarkersInOrder) {
 
 TEST(KitFunctions, EncodeUTF8KeepsTextAndReadsBytesAsUTF8) {
     EXPECT_EQ(BindKit::EncodeUTF8(QStringLiteral("Grüße")), QStringLiteral("Grüße"));
-    EXPECT_EQ(BindKit::EncodeUTF8(QByteArray("Gr\xc3\xbc\xc3\x9f" "e")), QStringLiteral("Grüße"));
+    EXPECT_EQ(BindKit::EncodeUTF8(QByteArray("Gr\xc3\xbc\xc3\x9f"
+                                             "e")),
+              QStringLiteral("Grüße"));
     EXPECT_TRUE(BindKit::EncodeUTF8(QString()).isEmpty());
 }
 

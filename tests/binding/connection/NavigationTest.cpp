@@ -63,7 +63,7 @@ TEST(Navigation, MovesOverFiveRowsWithTheMovesFollowingThePosition) {
         const char* states; // First, Previous, Next, Last enabled
     };
     const Step steps[] = {
-        {First, "Med 1", "0011"}, {Next, "Med 2", "1111"}, {Next, "Med 3", "1111"},
+        {First, "Med 1", "0011"},    {Next, "Med 2", "1111"}, {Next, "Med 3", "1111"},
         {Previous, "Med 2", "1111"}, {Last, "Med 5", "1100"},
     };
     for (const Step& step : steps) {

@@ -179,7 +179,8 @@ TEST(RowLifeCycle, RefusedSaveOfAnEditRollsBackAndKeepsEditing) {
     form.connection->SavingRow = [&](platform::RowSet* row) {
         EXPECT_NE(row, nullptr);
         // A handler that writes before it refuses: that write must not survive either.
-        form.connection->Connection->ExecuteSQL(QStringLiteral("UPDATE Readings SET Medication = 'audit' WHERE ID = 2"));
+        form.connection->Connection->ExecuteSQL(
+            QStringLiteral("UPDATE Readings SET Medication = 'audit' WHERE ID = 2"));
         return allow;
     };
     form.open();

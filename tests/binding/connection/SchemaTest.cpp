@@ -1,11 +1,11 @@
 #include "ConnectionTestForm.h"
 
+#include "platform/core/Values.h"
 #include "platform/database/ColumnType.h"
 #include "platform/database/DatabaseException.h"
 #include "platform/database/MySQLCommunityServer.h"
 #include "platform/database/PostgreSQLDatabase.h"
 #include "platform/database/RowSet.h"
-#include "platform/core/Values.h"
 
 #include <QFile>
 #include <QMap>
@@ -35,8 +35,8 @@ QMap<QString, QString> serverSettings() {
 
 // Connects a connection to the test server of the kind, or says why not.
 QString connectServer(BindKit::TableConnection& connection, BindKit::TableConnection::DatabaseServer kind) {
-    const QString prefix = kind == BindKit::TableConnection::DatabaseServer::PostgreSQL ? QStringLiteral("PG_")
-                                                                                         : QStringLiteral("MYSQL_");
+    const QString prefix =
+        kind == BindKit::TableConnection::DatabaseServer::PostgreSQL ? QStringLiteral("PG_") : QStringLiteral("MYSQL_");
     const QMap<QString, QString> settings = serverSettings();
     if (settings.value(prefix + QStringLiteral("STATUS")) != QStringLiteral("running"))
         return QStringLiteral("the test server is not running (start it with scripts/dbservers start)");

@@ -30,8 +30,9 @@ struct KindsForm {
             for (int y = 0; y < 10; ++y)
                 for (int x = 0; x < 20; ++x)
                     picture.SetPixel(x, y, platform::RGB(200, 40, 40));
-            db.ExecuteSQL(QStringLiteral("INSERT INTO Kinds VALUES (1, 2, 0.25, 1, 'Calm', 7, 'a', 'x', 'cap', ?, '', 'q')"),
-                          {picture.ToData(platform::Picture::Formats::JPEG)});
+            db.ExecuteSQL(
+                QStringLiteral("INSERT INTO Kinds VALUES (1, 2, 0.25, 1, 'Calm', 7, 'a', 'x', 'cap', ?, '', 'q')"),
+                {picture.ToData(platform::Picture::Formats::JPEG)});
         }
         connection = new BindKit::TableConnection(&window);
         connection->Table = QStringLiteral("Kinds");
@@ -72,8 +73,8 @@ struct KindsForm {
     }
 
     QString stored() const {
-        auto rows = db->SelectSQL(QStringLiteral(
-            "SELECT Flag, Pct, Level, Mood, Size, Note, Tag, Caption, Meal, Odd, length(Pic) > 0 AS HasPic FROM Kinds"));
+        auto rows = db->SelectSQL(QStringLiteral("SELECT Flag, Pct, Level, Mood, Size, Note, Tag, Caption, Meal, Odd, "
+                                                 "length(Pic) > 0 AS HasPic FROM Kinds"));
         QStringList values;
         for (int i = 0; i <= rows->LastColumnIndex(); ++i)
             values << rows->ColumnAt(i).StringValue();

@@ -22,7 +22,9 @@ DesktopPDFPreview::~DesktopPDFPreview() {
         m_view->setDocument(nullptr);
 }
 
-bool DesktopPDFPreview::LoadFile(const FolderItem& file) { return LoadFile(file.NativePath()); }
+bool DesktopPDFPreview::LoadFile(const FolderItem& file) {
+    return LoadFile(file.NativePath());
+}
 
 bool DesktopPDFPreview::LoadFile(const QString& path) {
     m_document->close();
@@ -35,8 +37,12 @@ bool DesktopPDFPreview::LoadFile(const QString& path) {
     return true;
 }
 
-QPdfView* DesktopPDFPreview::view() const { return m_view.data(); }
+QPdfView* DesktopPDFPreview::view() const {
+    return m_view.data();
+}
 
-int DesktopPDFPreview::PageCount() const { return m_path.isEmpty() ? 0 : m_document->pageCount(); }
+int DesktopPDFPreview::PageCount() const {
+    return m_path.isEmpty() ? 0 : m_document->pageCount();
+}
 
 } // namespace platform

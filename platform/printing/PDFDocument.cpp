@@ -45,8 +45,8 @@ QByteArray withInformation(const QByteArray& pdf, const QString& title, const QS
     if (!size.hasMatch() || !root.hasMatch() || !start.hasMatch())
         throw RuntimeException(QStringLiteral("The PDF writer produced a trailer this program cannot read"));
     // Qt's creation date is kept; it is the first one in the file.
-    const auto created =
-        QRegularExpression(QStringLiteral("/CreationDate\\s*\\((D:[0-9Z+\\-']+)\\)")).match(QString::fromLatin1(pdf.left(trailerAt)));
+    const auto created = QRegularExpression(QStringLiteral("/CreationDate\\s*\\((D:[0-9Z+\\-']+)\\)"))
+                             .match(QString::fromLatin1(pdf.left(trailerAt)));
 
     const int object = size.captured(1).toInt();
     QByteArray update = pdf;
@@ -100,9 +100,8 @@ void PDFDocument::begin() {
     const QPageLayout layout(QPageSize(upright, QPageSize::Point, QString(), QPageSize::ExactMatch),
                              wide ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
     if (!m_writer->setPageLayout(layout))
-        throw RuntimeException(QStringLiteral("The PDF writer does not take pages of %1 x %2 points")
-                                   .arg(m_pageWidth)
-                                   .arg(m_pageHeight));
+        throw RuntimeException(
+            QStringLiteral("The PDF writer does not take pages of %1 x %2 points").arg(m_pageWidth).arg(m_pageHeight));
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_writer.get()))
         throw RuntimeException(QStringLiteral("The PDF document could not be started"));
@@ -139,7 +138,9 @@ QByteArray PDFDocument::data() {
     return m_finished;
 }
 
-void PDFDocument::Save(const FolderItem& file) { Save(file.NativePath()); }
+void PDFDocument::Save(const FolderItem& file) {
+    Save(file.NativePath());
+}
 
 void PDFDocument::Save(const QString& path) {
     const QByteArray bytes = data();

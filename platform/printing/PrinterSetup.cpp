@@ -67,11 +67,15 @@ QSizeF exactPoints(QPageSize::PageSizeId id) {
     }
 }
 
-QString numberText(double value) { return QString::number(value, 'g', 12); }
+QString numberText(double value) {
+    return QString::number(value, 'g', 12);
+}
 
 } // namespace
 
-PrinterSetup::PrinterSetup() { reset(); }
+PrinterSetup::PrinterSetup() {
+    reset();
+}
 
 void PrinterSetup::reset() {
     m_paper = QStringLiteral("Letter");
@@ -81,9 +85,13 @@ void PrinterSetup::reset() {
     m_marginLeft = m_marginTop = m_marginRight = m_marginBottom = 17;
 }
 
-double PrinterSetup::PageWidth() const { return m_landscape ? m_paperHeight : m_paperWidth; }
+double PrinterSetup::PageWidth() const {
+    return m_landscape ? m_paperHeight : m_paperWidth;
+}
 
-double PrinterSetup::PageHeight() const { return m_landscape ? m_paperWidth : m_paperHeight; }
+double PrinterSetup::PageHeight() const {
+    return m_landscape ? m_paperWidth : m_paperHeight;
+}
 
 bool PrinterSetup::SetPaper(const QString& name, double width, double height) {
     if (name.compare(kCustom, Qt::CaseInsensitive) == 0) {
@@ -132,9 +140,9 @@ QString PrinterSetup::Settings() const {
 }
 
 bool PrinterSetup::SetSettings(const QString& text) {
-    static const QStringList keys = {QStringLiteral("paper"),       QStringLiteral("width"),
-                                     QStringLiteral("height"),      QStringLiteral("orientation"),
-                                     QStringLiteral("margin-left"), QStringLiteral("margin-top"),
+    static const QStringList keys = {QStringLiteral("paper"),        QStringLiteral("width"),
+                                     QStringLiteral("height"),       QStringLiteral("orientation"),
+                                     QStringLiteral("margin-left"),  QStringLiteral("margin-top"),
                                      QStringLiteral("margin-right"), QStringLiteral("margin-bottom")};
     auto refuse = [this] {
         reset();
@@ -203,9 +211,9 @@ bool PrinterSetup::LoadSettingsFile(const QString& path) {
 
 void PrinterSetup::applyTo(QPrinter& printer) const {
     const auto id = paperId(m_paper);
-    const QPageSize size = id ? QPageSize(*id)
-                              : QPageSize(QSizeF(m_paperWidth, m_paperHeight), QPageSize::Point, kCustom,
-                                          QPageSize::ExactMatch);
+    const QPageSize size =
+        id ? QPageSize(*id)
+           : QPageSize(QSizeF(m_paperWidth, m_paperHeight), QPageSize::Point, kCustom, QPageSize::ExactMatch);
     const QPageLayout layout(size, m_landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                              QMarginsF(m_marginLeft, m_marginTop, m_marginRight, m_marginBottom), QPageLayout::Point,
                              QMarginsF(0, 0, 0, 0));

@@ -70,7 +70,7 @@ private:
     void reset();
 
     QString m_paper;
-    double m_paperWidth = 612;  // portrait
+    double m_paperWidth = 612; // portrait
     double m_paperHeight = 792;
     bool m_landscape = false;
     double m_marginLeft = 17, m_marginTop = 17, m_marginRight = 17, m_marginBottom = 17;

@@ -74,7 +74,9 @@ bool Report::Run(RowSet& rows, PDFDocument& document) {
     return Run(data, document);
 }
 
-bool Report::Run(ReportDataset& rows, PrinterSetup& setup) { return Run(rows, setup.Width(), setup.Height()); }
+bool Report::Run(ReportDataset& rows, PrinterSetup& setup) {
+    return Run(rows, setup.Width(), setup.Height());
+}
 
 bool Report::Run(ReportDataset& rows, PDFDocument& document) {
     return Run(rows, document.PageWidth(), document.PageHeight());
@@ -91,7 +93,8 @@ bool Report::Run(ReportDataset& rows, double pageWidth, double pageHeight) {
     const double bandHeight = detail ? detail->Height * k : 0;
 
     if (!(pageWidth > 0) || !(pageHeight > 0)) {
-        m_lastError = QStringLiteral("The page of %1 x %2 points has no room to print on").arg(pageWidth).arg(pageHeight);
+        m_lastError =
+            QStringLiteral("The page of %1 x %2 points has no room to print on").arg(pageWidth).arg(pageHeight);
         return false;
     }
     if (headerHeight < 0 || footerHeight < 0 || bandHeight < 0) {

@@ -15,19 +15,19 @@ class Graphics;
 struct ReportItem {
     enum class Kind { Text, Line, Fill };
     Kind kind = Kind::Text;
-    QString control;  // the name of the control it came from
-    QRectF box;       // Text: the label's box; Fill: the rectangle filled
-    QLineF line;      // Line: its two ends
+    QString control; // the name of the control it came from
+    QRectF box;      // Text: the label's box; Fill: the rectangle filled
+    QLineF line;     // Line: its two ends
     QString text;
     QString font;     // empty: the drawing context's default face
     double size = 12; // points
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    int align = 0;    // ReportLabel::TextAlign
-    int valign = 1;   // ReportLabel::VerticalAlign
+    int align = 0;  // ReportLabel::TextAlign
+    int valign = 1; // ReportLabel::VerticalAlign
     QColor color = QColor(0, 0, 0);
-    double pen = 1;   // Line: pen size in points
+    double pen = 1; // Line: pen size in points
 };
 
 struct ReportPage {

@@ -15,8 +15,8 @@ struct ReportRunState;
 // right edge at the box's right) and VerticalAlign.
 class ReportLabel : public ReportControl {
 public:
-    enum { AlignLeft = 0, AlignCenter = 1, AlignRight = 2 };      // TextAlign
-    enum { AlignTop = 0, AlignMiddle = 1, AlignBottom = 2 };      // VerticalAlign
+    enum { AlignLeft = 0, AlignCenter = 1, AlignRight = 2 }; // TextAlign
+    enum { AlignTop = 0, AlignMiddle = 1, AlignBottom = 2 }; // VerticalAlign
 
     explicit ReportLabel(const QString& name);
     ~ReportLabel() override;
@@ -28,9 +28,9 @@ public:
     double Height = 0;
 
     QString Text;
-    QString TextFont;          // empty: the drawing context's default face
-    double TextSize = 12;      // in points
-    int TextUnit = 0;          // 0: points, the only unit offered
+    QString TextFont;     // empty: the drawing context's default face
+    double TextSize = 12; // in points
+    int TextUnit = 0;     // 0: points, the only unit offered
     QColor TextColor = QColor(0, 0, 0);
     QColor BackColor = QColor(255, 255, 255);
     bool HasBackColor = false; // paint BackColor behind the box

@@ -4,12 +4,20 @@
 
 namespace platform {
 
-void ReportRowSetDataset::Rewind() { m_rows.MoveToFirstRow(); }
+void ReportRowSetDataset::Rewind() {
+    m_rows.MoveToFirstRow();
+}
 
-bool ReportRowSetDataset::AtEnd() const { return m_rows.AfterLastRow() || m_rows.RowCount() == 0; }
+bool ReportRowSetDataset::AtEnd() const {
+    return m_rows.AfterLastRow() || m_rows.RowCount() == 0;
+}
 
-void ReportRowSetDataset::NextRecord() { m_rows.MoveToNextRow(); }
+void ReportRowSetDataset::NextRecord() {
+    m_rows.MoveToNextRow();
+}
 
-QString ReportRowSetDataset::Field(const QString& name) const { return m_rows.Column(name).StringValue(); }
+QString ReportRowSetDataset::Field(const QString& name) const {
+    return m_rows.Column(name).StringValue();
+}
 
 } // namespace platform

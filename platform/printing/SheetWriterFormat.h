@@ -12,8 +12,14 @@ public:
     enum { BorderLeft = 1, BorderTop = 2, BorderRight = 4, BorderBottom = 8, BorderAll = 15 };
     // Border styles.
     enum {
-        BorderNone = 0, BorderThin = 1, BorderMedium = 2, BorderDashed = 3, BorderDotted = 4, BorderThick = 5,
-        BorderDouble = 6, BorderHair = 7
+        BorderNone = 0,
+        BorderThin = 1,
+        BorderMedium = 2,
+        BorderDashed = 3,
+        BorderDotted = 4,
+        BorderThick = 5,
+        BorderDouble = 6,
+        BorderHair = 7
     };
     // Horizontal alignments.
     enum { AlignGeneral = 0, AlignLeft = 1, AlignCenter = 2, AlignRight = 3, AlignFill = 4, AlignJustify = 5 };

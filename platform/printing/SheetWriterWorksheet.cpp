@@ -16,7 +16,9 @@ void check(lxw_error error) {
         throw SheetWriterException(QString::fromUtf8(lxw_strerror(error)), int(error));
 }
 
-lxw_format* handle(SheetWriterFormat* format) { return format ? format->handle() : nullptr; }
+lxw_format* handle(SheetWriterFormat* format) {
+    return format ? format->handle() : nullptr;
+}
 
 } // namespace
 
@@ -52,9 +54,8 @@ void SheetWriterWorksheet::SetCellNumericValue(int column, int row, double value
     // A spreadsheet cell holds no infinity or NaN; the writer would put text into the file
     // that no reader accepts.
     if (!std::isfinite(value))
-        throw SheetWriterException(QStringLiteral("The value for the cell at column %1, row %2 is not a finite number")
-                                       .arg(column)
-                                       .arg(row));
+        throw SheetWriterException(
+            QStringLiteral("The value for the cell at column %1, row %2 is not a finite number").arg(column).arg(row));
     check(worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value, handle(format)));
 }
 

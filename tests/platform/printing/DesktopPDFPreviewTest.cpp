@@ -1,5 +1,5 @@
-#include "platform/graphics/Graphics.h"
 #include "platform/printing/DesktopPDFPreview.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/printing/PDFDocument.h"
 #include "platform/ui/DesktopWindow.h"
 

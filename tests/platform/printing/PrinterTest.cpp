@@ -73,11 +73,12 @@ TEST(PrinterSetup, SettingsTextRoundTripsAndBadTextsGiveTheDefaults) {
     expectDefaults(setup);
 
     PrinterSetup custom;
-    ASSERT_TRUE(custom.SetSettings(QStringLiteral("# printer of the ward\r\n"
-                                                  "  paper = Custom \r\n"
-                                                  "width=500.5\r\nheight=700\r\n\r\n"
-                                                  "orientation=Landscape\n"
-                                                  "margin-left=10\nmargin-top=0\nmargin-right=20.25\nmargin-bottom=5\n")));
+    ASSERT_TRUE(
+        custom.SetSettings(QStringLiteral("# printer of the ward\r\n"
+                                          "  paper = Custom \r\n"
+                                          "width=500.5\r\nheight=700\r\n\r\n"
+                                          "orientation=Landscape\n"
+                                          "margin-left=10\nmargin-top=0\nmargin-right=20.25\nmargin-bottom=5\n")));
     EXPECT_EQ(custom.PaperName(), QStringLiteral("Custom"));
     EXPECT_TRUE(custom.Landscape());
     EXPECT_EQ(custom.PageWidth(), 700);
@@ -171,7 +172,8 @@ TEST(PrinterJob, PrintToFileGivesTheSamePagesAsThePDF) {
 
     // 90 rows at 40 a page (the body runs 758 - 43.2 points): three report pages and one more.
     EXPECT_EQ(printingtest::pdfInfo(printed).value(QStringLiteral("Pages")), QStringLiteral("4"));
-    EXPECT_TRUE(printingtest::pdfInfo(printed).value(QStringLiteral("Page size")).startsWith(QStringLiteral("612 x 792 pts")));
+    EXPECT_TRUE(
+        printingtest::pdfInfo(printed).value(QStringLiteral("Page size")).startsWith(QStringLiteral("612 x 792 pts")));
     const QStringList printedPages = printingtest::pdfPageTexts(printed);
     const QStringList savedPages = printingtest::pdfPageTexts(saved);
     ASSERT_EQ(printedPages.size(), 4);

@@ -86,8 +86,9 @@ public:
 ListDataset readings(int count) {
     QList<QStringList> rows;
     for (int i = 0; i < count; ++i)
-        rows << QStringList{QStringLiteral("2025-05-%1 08:%2").arg(1 + i / 60, 2, 10, QLatin1Char('0')).arg(
-                                i % 60, 2, 10, QLatin1Char('0')),
+        rows << QStringList{QStringLiteral("2025-05-%1 08:%2")
+                                .arg(1 + i / 60, 2, 10, QLatin1Char('0'))
+                                .arg(i % 60, 2, 10, QLatin1Char('0')),
                             QString::number(100 + i)};
     return ListDataset({QStringLiteral("DateTime"), QStringLiteral("Reading")}, rows);
 }
@@ -226,9 +227,9 @@ TEST_F(ReportRun, UnitsDateStylesAndTheWeakReportReference) {
         double value;
         double points;
     };
-    for (const UnitCase& c : {UnitCase{Report::Unit::Points, 72, 72}, UnitCase{Report::Unit::Inches, 1, 72},
-                              UnitCase{Report::Unit::Centimeters, 2.54, 72},
-                              UnitCase{Report::Unit::Millimeters, 25.4, 72}}) {
+    for (const UnitCase& c :
+         {UnitCase{Report::Unit::Points, 72, 72}, UnitCase{Report::Unit::Inches, 1, 72},
+          UnitCase{Report::Unit::Centimeters, 2.54, 72}, UnitCase{Report::Unit::Millimeters, 25.4, 72}}) {
         Report report(c.unit);
         auto label = std::make_shared<ReportDateLabel>(QStringLiteral("dl"));
         label->Left = c.value;
@@ -240,11 +241,12 @@ TEST_F(ReportRun, UnitsDateStylesAndTheWeakReportReference) {
             int style;
             QString text;
         };
-        for (const StyleCase& s :
-             {StyleCase{ReportDateLabel::SQLDate, QStringLiteral("2025-05-30")},
-              StyleCase{ReportDateLabel::SQLDateTime, QStringLiteral("2025-05-30 14:05:09")},
-              StyleCase{ReportDateLabel::ShortDate, QLocale::system().toString(QDate(2025, 5, 30), QLocale::ShortFormat)},
-              StyleCase{ReportDateLabel::LongDate, QLocale::system().toString(QDate(2025, 5, 30), QLocale::LongFormat)}}) {
+        for (const StyleCase& s : {StyleCase{ReportDateLabel::SQLDate, QStringLiteral("2025-05-30")},
+                                   StyleCase{ReportDateLabel::SQLDateTime, QStringLiteral("2025-05-30 14:05:09")},
+                                   StyleCase{ReportDateLabel::ShortDate,
+                                             QLocale::system().toString(QDate(2025, 5, 30), QLocale::ShortFormat)},
+                                   StyleCase{ReportDateLabel::LongDate,
+                                             QLocale::system().toString(QDate(2025, 5, 30), QLocale::LongFormat)}}) {
             label->DateStyle = s.style;
             ASSERT_TRUE(report.Run(rows, 578, 758));
             const ReportItem* item = findItem(report.Document()->Page(0), QStringLiteral("dl"));

@@ -70,7 +70,8 @@ TEST(SheetWriter, WritesCellsFormatsAndWidthsThatReadBack) {
         data->SetBorder(15, 1);
         data->SetHorizontalAlignment(1);
         SheetWriterFormat* leftOnly = workbook.AddFormat();
-        leftOnly->SetBorder(SheetWriterFormat::BorderLeft | SheetWriterFormat::BorderBottom, SheetWriterFormat::BorderThin);
+        leftOnly->SetBorder(SheetWriterFormat::BorderLeft | SheetWriterFormat::BorderBottom,
+                            SheetWriterFormat::BorderThin);
 
         sheet->SetCellText(0, 0, QStringLiteral("Date/Time"), header);
         sheet->SetCellText(9, 0, QStringLiteral("Name: Zoë Ångström"), header);
@@ -92,7 +93,8 @@ TEST(SheetWriter, WritesCellsFormatsAndWidthsThatReadBack) {
     auto cell = [&](const char* name) { return cells.value(QLatin1String(name)).toObject(); };
     const QJsonArray thick{QStringLiteral("thick"), QStringLiteral("thick"), QStringLiteral("thick"),
                            QStringLiteral("thick")};
-    const QJsonArray thin{QStringLiteral("thin"), QStringLiteral("thin"), QStringLiteral("thin"), QStringLiteral("thin")};
+    const QJsonArray thin{QStringLiteral("thin"), QStringLiteral("thin"), QStringLiteral("thin"),
+                          QStringLiteral("thin")};
 
     EXPECT_EQ(cell("A1").value(QStringLiteral("value")).toString(), QStringLiteral("Date/Time"));
     EXPECT_TRUE(cell("A1").value(QStringLiteral("bold")).toBool());
@@ -172,8 +174,12 @@ TEST(SheetWriter, WorkbookDroppedWithoutCloseWritesNothing) {
     SheetWriterWorkbook workbook(path);
     workbook.AddWorksheet(QStringLiteral("Readings"))->SetCellNumericValue(1, 1, 120);
     workbook.Close();
-    EXPECT_EQ(readBack(path).value(QStringLiteral("cells")).toObject().value(QStringLiteral("B2")).toObject().value(
-                  QStringLiteral("value")),
+    EXPECT_EQ(readBack(path)
+                  .value(QStringLiteral("cells"))
+                  .toObject()
+                  .value(QStringLiteral("B2"))
+                  .toObject()
+                  .value(QStringLiteral("value")),
               QJsonValue(120));
 }
 

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -44,9 +45,9 @@ QByteArray withInformation(const QByteArray& pdf, const QString& title, const QS
     const auto start = QRegularExpression(QStringLiteral("startxref\\s+(\\d+)")).match(trailer);
     if (!size.hasMatch() || !root.hasMatch() || !start.hasMatch())
         throw RuntimeException(QStringLiteral("The PDF writer produced a trailer this program cannot read"));
-    // Qt's creation date is kept; it is the first one in the file.
+    // Qt's creation date is kept; Qt writes its information first thing in the file.
     const auto created = QRegularExpression(QStringLiteral("/CreationDate\\s*\\((D:[0-9Z+\\-']+)\\)"))
-                             .match(QString::fromLatin1(pdf.left(trailerAt)));
+                             .match(QString::fromLatin1(pdf.left(std::min<qsizetype>(trailerAt, 4096))));
 
     const int object = size.captured(1).toInt();
     QByteArray update = pdf;

@@ -1384,10 +1384,9 @@ void TableConnection::SetPostgreSQLSchema() {
         return;
     const QString schema = Table.left(dot);
     Table = Table.mid(dot + 1);
-    // The schema is written as an identifier, quoted wherever it is not a plain name.
-    QString quoted = schema;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    database().ExecuteSQL(QStringLiteral("SET search_path TO \"") + quoted + QStringLiteral("\";"));
+    // The schema is written as an identifier: a plain name as it stands, anything else quoted.
+    database().ExecuteSQL(QStringLiteral("SET search_path TO ") + database().quoteIdentifier(schema) +
+                          QStringLiteral(";"));
 }
 
 } // namespace BindKit

@@ -212,3 +212,35 @@ TEST(SearchField, FailuresAreReported) {
     EXPECT_TRUE(responder.messageBoxTexts()[0].startsWith("Database Error: "));
     EXPECT_EQ(platform::beepCount(), beeps + 1);
 }
+
+namespace {
+// A database of a kind the search does not know.
+class OtherKindDatabase : public platform::Database {
+protected:
+    QString driverName() const override { return QStringLiteral("QSQLITE"); }
+    void configure(QSqlDatabase&) override {}
+    std::shared_ptr<platform::PreparedStatement> makeStatement(const QString&) override { return nullptr; }
+    std::shared_ptr<platform::RowSet> listColumns(const QString&, const QString&) override { return nullptr; }
+    std::shared_ptr<platform::RowSet> listTables() override { return nullptr; }
+};
+} // namespace
+
+TEST(SearchField, ADatabaseOfAnUnknownKindIsRefused) {
+    platform::ScriptedDialogResponder responder;
+    platform::ScopedResponder scoped(responder);
+    kittest::Store store(kReadings);
+    SearchWindow w;
+    w.field->Columns = QStringLiteral("DateTime,Reading");
+    w.window->open();
+    w.window->bind(store.db);
+    w.type(QStringLiteral("95"));
+    const auto previous = w.field->preparedStatement();
+    ASSERT_TRUE(previous);
+
+    // Running the previous statement would show the rows of another search.
+    w.window->connection->Connection = std::make_shared<OtherKindDatabase>();
+    QTest::keyClicks(w.field->widget(), QStringLiteral("6"));
+    EXPECT_EQ(w.list->RowCount(), 0);
+    EXPECT_EQ(w.field->preparedStatement(), previous);
+    EXPECT_EQ(responder.messageBoxTexts(), QStringList{"Database Error: This kind of database cannot be searched."});
+}

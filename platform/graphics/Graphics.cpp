@@ -98,8 +98,7 @@ QPen makePen(const Graphics& g) {
 
 } // namespace
 
-Graphics::Graphics(QPainter* painter, const QRectF& area)
-    : m_shared(std::make_shared<Shared>()), m_area(area) {
+Graphics::Graphics(QPainter* painter, const QRectF& area) : m_shared(std::make_shared<Shared>()), m_area(area) {
     m_shared->target = std::make_unique<PainterTarget>(painter);
 }
 
@@ -112,8 +111,12 @@ Graphics::Graphics(const Graphics&) = default;
 Graphics& Graphics::operator=(const Graphics&) = default;
 Graphics::~Graphics() = default;
 
-double Graphics::Width() const { return m_area.width(); }
-double Graphics::Height() const { return m_area.height(); }
+double Graphics::Width() const {
+    return m_area.width();
+}
+double Graphics::Height() const {
+    return m_area.height();
+}
 
 void Graphics::DrawText(const QString& text, double x, double y, double wrapWidth) {
     Op op(*this);
@@ -177,8 +180,7 @@ void Graphics::FillRectangle(double x, double y, double width, double height) {
     op.p->fillRect(QRectF(x, y, width, height), DrawingColor);
 }
 
-void Graphics::DrawRoundRectangle(double x, double y, double width, double height, double arcWidth,
-                                  double arcHeight) {
+void Graphics::DrawRoundRectangle(double x, double y, double width, double height, double arcWidth, double arcHeight) {
     Op op(*this);
     const QPen pen = makePen(*this);
     const double w = pen.widthF();
@@ -187,8 +189,7 @@ void Graphics::DrawRoundRectangle(double x, double y, double width, double heigh
     op.p->drawRoundedRect(QRectF(x + w / 2, y + w / 2, width - w, height - w), arcWidth / 2, arcHeight / 2);
 }
 
-void Graphics::FillRoundRectangle(double x, double y, double width, double height, double arcWidth,
-                                  double arcHeight) {
+void Graphics::FillRoundRectangle(double x, double y, double width, double height, double arcWidth, double arcHeight) {
     Op op(*this);
     op.p->setPen(Qt::NoPen);
     op.p->setBrush(DrawingColor);
@@ -251,8 +252,12 @@ void Graphics::NextPage() {
         m_shared->nextPage();
 }
 
-void Graphics::setNextPageHandler(std::function<void()> handler) { m_shared->nextPage = std::move(handler); }
+void Graphics::setNextPageHandler(std::function<void()> handler) {
+    m_shared->nextPage = std::move(handler);
+}
 
-void Graphics::setFontScale(double factor) { m_shared->fontScale = factor > 0 ? factor : 1.0; }
+void Graphics::setFontScale(double factor) {
+    m_shared->fontScale = factor > 0 ? factor : 1.0;
+}
 
 } // namespace platform

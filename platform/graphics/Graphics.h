@@ -68,8 +68,8 @@ public:
 
     // Pictures: at their own size, or the source rectangle scaled into the destination one.
     void DrawPicture(const Picture& picture, double x, double y);
-    void DrawPicture(const Picture& picture, double x, double y, double destWidth, double destHeight,
-                     double sourceX, double sourceY, double sourceWidth, double sourceHeight);
+    void DrawPicture(const Picture& picture, double x, double y, double destWidth, double destHeight, double sourceX,
+                     double sourceY, double sourceWidth, double sourceHeight);
 
     // A context for the rectangle (x, y, width, height) of this one, with a copy of its state.
     Graphics Clip(double x, double y, double width, double height) const;

@@ -22,7 +22,9 @@ QImage normalised(const QImage& image) {
     return image.format() == QImage::Format_ARGB32 ? image : image.convertToFormat(QImage::Format_ARGB32);
 }
 
-const char* formatName(Picture::Formats format) { return format == Picture::Formats::JPEG ? "JPEG" : "PNG"; }
+const char* formatName(Picture::Formats format) {
+    return format == Picture::Formats::JPEG ? "JPEG" : "PNG";
+}
 
 } // namespace
 
@@ -52,7 +54,8 @@ QByteArray Picture::ToData(Formats format, int quality) const {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    const QImage image = format == Formats::JPEG ? m_data->image->convertToFormat(QImage::Format_RGB32) : *m_data->image;
+    const QImage image =
+        format == Formats::JPEG ? m_data->image->convertToFormat(QImage::Format_RGB32) : *m_data->image;
     image.save(&buffer, formatName(format), quality);
     return bytes;
 }
@@ -67,8 +70,12 @@ bool Picture::Save(const QString& path, Formats format, int quality) const {
     return !bytes.isEmpty() && file.write(bytes) == bytes.size();
 }
 
-int Picture::Width() const { return m_data ? m_data->image->width() : 0; }
-int Picture::Height() const { return m_data ? m_data->image->height() : 0; }
+int Picture::Width() const {
+    return m_data ? m_data->image->width() : 0;
+}
+int Picture::Height() const {
+    return m_data ? m_data->image->height() : 0;
+}
 
 platform::Graphics& Picture::Graphics() const {
     if (!m_data)
@@ -96,7 +103,9 @@ Picture Picture::Clone() const {
     return fromImage(m_data->image->copy());
 }
 
-QImage Picture::toImage() const { return m_data ? *m_data->image : QImage(); }
+QImage Picture::toImage() const {
+    return m_data ? *m_data->image : QImage();
+}
 
 Picture Picture::fromImage(const QImage& image) {
     if (image.isNull())

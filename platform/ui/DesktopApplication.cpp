@@ -28,15 +28,23 @@ DesktopApplication::~DesktopApplication() {
     }
 }
 
-DesktopApplication* DesktopApplication::instance() { return s_instance; }
+DesktopApplication* DesktopApplication::instance() {
+    return s_instance;
+}
 
 QString DesktopApplication::Version() const {
     return QStringLiteral("%1.%2.%3").arg(MajorVersion).arg(MinorVersion).arg(BugVersion);
 }
 
-QString DesktopApplication::ExecutableName() { return QFileInfo(QCoreApplication::applicationFilePath()).fileName(); }
-QString DesktopApplication::ExecutablePath() { return QCoreApplication::applicationFilePath(); }
-QString DesktopApplication::ExecutableFolder() { return QCoreApplication::applicationDirPath(); }
+QString DesktopApplication::ExecutableName() {
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+QString DesktopApplication::ExecutablePath() {
+    return QCoreApplication::applicationFilePath();
+}
+QString DesktopApplication::ExecutableFolder() {
+    return QCoreApplication::applicationDirPath();
+}
 
 void DesktopApplication::SetMenuBar(DesktopMenuBar* menuBar) {
     m_menuBar = menuBar;
@@ -44,7 +52,9 @@ void DesktopApplication::SetMenuBar(DesktopMenuBar* menuBar) {
         window->SetMenuBar(menuBar);
 }
 
-QList<DesktopWindow*> DesktopApplication::Windows() const { return DesktopWindow::openWindows(); }
+QList<DesktopWindow*> DesktopApplication::Windows() const {
+    return DesktopWindow::openWindows();
+}
 
 void DesktopApplication::handleUnhandled(const QString& description) {
     // The error was logged on its way here. It must not end the program, and reporting it

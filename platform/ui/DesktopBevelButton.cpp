@@ -15,8 +15,12 @@ DesktopBevelButton::DesktopBevelButton(DesktopWindow* window, const QString& nam
     setWidget(button);
 }
 
-QString DesktopBevelButton::Caption() const { return static_cast<QPushButton*>(widget())->text(); }
-void DesktopBevelButton::SetCaption(const QString& caption) { static_cast<QPushButton*>(widget())->setText(caption); }
+QString DesktopBevelButton::Caption() const {
+    return static_cast<QPushButton*>(widget())->text();
+}
+void DesktopBevelButton::SetCaption(const QString& caption) {
+    static_cast<QPushButton*>(widget())->setText(caption);
+}
 
 void DesktopBevelButton::SetCaptionAlignment(CaptionAlignments alignment) {
     m_alignment = alignment;

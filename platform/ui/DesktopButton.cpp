@@ -14,15 +14,21 @@ DesktopButton::DesktopButton(DesktopWindow* window, const QString& name, Desktop
     setWidget(button);
 }
 
-QString DesktopButton::Caption() const { return static_cast<QPushButton*>(widget())->text(); }
-void DesktopButton::SetCaption(const QString& caption) { static_cast<QPushButton*>(widget())->setText(caption); }
+QString DesktopButton::Caption() const {
+    return static_cast<QPushButton*>(widget())->text();
+}
+void DesktopButton::SetCaption(const QString& caption) {
+    static_cast<QPushButton*>(widget())->setText(caption);
+}
 
 void DesktopButton::SetDefault(bool isDefault) {
     m_default = isDefault;
     static_cast<QPushButton*>(widget())->setDefault(isDefault);
 }
 
-void DesktopButton::SetCancel(bool isCancel) { m_cancel = isCancel; }
+void DesktopButton::SetCancel(bool isCancel) {
+    m_cancel = isCancel;
+}
 
 void DesktopButton::Press() {
     if (widget() && widget()->isEnabled())

@@ -13,10 +13,18 @@ DesktopCheckBox::DesktopCheckBox(DesktopWindow* window, const QString& name, Des
     setWidget(box);
 }
 
-QString DesktopCheckBox::Caption() const { return static_cast<QCheckBox*>(widget())->text(); }
-void DesktopCheckBox::SetCaption(const QString& caption) { static_cast<QCheckBox*>(widget())->setText(caption); }
-bool DesktopCheckBox::Value() const { return static_cast<QCheckBox*>(widget())->isChecked(); }
-void DesktopCheckBox::SetValue(bool value) { static_cast<QCheckBox*>(widget())->setChecked(value); }
+QString DesktopCheckBox::Caption() const {
+    return static_cast<QCheckBox*>(widget())->text();
+}
+void DesktopCheckBox::SetCaption(const QString& caption) {
+    static_cast<QCheckBox*>(widget())->setText(caption);
+}
+bool DesktopCheckBox::Value() const {
+    return static_cast<QCheckBox*>(widget())->isChecked();
+}
+void DesktopCheckBox::SetValue(bool value) {
+    static_cast<QCheckBox*>(widget())->setChecked(value);
+}
 
 void DesktopCheckBox::handleValueChanged() {
     if (ValueChanged)

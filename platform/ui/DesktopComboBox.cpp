@@ -10,7 +10,9 @@
 namespace platform {
 
 namespace {
-QComboBox* combo(const DesktopUIControl* control) { return static_cast<QComboBox*>(control->widget()); }
+QComboBox* combo(const DesktopUIControl* control) {
+    return static_cast<QComboBox*>(control->widget());
+}
 } // namespace
 
 DesktopComboBox::DesktopComboBox(DesktopWindow* window, const QString& name, DesktopUIControl* parent)
@@ -31,7 +33,9 @@ DesktopComboBox::DesktopComboBox(DesktopWindow* window, const QString& name, Des
     watchInput(box->lineEdit());
 }
 
-void DesktopComboBox::AddRow(const QString& text) { AddRowAt(RowCount(), text); }
+void DesktopComboBox::AddRow(const QString& text) {
+    AddRowAt(RowCount(), text);
+}
 
 void DesktopComboBox::AddRows(const QStringList& texts) {
     for (const QString& text : texts)
@@ -54,7 +58,9 @@ void DesktopComboBox::AddRowAt(int index, const QString& text) {
     --m_quiet;
 }
 
-int DesktopComboBox::RowCount() const { return combo(this)->count(); }
+int DesktopComboBox::RowCount() const {
+    return combo(this)->count();
+}
 
 QString DesktopComboBox::RowTextAt(int index) const {
     if (index < 0 || index >= RowCount())
@@ -86,17 +92,25 @@ void DesktopComboBox::RemoveAllRows() {
     --m_quiet;
 }
 
-QString DesktopComboBox::Text() const { return combo(this)->currentText(); }
+QString DesktopComboBox::Text() const {
+    return combo(this)->currentText();
+}
 
 void DesktopComboBox::SetText(const QString& text) {
     if (combo(this)->currentText() != text)
         combo(this)->setEditText(text);
 }
 
-QString DesktopComboBox::Hint() const { return combo(this)->lineEdit()->placeholderText(); }
-void DesktopComboBox::SetHint(const QString& hint) { combo(this)->lineEdit()->setPlaceholderText(hint); }
+QString DesktopComboBox::Hint() const {
+    return combo(this)->lineEdit()->placeholderText();
+}
+void DesktopComboBox::SetHint(const QString& hint) {
+    combo(this)->lineEdit()->setPlaceholderText(hint);
+}
 
-int DesktopComboBox::SelectedRowIndex() const { return combo(this)->currentIndex(); }
+int DesktopComboBox::SelectedRowIndex() const {
+    return combo(this)->currentIndex();
+}
 
 void DesktopComboBox::SetSelectedRowIndex(int index) {
     if (index < -1 || index >= RowCount())

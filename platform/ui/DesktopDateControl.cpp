@@ -46,11 +46,19 @@ DesktopDateControl::DesktopDateControl(DesktopWindow* window, const QString& nam
     setWidget(box);
 }
 
-QWidget* DesktopDateControl::partWidget(int part) const { return part >= 0 && part < 3 ? m_parts[part] : nullptr; }
+QWidget* DesktopDateControl::partWidget(int part) const {
+    return part >= 0 && part < 3 ? m_parts[part] : nullptr;
+}
 
-void DesktopDateControl::SetDay(qint64 day) { setPart(0, day); }
-void DesktopDateControl::SetMonth(qint64 month) { setPart(1, month); }
-void DesktopDateControl::SetYear(qint64 year) { setPart(2, year); }
+void DesktopDateControl::SetDay(qint64 day) {
+    setPart(0, day);
+}
+void DesktopDateControl::SetMonth(qint64 month) {
+    setPart(1, month);
+}
+void DesktopDateControl::SetYear(qint64 year) {
+    setPart(2, year);
+}
 
 void DesktopDateControl::setPart(int part, qint64 value) {
     qint64& slot = part == 0 ? m_day : part == 1 ? m_month : m_year;

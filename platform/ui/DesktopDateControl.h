@@ -35,7 +35,6 @@ private:
     void setPart(int part, qint64 value);
     void partEdited(int part);
     qint64 m_day = 0, m_month = 0, m_year = 0;
-    int m_quiet = 0;
     QWidget* m_parts[3] = {nullptr, nullptr, nullptr};
 };
 

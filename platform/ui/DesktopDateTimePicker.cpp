@@ -30,8 +30,12 @@ DesktopDateTimePicker::DesktopDateTimePicker(DesktopWindow* window, const QStrin
     rebuild();
 }
 
-QWidget* DesktopDateTimePicker::childContainer() const { return widget(); }
-QWidget* DesktopDateTimePicker::calendarWidget() const { return m_parts->calendar; }
+QWidget* DesktopDateTimePicker::childContainer() const {
+    return widget();
+}
+QWidget* DesktopDateTimePicker::calendarWidget() const {
+    return m_parts->calendar;
+}
 QWidget* DesktopDateTimePicker::timeWidget() const {
     return m_parts->time ? static_cast<QWidget*>(m_parts->time) : static_cast<QWidget*>(m_parts->compact);
 }

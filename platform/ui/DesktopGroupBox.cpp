@@ -9,7 +9,11 @@ DesktopGroupBox::DesktopGroupBox(DesktopWindow* window, const QString& name, Des
     setWidget(new QGroupBox());
 }
 
-QString DesktopGroupBox::Caption() const { return static_cast<QGroupBox*>(widget())->title(); }
-void DesktopGroupBox::SetCaption(const QString& caption) { static_cast<QGroupBox*>(widget())->setTitle(caption); }
+QString DesktopGroupBox::Caption() const {
+    return static_cast<QGroupBox*>(widget())->title();
+}
+void DesktopGroupBox::SetCaption(const QString& caption) {
+    static_cast<QGroupBox*>(widget())->setTitle(caption);
+}
 
 } // namespace platform

@@ -13,8 +13,12 @@ DesktopLabel::DesktopLabel(DesktopWindow* window, const QString& name, DesktopUI
     SetTextAlignment(TextAlignments::Default);
 }
 
-QString DesktopLabel::Text() const { return static_cast<QLabel*>(widget())->text(); }
-void DesktopLabel::SetText(const QString& text) { static_cast<QLabel*>(widget())->setText(text); }
+QString DesktopLabel::Text() const {
+    return static_cast<QLabel*>(widget())->text();
+}
+void DesktopLabel::SetText(const QString& text) {
+    static_cast<QLabel*>(widget())->setText(text);
+}
 
 void DesktopLabel::SetTextAlignment(TextAlignments alignment) {
     m_alignment = alignment;
@@ -27,7 +31,9 @@ void DesktopLabel::SetTextAlignment(TextAlignments alignment) {
     label->setAlignment(horizontal | (label->wordWrap() ? Qt::AlignTop : Qt::AlignVCenter));
 }
 
-bool DesktopLabel::Multiline() const { return static_cast<QLabel*>(widget())->wordWrap(); }
+bool DesktopLabel::Multiline() const {
+    return static_cast<QLabel*>(widget())->wordWrap();
+}
 
 void DesktopLabel::SetMultiline(bool multiline) {
     static_cast<QLabel*>(widget())->setWordWrap(multiline);

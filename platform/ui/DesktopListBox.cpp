@@ -127,8 +127,8 @@ public:
         if (!text) {
             const QString value = m_owner->m_model->cell(row, column);
             if (!value.isEmpty()) {
-                const QString elided = QFontMetrics(option.widget->font()).elidedText(value, Qt::ElideRight,
-                                                                                    qMax(0, rect.width() - x - 2));
+                const QString elided = QFontMetrics(option.widget->font())
+                                           .elidedText(value, Qt::ElideRight, qMax(0, rect.width() - x - 2));
                 g.DrawText(elided, x, y);
             }
         }
@@ -166,19 +166,18 @@ protected:
         const bool content = dispatchEvent(false, [&] { return m_owner->handlePaintHeaderContent(g, logicalIndex); });
         if (!content) {
             g.DrawingColor = palette().buttonText().color();
-            const QString text = logicalIndex < m_owner->m_model->headers.size()
-                                     ? m_owner->m_model->headers[logicalIndex]
-                                     : QString();
+            const QString text =
+                logicalIndex < m_owner->m_model->headers.size() ? m_owner->m_model->headers[logicalIndex] : QString();
             const int y = int((rect.height() - g.TextHeight()) / 2 + g.TextAscent());
             g.DrawText(text, 4, y);
             if (m_owner->m_sortColumn == logicalIndex) {
                 QStyleOptionHeader arrow;
                 arrow.initFrom(this);
                 arrow.rect = QRect(rect.right() - 14, rect.top() + rect.height() / 2 - 4, 10, 8);
-                arrow.sortIndicator = m_owner->ColumnSortDirectionAt(logicalIndex) ==
-                                              DesktopListBox::SortDirections::Descending
-                                          ? QStyleOptionHeader::SortDown
-                                          : QStyleOptionHeader::SortUp;
+                arrow.sortIndicator =
+                    m_owner->ColumnSortDirectionAt(logicalIndex) == DesktopListBox::SortDirections::Descending
+                        ? QStyleOptionHeader::SortDown
+                        : QStyleOptionHeader::SortUp;
                 style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &arrow, painter, this);
             }
         }
@@ -274,15 +273,21 @@ DesktopListBox::DesktopListBox(DesktopWindow* window, const QString& name, Deskt
 
 DesktopListBox::~DesktopListBox() = default;
 
-int DesktopListBox::ColumnCount() const { return m_model->columns; }
+int DesktopListBox::ColumnCount() const {
+    return m_model->columns;
+}
 
 void DesktopListBox::SetColumnCount(int count) {
     m_model->setColumns(qMax(1, count));
     applyColumnWidths();
 }
 
-bool DesktopListBox::HasHeader() const { return !m_view->horizontalHeader()->isHidden(); }
-void DesktopListBox::SetHasHeader(bool on) { m_view->horizontalHeader()->setVisible(on); }
+bool DesktopListBox::HasHeader() const {
+    return !m_view->horizontalHeader()->isHidden();
+}
+void DesktopListBox::SetHasHeader(bool on) {
+    m_view->horizontalHeader()->setVisible(on);
+}
 
 QString DesktopListBox::HeaderAt(int column) const {
     checkColumn(column);
@@ -348,8 +353,12 @@ void DesktopListBox::SetColumnTagAt(int column, const QVariant& tag) {
     m_model->columnTags[column] = tag;
 }
 
-void DesktopListBox::AddRow(const QStringList& cells) { AddRowAt(RowCount(), cells); }
-void DesktopListBox::AddRow(const QString& firstCell) { AddRowAt(RowCount(), QStringList{firstCell}); }
+void DesktopListBox::AddRow(const QStringList& cells) {
+    AddRowAt(RowCount(), cells);
+}
+void DesktopListBox::AddRow(const QString& firstCell) {
+    AddRowAt(RowCount(), QStringList{firstCell});
+}
 
 void DesktopListBox::AddRowAt(int index, const QStringList& cells) {
     const int at = qBound(0, index, RowCount());
@@ -359,7 +368,9 @@ void DesktopListBox::AddRowAt(int index, const QStringList& cells) {
     m_lastAdded = at;
 }
 
-int DesktopListBox::RowCount() const { return int(m_model->rows.size()); }
+int DesktopListBox::RowCount() const {
+    return int(m_model->rows.size());
+}
 
 void DesktopListBox::RemoveRowAt(int index) {
     checkRow(index);
@@ -465,7 +476,9 @@ void DesktopListBox::SetSelectedRowIndex(int row) {
     raiseIfSelectionChanged(before);
 }
 
-int DesktopListBox::SelectedRowCount() const { return int(m_view->selectionModel()->selectedRows().size()); }
+int DesktopListBox::SelectedRowCount() const {
+    return int(m_view->selectionModel()->selectedRows().size());
+}
 
 bool DesktopListBox::RowSelectedAt(int row) const {
     checkRow(row);
@@ -480,9 +493,9 @@ void DesktopListBox::SetRowSelectedAt(int row, bool selected) {
     }
     const QList<int> before = selectedRows();
     ++m_quiet;
-    m_view->selectionModel()->select(m_model->index(row, 0), (selected ? QItemSelectionModel::Select
-                                                                       : QItemSelectionModel::Deselect) |
-                                                                 QItemSelectionModel::Rows);
+    m_view->selectionModel()->select(m_model->index(row, 0),
+                                     (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                                         QItemSelectionModel::Rows);
     --m_quiet;
     raiseIfSelectionChanged(before);
 }
@@ -570,9 +583,13 @@ void DesktopListBox::headerClicked(int column) {
     Sort();
 }
 
-void DesktopListBox::SetGridLineStyle(GridLineStyles style) { m_view->setShowGrid(style != GridLineStyles::None); }
+void DesktopListBox::SetGridLineStyle(GridLineStyles style) {
+    m_view->setShowGrid(style != GridLineStyles::None);
+}
 
-int DesktopListBox::DefaultRowHeight() const { return m_view->verticalHeader()->defaultSectionSize(); }
+int DesktopListBox::DefaultRowHeight() const {
+    return m_view->verticalHeader()->defaultSectionSize();
+}
 
 void DesktopListBox::SetDefaultRowHeight(int height) {
     m_view->autoRowHeight = height;
@@ -583,16 +600,24 @@ void DesktopListBox::SetAllowResizableColumns(bool allow) {
     m_view->horizontalHeader()->setSectionResizeMode(allow ? QHeaderView::Interactive : QHeaderView::Fixed);
 }
 
-void DesktopListBox::SetHasBorder(bool border) { m_view->setFrameShape(border ? QFrame::StyledPanel : QFrame::NoFrame); }
+void DesktopListBox::SetHasBorder(bool border) {
+    m_view->setFrameShape(border ? QFrame::StyledPanel : QFrame::NoFrame);
+}
 
 void DesktopListBox::ScrollToRow(int row) {
     checkRow(row);
     m_view->scrollTo(m_model->index(row, 0));
 }
 
-QWidget* DesktopListBox::viewport() const { return m_view->viewport(); }
-QRect DesktopListBox::cellRect(int row, int column) const { return m_view->visualRect(m_model->index(row, column)); }
-QWidget* DesktopListBox::headerWidget() const { return m_view->horizontalHeader(); }
+QWidget* DesktopListBox::viewport() const {
+    return m_view->viewport();
+}
+QRect DesktopListBox::cellRect(int row, int column) const {
+    return m_view->visualRect(m_model->index(row, column));
+}
+QWidget* DesktopListBox::headerWidget() const {
+    return m_view->horizontalHeader();
+}
 
 QRect DesktopListBox::headerRect(int column) const {
     QHeaderView* header = m_view->horizontalHeader();
@@ -629,6 +654,8 @@ bool DesktopListBox::handlePaintHeaderBackground(Graphics& g, int column) {
 bool DesktopListBox::handlePaintHeaderContent(Graphics& g, int column) {
     return PaintHeaderContent ? PaintHeaderContent(g, column) : false;
 }
-bool DesktopListBox::handleHeaderPressed(int column) { return HeaderPressed ? HeaderPressed(column) : false; }
+bool DesktopListBox::handleHeaderPressed(int column) {
+    return HeaderPressed ? HeaderPressed(column) : false;
+}
 
 } // namespace platform

@@ -42,7 +42,9 @@ void DesktopMenuItem::SetShortcut(const QString& shortcut) {
     m_action->setShortcut(QKeySequence::fromString(shortcut, QKeySequence::PortableText));
 }
 
-bool DesktopMenuItem::Enabled() const { return m_enabled; }
+bool DesktopMenuItem::Enabled() const {
+    return m_enabled;
+}
 
 void DesktopMenuItem::SetEnabled(bool enabled) {
     m_enabled = enabled;
@@ -51,7 +53,9 @@ void DesktopMenuItem::SetEnabled(bool enabled) {
         m_menu->menuAction()->setEnabled(enabled);
 }
 
-bool DesktopMenuItem::Visible() const { return action()->isVisible(); }
+bool DesktopMenuItem::Visible() const {
+    return action()->isVisible();
+}
 
 void DesktopMenuItem::SetVisible(bool visible) {
     m_action->setVisible(visible);
@@ -59,14 +63,18 @@ void DesktopMenuItem::SetVisible(bool visible) {
         m_menu->menuAction()->setVisible(visible);
 }
 
-bool DesktopMenuItem::HasCheckMark() const { return m_action->isChecked(); }
+bool DesktopMenuItem::HasCheckMark() const {
+    return m_action->isChecked();
+}
 
 void DesktopMenuItem::SetHasCheckMark(bool checked) {
     m_action->setCheckable(checked || m_action->isCheckable());
     m_action->setChecked(checked);
 }
 
-QAction* DesktopMenuItem::action() const { return m_menu ? m_menu->menuAction() : m_action; }
+QAction* DesktopMenuItem::action() const {
+    return m_menu ? m_menu->menuAction() : m_action;
+}
 
 void DesktopMenuItem::ensureMenu() {
     if (m_menu)
@@ -103,7 +111,9 @@ void DesktopMenuItem::childrenChanged() {
         rebuildMenu();
 }
 
-void DesktopMenuItem::AddMenu(DesktopMenuItem* item) { AddMenuAt(Count(), item); }
+void DesktopMenuItem::AddMenu(DesktopMenuItem* item) {
+    AddMenuAt(Count(), item);
+}
 
 void DesktopMenuItem::AddMenuAt(int index, DesktopMenuItem* item) {
     if (!item)
@@ -156,14 +166,16 @@ bool DesktopMenuItem::handleMenuItemSelected() {
 void DesktopMenuItem::updateAutoEnabled() {
     if (!AutoEnabled || MenuItemSelected || IsSeparator())
         return;
-    static const QStringList editNames = {QStringLiteral("EditUndo"), QStringLiteral("EditCut"),
-                                          QStringLiteral("EditCopy"), QStringLiteral("EditPaste"),
+    static const QStringList editNames = {QStringLiteral("EditUndo"),  QStringLiteral("EditCut"),
+                                          QStringLiteral("EditCopy"),  QStringLiteral("EditPaste"),
                                           QStringLiteral("EditClear"), QStringLiteral("EditSelectAll")};
     if (editNames.contains(Name, Qt::CaseInsensitive))
         m_action->setEnabled(m_enabled && runEditCommand(true));
 }
 
-void DesktopMenuItem::restoreAutoEnabled() { m_action->setEnabled(m_enabled); }
+void DesktopMenuItem::restoreAutoEnabled() {
+    m_action->setEnabled(m_enabled);
+}
 
 // The standard editing commands on the focused text control. With dryRun, only whether the
 // command can act now.

@@ -9,7 +9,9 @@
 namespace platform {
 
 namespace {
-QComboBox* combo(const DesktopUIControl* control) { return static_cast<QComboBox*>(control->widget()); }
+QComboBox* combo(const DesktopUIControl* control) {
+    return static_cast<QComboBox*>(control->widget());
+}
 } // namespace
 
 DesktopPopupMenu::DesktopPopupMenu(DesktopWindow* window, const QString& name, DesktopUIControl* parent)
@@ -23,7 +25,9 @@ DesktopPopupMenu::DesktopPopupMenu(DesktopWindow* window, const QString& name, D
     setWidget(box);
 }
 
-void DesktopPopupMenu::AddRow(const QString& text) { AddRowAt(RowCount(), text); }
+void DesktopPopupMenu::AddRow(const QString& text) {
+    AddRowAt(RowCount(), text);
+}
 
 void DesktopPopupMenu::AddRows(const QStringList& texts) {
     for (const QString& text : texts)
@@ -44,7 +48,9 @@ void DesktopPopupMenu::AddRowAt(int index, const QString& text) {
     --m_quiet;
 }
 
-int DesktopPopupMenu::RowCount() const { return combo(this)->count(); }
+int DesktopPopupMenu::RowCount() const {
+    return combo(this)->count();
+}
 
 QString DesktopPopupMenu::RowTextAt(int index) const {
     if (index < 0 || index >= RowCount())
@@ -89,7 +95,9 @@ void DesktopPopupMenu::RemoveAllRows() {
     --m_quiet;
 }
 
-int DesktopPopupMenu::SelectedRowIndex() const { return combo(this)->currentIndex(); }
+int DesktopPopupMenu::SelectedRowIndex() const {
+    return combo(this)->currentIndex();
+}
 
 void DesktopPopupMenu::SetSelectedRowIndex(int index) {
     if (index < -1 || index >= RowCount())

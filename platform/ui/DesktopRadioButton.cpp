@@ -22,7 +22,9 @@ DesktopRadioButton::~DesktopRadioButton() {
     delete m_widget.data();
 }
 
-QRadioButton* DesktopRadioButton::widget() const { return m_widget; }
+QRadioButton* DesktopRadioButton::widget() const {
+    return m_widget;
+}
 
 void DesktopRadioButton::SetCaption(const QString& caption) {
     m_caption = caption;
@@ -42,6 +44,8 @@ void DesktopRadioButton::SetTooltip(const QString& text) {
         m_widget->setToolTip(text);
 }
 
-bool DesktopRadioButton::Value() const { return m_group && m_group->SelectedItem() == this; }
+bool DesktopRadioButton::Value() const {
+    return m_group && m_group->SelectedItem() == this;
+}
 
 } // namespace platform

@@ -76,7 +76,9 @@ void DesktopRadioGroup::RemoveAll() {
     relayout();
 }
 
-int DesktopRadioGroup::SelectedIndex() const { return m_selected; }
+int DesktopRadioGroup::SelectedIndex() const {
+    return m_selected;
+}
 
 void DesktopRadioGroup::SetSelectedIndex(int index) {
     if (index < -1 || index >= Count())
@@ -91,7 +93,9 @@ void DesktopRadioGroup::SetSelectedIndex(int index) {
     dispatchEvent([&] { handleSelectionChanged(selected); });
 }
 
-DesktopRadioButton* DesktopRadioGroup::SelectedItem() const { return m_selected >= 0 ? m_buttons[m_selected] : nullptr; }
+DesktopRadioButton* DesktopRadioGroup::SelectedItem() const {
+    return m_selected >= 0 ? m_buttons[m_selected] : nullptr;
+}
 
 void DesktopRadioGroup::SetOrientation(Orientations orientation) {
     m_orientation = orientation;
@@ -104,8 +108,6 @@ void DesktopRadioGroup::relayout() {
         if (QRadioButton* radio = m_buttons[i]->widget())
             radio->setChecked(i == m_selected);
 }
-
-void DesktopRadioGroup::buttonToggled() {}
 
 void DesktopRadioGroup::handleSelectionChanged(DesktopRadioButton* button) {
     if (SelectionChanged)

@@ -46,11 +46,9 @@ protected:
 private:
     friend class DesktopRadioButton;
     void relayout();
-    void buttonToggled();
     QList<DesktopRadioButton*> m_buttons;
     Orientations m_orientation = Orientations::Vertical;
     int m_selected = -1;
-    int m_quiet = 0;
 };
 
 } // namespace platform

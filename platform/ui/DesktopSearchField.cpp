@@ -7,7 +7,9 @@
 namespace platform {
 
 namespace {
-QLineEdit* edit(const DesktopUIControl* control) { return static_cast<QLineEdit*>(control->widget()); }
+QLineEdit* edit(const DesktopUIControl* control) {
+    return static_cast<QLineEdit*>(control->widget());
+}
 } // namespace
 
 DesktopSearchField::DesktopSearchField(DesktopWindow* window, const QString& name, DesktopUIControl* parent)
@@ -19,15 +21,21 @@ DesktopSearchField::DesktopSearchField(DesktopWindow* window, const QString& nam
     setWidget(line);
 }
 
-QString DesktopSearchField::Text() const { return edit(this)->text(); }
+QString DesktopSearchField::Text() const {
+    return edit(this)->text();
+}
 
 void DesktopSearchField::SetText(const QString& text) {
     if (edit(this)->text() != text)
         edit(this)->setText(text);
 }
 
-QString DesktopSearchField::Hint() const { return edit(this)->placeholderText(); }
-void DesktopSearchField::SetHint(const QString& hint) { edit(this)->setPlaceholderText(hint); }
+QString DesktopSearchField::Hint() const {
+    return edit(this)->placeholderText();
+}
+void DesktopSearchField::SetHint(const QString& hint) {
+    edit(this)->setPlaceholderText(hint);
+}
 
 void DesktopSearchField::handleTextChanged() {
     if (TextChanged)

@@ -59,8 +59,8 @@ protected:
                 if (withText)
                     content.setLeft(iconRect.right() + 4);
             }
-            QColor text = segment->Selected() && i != pressedIndex ? pal.highlightedText().color()
-                                                                    : pal.buttonText().color();
+            QColor text =
+                segment->Selected() && i != pressedIndex ? pal.highlightedText().color() : pal.buttonText().color();
             if (!enabled)
                 text = pal.color(QPalette::Disabled, QPalette::ButtonText);
             p.setPen(text);
@@ -122,7 +122,9 @@ DesktopSegmentedButton::~DesktopSegmentedButton() {
         segment->m_button = nullptr;
 }
 
-void DesktopSegmentedButton::AddSegment(Segment* segment) { AddSegmentAt(SegmentCount(), segment); }
+void DesktopSegmentedButton::AddSegment(Segment* segment) {
+    AddSegmentAt(SegmentCount(), segment);
+}
 
 void DesktopSegmentedButton::AddSegmentAt(int index, Segment* segment) {
     if (!segment)

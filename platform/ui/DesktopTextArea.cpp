@@ -28,7 +28,9 @@ protected:
 };
 
 namespace {
-QPlainTextEdit* area(const DesktopUIControl* control) { return static_cast<QPlainTextEdit*>(control->widget()); }
+QPlainTextEdit* area(const DesktopUIControl* control) {
+    return static_cast<QPlainTextEdit*>(control->widget());
+}
 
 // The editor turns line ends into its own paragraph breaks; the text a program assigned is
 // given back exactly as long as the shown text has not changed since.
@@ -65,8 +67,12 @@ void DesktopTextArea::SetText(const QString& text) {
     dispatchEvent([this] { handleTextChanged(); });
 }
 
-bool DesktopTextArea::ReadOnly() const { return area(this)->isReadOnly(); }
-void DesktopTextArea::SetReadOnly(bool readOnly) { area(this)->setReadOnly(readOnly); }
+bool DesktopTextArea::ReadOnly() const {
+    return area(this)->isReadOnly();
+}
+void DesktopTextArea::SetReadOnly(bool readOnly) {
+    area(this)->setReadOnly(readOnly);
+}
 
 void DesktopTextArea::SetTextAlignment(TextAlignments alignment) {
     m_alignment = alignment;
@@ -80,7 +86,9 @@ void DesktopTextArea::SetTextAlignment(TextAlignments alignment) {
     area(this)->document()->setDefaultTextOption(option);
 }
 
-int DesktopTextArea::SelectionStart() const { return area(this)->textCursor().selectionStart(); }
+int DesktopTextArea::SelectionStart() const {
+    return area(this)->textCursor().selectionStart();
+}
 
 void DesktopTextArea::SetSelectionStart(int start) {
     QTextCursor cursor = area(this)->textCursor();
@@ -108,7 +116,9 @@ QString DesktopTextArea::SelectedText() const {
     return text;
 }
 
-void DesktopTextArea::SelectAll() { area(this)->selectAll(); }
+void DesktopTextArea::SelectAll() {
+    area(this)->selectAll();
+}
 
 void DesktopTextArea::SetAllowTabs(bool allow) {
     m_allowTabs = allow;
@@ -124,7 +134,9 @@ void DesktopTextArea::SetHasHorizontalScrollbar(bool on) {
     area(this)->setLineWrapMode(on ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
 }
 
-bool DesktopTextArea::HasBorder() const { return area(this)->frameShape() != QFrame::NoFrame; }
+bool DesktopTextArea::HasBorder() const {
+    return area(this)->frameShape() != QFrame::NoFrame;
+}
 void DesktopTextArea::SetHasBorder(bool border) {
     area(this)->setFrameShape(border ? QFrame::StyledPanel : QFrame::NoFrame);
 }

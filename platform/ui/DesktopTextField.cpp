@@ -8,7 +8,9 @@
 namespace platform {
 
 namespace {
-QLineEdit* edit(const DesktopUIControl* control) { return static_cast<QLineEdit*>(control->widget()); }
+QLineEdit* edit(const DesktopUIControl* control) {
+    return static_cast<QLineEdit*>(control->widget());
+}
 } // namespace
 
 DesktopTextField::DesktopTextField(DesktopWindow* window, const QString& name, DesktopUIControl* parent)
@@ -18,15 +20,21 @@ DesktopTextField::DesktopTextField(DesktopWindow* window, const QString& name, D
     setWidget(line);
 }
 
-QString DesktopTextField::Text() const { return edit(this)->text(); }
+QString DesktopTextField::Text() const {
+    return edit(this)->text();
+}
 
 void DesktopTextField::SetText(const QString& text) {
     if (edit(this)->text() != text)
         edit(this)->setText(text);
 }
 
-bool DesktopTextField::ReadOnly() const { return edit(this)->isReadOnly(); }
-void DesktopTextField::SetReadOnly(bool readOnly) { edit(this)->setReadOnly(readOnly); }
+bool DesktopTextField::ReadOnly() const {
+    return edit(this)->isReadOnly();
+}
+void DesktopTextField::SetReadOnly(bool readOnly) {
+    edit(this)->setReadOnly(readOnly);
+}
 
 void DesktopTextField::SetTextAlignment(TextAlignments alignment) {
     m_alignment = alignment;
@@ -42,9 +50,13 @@ int DesktopTextField::SelectionStart() const {
     return edit(this)->hasSelectedText() ? edit(this)->selectionStart() : edit(this)->cursorPosition();
 }
 
-void DesktopTextField::SetSelectionStart(int start) { edit(this)->setCursorPosition(start); }
+void DesktopTextField::SetSelectionStart(int start) {
+    edit(this)->setCursorPosition(start);
+}
 
-int DesktopTextField::SelectionLength() const { return int(edit(this)->selectedText().size()); }
+int DesktopTextField::SelectionLength() const {
+    return int(edit(this)->selectedText().size());
+}
 
 void DesktopTextField::SetSelectionLength(int length) {
     const int start = SelectionStart();
@@ -54,26 +66,42 @@ void DesktopTextField::SetSelectionLength(int length) {
         edit(this)->setSelection(start, length);
 }
 
-QString DesktopTextField::SelectedText() const { return edit(this)->selectedText(); }
-void DesktopTextField::SelectAll() { edit(this)->selectAll(); }
+QString DesktopTextField::SelectedText() const {
+    return edit(this)->selectedText();
+}
+void DesktopTextField::SelectAll() {
+    edit(this)->selectAll();
+}
 
-QString DesktopTextField::Hint() const { return edit(this)->placeholderText(); }
-void DesktopTextField::SetHint(const QString& hint) { edit(this)->setPlaceholderText(hint); }
+QString DesktopTextField::Hint() const {
+    return edit(this)->placeholderText();
+}
+void DesktopTextField::SetHint(const QString& hint) {
+    edit(this)->setPlaceholderText(hint);
+}
 
 int DesktopTextField::MaximumCharactersAllowed() const {
     const int max = edit(this)->maxLength();
     return max >= 32767 ? 0 : max;
 }
 
-void DesktopTextField::SetMaximumCharactersAllowed(int count) { edit(this)->setMaxLength(count > 0 ? count : 32767); }
+void DesktopTextField::SetMaximumCharactersAllowed(int count) {
+    edit(this)->setMaxLength(count > 0 ? count : 32767);
+}
 
-bool DesktopTextField::Password() const { return edit(this)->echoMode() == QLineEdit::Password; }
+bool DesktopTextField::Password() const {
+    return edit(this)->echoMode() == QLineEdit::Password;
+}
 void DesktopTextField::SetPassword(bool password) {
     edit(this)->setEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
 }
 
-bool DesktopTextField::HasBorder() const { return edit(this)->hasFrame(); }
-void DesktopTextField::SetHasBorder(bool border) { edit(this)->setFrame(border); }
+bool DesktopTextField::HasBorder() const {
+    return edit(this)->hasFrame();
+}
+void DesktopTextField::SetHasBorder(bool border) {
+    edit(this)->setFrame(border);
+}
 
 void DesktopTextField::SetBackgroundColor(const QColor& color) {
     QPalette palette = edit(this)->palette();

@@ -22,7 +22,9 @@ DesktopToolbar::~DesktopToolbar() {
         item->m_toolbar = nullptr;
 }
 
-void DesktopToolbar::AddButton(DesktopToolbarItem* item) { AddButtonAt(Count(), item); }
+void DesktopToolbar::AddButton(DesktopToolbarItem* item) {
+    AddButtonAt(Count(), item);
+}
 
 void DesktopToolbar::AddButtonAt(int index, DesktopToolbarItem* item) {
     if (!item)

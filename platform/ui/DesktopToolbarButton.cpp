@@ -13,7 +13,11 @@ void DesktopToolbarButton::SetButtonStyle(ButtonStyles style) {
                            style == ButtonStyles::FlexibleSpace);
 }
 
-bool DesktopToolbarButton::Value() const { return action()->isChecked(); }
-void DesktopToolbarButton::SetValue(bool pressed) { action()->setChecked(pressed); }
+bool DesktopToolbarButton::Value() const {
+    return action()->isChecked();
+}
+void DesktopToolbarButton::SetValue(bool pressed) {
+    action()->setChecked(pressed);
+}
 
 } // namespace platform

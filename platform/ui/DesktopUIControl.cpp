@@ -39,8 +39,12 @@ DesktopUIControl::~DesktopUIControl() {
     }
 }
 
-QWidget* DesktopUIControl::widget() const { return m_widget; }
-QWidget* DesktopUIControl::childContainer() const { return m_widget; }
+QWidget* DesktopUIControl::widget() const {
+    return m_widget;
+}
+QWidget* DesktopUIControl::childContainer() const {
+    return m_widget;
+}
 
 void DesktopUIControl::setWidget(QWidget* widget) {
     m_widget = widget;
@@ -115,7 +119,9 @@ void DesktopUIControl::SetVisible(bool visible) {
         m_widget->setVisible(visible);
 }
 
-QString DesktopUIControl::Tooltip() const { return m_widget ? m_widget->toolTip() : QString(); }
+QString DesktopUIControl::Tooltip() const {
+    return m_widget ? m_widget->toolTip() : QString();
+}
 
 void DesktopUIControl::SetTooltip(const QString& text) {
     if (m_widget)
@@ -160,11 +166,21 @@ void DesktopUIControl::SetFont(const QString& name, double size, bool bold, bool
     m_widget->setFont(font);
 }
 
-QString DesktopUIControl::FontName() const { return m_widget ? m_widget->font().family() : QString(); }
-double DesktopUIControl::FontSize() const { return m_widget ? m_widget->font().pointSizeF() : 0; }
-bool DesktopUIControl::Bold() const { return m_widget && m_widget->font().bold(); }
-bool DesktopUIControl::Italic() const { return m_widget && m_widget->font().italic(); }
-bool DesktopUIControl::Underline() const { return m_widget && m_widget->font().underline(); }
+QString DesktopUIControl::FontName() const {
+    return m_widget ? m_widget->font().family() : QString();
+}
+double DesktopUIControl::FontSize() const {
+    return m_widget ? m_widget->font().pointSizeF() : 0;
+}
+bool DesktopUIControl::Bold() const {
+    return m_widget && m_widget->font().bold();
+}
+bool DesktopUIControl::Italic() const {
+    return m_widget && m_widget->font().italic();
+}
+bool DesktopUIControl::Underline() const {
+    return m_widget && m_widget->font().underline();
+}
 
 void DesktopUIControl::SetTextColor(const QColor& color) {
     if (!m_widget)
@@ -225,12 +241,16 @@ void DesktopUIControl::handleFocusLost() {
     if (FocusLost)
         FocusLost();
 }
-bool DesktopUIControl::handleKeyDown(const QString& key) { return KeyDown ? KeyDown(key) : false; }
+bool DesktopUIControl::handleKeyDown(const QString& key) {
+    return KeyDown ? KeyDown(key) : false;
+}
 void DesktopUIControl::handleKeyUp(const QString& key) {
     if (KeyUp)
         KeyUp(key);
 }
-bool DesktopUIControl::handleMouseDown(int x, int y) { return MouseDown ? MouseDown(x, y) : false; }
+bool DesktopUIControl::handleMouseDown(int x, int y) {
+    return MouseDown ? MouseDown(x, y) : false;
+}
 void DesktopUIControl::handleMouseDrag(int x, int y) {
     if (MouseDrag)
         MouseDrag(x, y);

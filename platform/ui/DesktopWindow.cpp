@@ -105,7 +105,8 @@ private:
 DesktopWindow::DesktopWindow() : m_frame(new Frame(this)), m_content(new QWidget(m_frame)) {
     m_frame->content = m_content;
     m_frame->setAttribute(Qt::WA_DeleteOnClose, false);
-    m_content->installEventFilter(new ResizeWatcher(this, [this] { contentResized(m_content->width(), m_content->height()); }));
+    m_content->installEventFilter(
+        new ResizeWatcher(this, [this] { contentResized(m_content->width(), m_content->height()); }));
     m_frame->resize(m_contentWidth, m_contentHeight);
     m_frame->layoutChildren();
     registry().append(this);
@@ -126,8 +127,12 @@ DesktopWindow::~DesktopWindow() {
     delete m_frame;
 }
 
-QString DesktopWindow::Title() const { return m_frame->windowTitle(); }
-void DesktopWindow::SetTitle(const QString& title) { m_frame->setWindowTitle(title); }
+QString DesktopWindow::Title() const {
+    return m_frame->windowTitle();
+}
+void DesktopWindow::SetTitle(const QString& title) {
+    m_frame->setWindowTitle(title);
+}
 
 void DesktopWindow::SetSize(int width, int height) {
     m_contentWidth = qMax(0, width);
@@ -182,7 +187,9 @@ void DesktopWindow::SetTitleBarButtons(bool close, bool minimize, bool maximize)
         m_frame->show();
 }
 
-void DesktopWindow::SetLocation(Locations location) { m_location = location; }
+void DesktopWindow::SetLocation(Locations location) {
+    m_location = location;
+}
 
 void DesktopWindow::SetBackgroundColor(const QColor& color) {
     QPalette palette = m_content->palette();
@@ -252,7 +259,9 @@ void DesktopWindow::ShowModal() {
     }
 }
 
-void DesktopWindow::Hide() { m_frame->hide(); }
+void DesktopWindow::Hide() {
+    m_frame->hide();
+}
 
 void DesktopWindow::Close() {
     bool accepted = false;
@@ -285,7 +294,9 @@ void DesktopWindow::closeRequested(bool* accepted) {
     deleteLater();
 }
 
-bool DesktopWindow::Visible() const { return m_frame->isVisible(); }
+bool DesktopWindow::Visible() const {
+    return m_frame->isVisible();
+}
 
 void DesktopWindow::SetVisible(bool visible) {
     if (visible)
@@ -398,10 +409,18 @@ void DesktopWindow::ensureOpened() {
         dispatchEvent(Opening);
 }
 
-QWidget* DesktopWindow::widget() const { return m_frame; }
-QWidget* DesktopWindow::contentWidget() const { return m_content; }
-QList<DesktopUIControl*> DesktopWindow::tabOrder() const { return m_tabOrder; }
-QList<DesktopWindow*> DesktopWindow::openWindows() { return registry(); }
+QWidget* DesktopWindow::widget() const {
+    return m_frame;
+}
+QWidget* DesktopWindow::contentWidget() const {
+    return m_content;
+}
+QList<DesktopUIControl*> DesktopWindow::tabOrder() const {
+    return m_tabOrder;
+}
+QList<DesktopWindow*> DesktopWindow::openWindows() {
+    return registry();
+}
 
 void DesktopWindow::registerControl(DesktopUIControl* control) {
     m_controls.append(control);

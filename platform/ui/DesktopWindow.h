@@ -53,7 +53,7 @@ public:
     void Show();      // non-modal; raises Opening the first time
     void ShowModal(); // modal; returns when the window is closed
     void Hide();
-    void Close();     // asks Closing; when not refused, closes and deletes the window later
+    void Close(); // asks Closing; when not refused, closes and deletes the window later
     bool Visible() const;
     void SetVisible(bool visible); // true shows, false hides
     // Repaints the window's controls, at once or at the next turn of the event loop.

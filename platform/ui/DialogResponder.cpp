@@ -32,7 +32,9 @@ DialogResponder& DialogResponder::current() {
     return installed() ? *installed() : qtResponder;
 }
 
-void DialogResponder::install(DialogResponder* responder) { installed() = responder; }
+void DialogResponder::install(DialogResponder* responder) {
+    installed() = responder;
+}
 
 void QtDialogResponder::showMessageBox(const QString& text) {
     QMessageBox box(QApplication::activeWindow());

@@ -10,13 +10,17 @@ bool DragItem::PictureAvailable() const {
     return m_current < m_items.size() && !m_items[m_current].picture.IsNil();
 }
 
-Picture DragItem::ItemPicture() const { return m_current < m_items.size() ? m_items[m_current].picture : Picture(); }
+Picture DragItem::ItemPicture() const {
+    return m_current < m_items.size() ? m_items[m_current].picture : Picture();
+}
 
 bool DragItem::FolderItemAvailable() const {
     return m_current < m_items.size() && !m_items[m_current].path.isEmpty();
 }
 
-QString DragItem::FilePath() const { return m_current < m_items.size() ? m_items[m_current].path : QString(); }
+QString DragItem::FilePath() const {
+    return m_current < m_items.size() ? m_items[m_current].path : QString();
+}
 
 bool DragItem::NextItem() {
     if (m_current + 1 >= m_items.size())
@@ -25,7 +29,9 @@ bool DragItem::NextItem() {
     return true;
 }
 
-void DragItem::addItem(const Picture& picture, const QString& filePath) { m_items.append(Item{picture, filePath}); }
+void DragItem::addItem(const Picture& picture, const QString& filePath) {
+    m_items.append(Item{picture, filePath});
+}
 
 DragItem DragItem::fromMimeData(const QMimeData& data) {
     DragItem item;

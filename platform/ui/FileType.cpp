@@ -1,5 +1,7 @@
 #include "platform/ui/FileType.h"
 
+#include <QRegularExpression>
+
 namespace platform {
 
 QStringList FileType::extensionList() const {
@@ -16,7 +18,9 @@ QStringList FileType::extensionList() const {
     return list;
 }
 
-FileTypeFilter FileType::toFilter() const { return FileTypeFilter{Name, extensionList()}; }
+FileTypeFilter FileType::toFilter() const {
+    return FileTypeFilter{Name, extensionList()};
+}
 
 QString FileType::toString() const {
     QStringList patterns;

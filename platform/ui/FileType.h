@@ -2,7 +2,6 @@
 
 #include "platform/ui/DialogResponder.h"
 
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 

@@ -2,7 +2,9 @@
 
 namespace platform {
 
-void MessageBox(const QString& text) { DialogResponder::current().showMessageBox(text); }
+void MessageBox(const QString& text) {
+    DialogResponder::current().showMessageBox(text);
+}
 
 MessageDialogButton MessageDialog::ShowModal() const {
     MessageDialogRequest request;

@@ -15,9 +15,9 @@ class ScriptedDialogResponder : public DialogResponder {
 public:
     struct Shown {
         enum Kind { MessageBox, MessageDialog, SaveFile, Printer } kind;
-        QString text;                   // the message box text, or the dialog's message
-        MessageDialogRequest dialog;    // for MessageDialog
-        SaveFileRequest saveFile;       // for SaveFile
+        QString text;                // the message box text, or the dialog's message
+        MessageDialogRequest dialog; // for MessageDialog
+        SaveFileRequest saveFile;    // for SaveFile
     };
 
     QList<Shown> shown;

@@ -1,5 +1,5 @@
-#include "platform/core/RuntimeException.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/core/RuntimeException.h"
 #include "platform/graphics/Picture.h"
 
 #include <QImage>
@@ -22,7 +22,9 @@ Picture canvas(int w, int h) {
     return pic;
 }
 
-bool isColor(const Picture& pic, int x, int y, const QColor& c) { return pic.Pixel(x, y).rgba() == c.rgba(); }
+bool isColor(const Picture& pic, int x, int y, const QColor& c) {
+    return pic.Pixel(x, y).rgba() == c.rgba();
+}
 
 } // namespace
 

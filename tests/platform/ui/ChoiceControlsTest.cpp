@@ -25,7 +25,9 @@ TEST_F(UiTest, SegmentedButtonRaisesPressedForEveryPressOfAnEnabledSegment) {
     QList<int> presses;
     button->Pressed = [&](int index) { presses << index; };
     show();
-    auto click = [&](int index) { QTest::mouseClick(button->widget(), Qt::LeftButton, {}, button->segmentRect(index).center()); };
+    auto click = [&](int index) {
+        QTest::mouseClick(button->widget(), Qt::LeftButton, {}, button->segmentRect(index).center());
+    };
 
     EXPECT_EQ(button->segmentRect(3).right(), 347);
     click(3);
@@ -92,7 +94,9 @@ TEST_F(UiTest, DateControlHoldsItsNumbersWithoutClamping) {
 TEST_F(UiTest, PopupMenuRaisesSelectionChangedForEachNewSelection) {
     auto* pop = new DesktopPopupMenu(window, QStringLiteral("popActivity"));
     QStringList events;
-    pop->SelectionChanged = [&](const QString& text) { events << QString::number(pop->SelectedRowIndex()) + ":" + text; };
+    pop->SelectionChanged = [&](const QString& text) {
+        events << QString::number(pop->SelectedRowIndex()) + ":" + text;
+    };
     pop->AddRows({QStringLiteral("None"), QStringLiteral("Light"), QStringLiteral("Moderate")});
     EXPECT_EQ(pop->SelectedRowIndex(), -1);
     EXPECT_TRUE(pop->SelectedRowText().isEmpty());

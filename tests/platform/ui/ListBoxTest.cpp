@@ -67,7 +67,7 @@ TEST_F(ListBoxTest, RowsCellsAndTags) {
 
     const std::function<void()> outside[] = {
         [&] { list->CellTextAt(3, 0); },       [&] { list->CellTextAt(0, 2); }, [&] { list->RowTagAt(-1); },
-        [&] { list->SetSelectedRowIndex(3); }, [&] { list->RemoveRowAt(3); },  [&] { list->ColumnTagAt(2); },
+        [&] { list->SetSelectedRowIndex(3); }, [&] { list->RemoveRowAt(3); },   [&] { list->ColumnTagAt(2); },
     };
     for (const auto& call : outside)
         EXPECT_THROW(call(), OutOfBoundsException);

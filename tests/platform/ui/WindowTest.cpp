@@ -21,7 +21,9 @@ struct Place {
     int left, top, width, height;
     bool operator==(const Place&) const = default;
 };
-Place placeOf(const DesktopUIControl* c) { return {c->Left(), c->Top(), c->Width(), c->Height()}; }
+Place placeOf(const DesktopUIControl* c) {
+    return {c->Left(), c->Top(), c->Width(), c->Height()};
+}
 std::ostream& operator<<(std::ostream& os, const Place& p) {
     return os << p.left << "," << p.top << " " << p.width << "x" << p.height;
 }

@@ -100,9 +100,11 @@ public:
     // ---- public operations
     // Opens the database file as an SQLite database when no database is set. A null item
     // stands for no file. False when there is no file or connecting failed (the unconnected
-    // database is dropped again, so a later call tries anew).
+    // database is dropped again, so a later call tries anew). With a database already set the
+    // answer is whether it is connected.
     bool Connected(const platform::FolderItem& file);
-    // Connects to a server of the given kind when no database is set.
+    // Connects to a server of the given kind when no database is set; as above otherwise. A
+    // kind outside DatabaseServer is reported through Error with code 3.
     bool Connected(DatabaseServer kind, const QString& host, qint64 port, const QString& databaseName,
                    const QString& userName, const QString& password);
     // Takes the database lent by a table connection that the application object holds.

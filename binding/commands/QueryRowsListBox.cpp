@@ -31,11 +31,11 @@ void QueryRowsListBox::BindDatabaseColumns(const QStringList& names) {
     }
 }
 
-template <class Row> QString QueryRowsListBox::columnValue(const QString& spec, const Row& row) {
+template <class Row> QString QueryRowsListBox::columnValue(const QString& columnList, const Row& row) {
     if (Concatenater.isEmpty())
         Concatenater = QStringLiteral(" ");
     QString result;
-    for (const QString& name : spec.split(QLatin1Char(','))) {
+    for (const QString& name : columnList.split(QLatin1Char(','))) {
         result += row.Column(name).StringValue();
         result += Concatenater;
     }
@@ -46,12 +46,12 @@ template <class Row> QString QueryRowsListBox::columnValue(const QString& spec, 
     return EncodeUTF8(result);
 }
 
-QString QueryRowsListBox::ColumnValue(const QString& spec, const platform::DatabaseRow& row) {
-    return columnValue(spec, row);
+QString QueryRowsListBox::ColumnValue(const QString& columnList, const platform::DatabaseRow& row) {
+    return columnValue(columnList, row);
 }
 
-QString QueryRowsListBox::ColumnValue(const QString& spec, const platform::RowSet& rows) {
-    return columnValue(spec, rows);
+QString QueryRowsListBox::ColumnValue(const QString& columnList, const platform::RowSet& rows) {
+    return columnValue(columnList, rows);
 }
 
 void QueryRowsListBox::SetQueryRows(const std::shared_ptr<platform::RowSet>& rows) {

@@ -26,7 +26,7 @@ public:
                      platform::DesktopUIControl* parent = nullptr);
 
     TableConnection* Connector = nullptr;
-    QString Concatenater; // placed between the values of a column spec naming several columns
+    QString Concatenater; // placed between the values of a column list naming several columns
     QString Columns;      // the database columns shown, separated by ","
     QString Table;        // empty: the window's first connection
 
@@ -39,10 +39,10 @@ public:
     // Tags list column n with name n (lower case, trimmed); an empty name leaves the tag.
     void BindDatabaseColumns(const QStringList& names);
 
-    // The text of a cell showing the columns of spec (names separated by ",") of one row.
-    QString ColumnValue(const QString& spec, const platform::DatabaseRow& row);
+    // The text of a cell showing the columns of a column list (names separated by ",") of one row.
+    QString ColumnValue(const QString& columnList, const platform::DatabaseRow& row);
     // The same for the current row of a row set.
-    QString ColumnValue(const QString& spec, const platform::RowSet& rows);
+    QString ColumnValue(const QString& columnList, const platform::RowSet& rows);
 
     // Write-only QueryRows: appends the rows of the row set, then selects the first list row
     // and has the connection load it.
@@ -53,7 +53,7 @@ protected:
     void handleOpening() override;
 
 private:
-    template <class Row> QString columnValue(const QString& spec, const Row& row);
+    template <class Row> QString columnValue(const QString& columnList, const Row& row);
     bool m_loadedBySelection = false;
 };
 

@@ -57,6 +57,27 @@ DatabaseException SQLiteDatabase::errorFrom(const QSqlError& error) const {
     return exception;
 }
 
+QString SQLiteDatabase::placeholderSql(const QString& sql, QVariantList& values) const {
+    for (QVariant& value : values) {
+        if (value.isNull())
+            continue;
+        switch (value.typeId()) {
+        case QMetaType::QDateTime:
+            value = value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            break;
+        case QMetaType::QDate:
+            value = value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+            break;
+        case QMetaType::QTime:
+            value = value.toTime().toString(QStringLiteral("HH:mm:ss"));
+            break;
+        default:
+            break;
+        }
+    }
+    return sql;
+}
+
 qint64 SQLiteDatabase::LastRowID() {
     auto rows = SelectSQL(QStringLiteral("SELECT last_insert_rowid()"));
     return rows->ColumnAt(0).IntegerValue();

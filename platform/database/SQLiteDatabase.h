@@ -5,7 +5,9 @@
 
 namespace platform {
 
-// An SQLite database file, through QtSql's QSQLITE driver.
+// An SQLite database file, through QtSql's QSQLITE driver. SQLite keeps dates as text: a
+// QDateTime, QDate or QTime value is stored in SQL form ("yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd",
+// "HH:mm:ss"), which sorts and compares as the date functions expect.
 class SQLiteDatabase : public Database {
 public:
     SQLiteDatabase() = default;
@@ -38,6 +40,7 @@ protected:
     QString quotePart(const QString& part) const override;
     void describeColumns(const QSqlRecord& record, QList<detail::ColumnInfo>& columns) override;
     DatabaseException errorFrom(const QSqlError& error) const override;
+    QString placeholderSql(const QString& sql, QVariantList& values) const override;
 
 private:
     bool m_describing = false;

@@ -254,6 +254,17 @@ TEST_F(SQLite, AddRowBindsValuesAndGivesTheRowID) {
     EXPECT_EQ(db->SelectSQL(QStringLiteral("SELECT \"a b\" FROM \"odd name\""))->ColumnAt(0).StringValue(),
               QStringLiteral("x"));
 
+    // Dates go in as SQL text, so text comparisons and SQLite's date functions agree.
+    DatabaseRow dated;
+    dated.Column(QStringLiteral("DateTime")).SetValue(QDateTime(QDate(2025, 5, 6), QTime(7, 8, 9)));
+    db->AddRow(QStringLiteral("Readings"), dated);
+    EXPECT_EQ(count(QStringLiteral("DateTime = '2025-05-06 07:08:09' AND datetime(DateTime) = DateTime")), 1);
+    EXPECT_EQ(db->SelectSQL(QStringLiteral("SELECT COUNT(*) FROM Readings WHERE DateTime BETWEEN ? AND ?"),
+                            {QDate(2025, 5, 6), QDateTime(QDate(2025, 5, 6), QTime(23, 59, 59))})
+                  ->ColumnAt(0)
+                  .IntegerValue(),
+              1);
+
     DatabaseRow bad;
     bad.Column(QStringLiteral("NoColumn")).SetValue(1);
     EXPECT_THROW(db->AddRow(QStringLiteral("Readings"), bad), DatabaseException);

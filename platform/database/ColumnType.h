@@ -9,17 +9,17 @@ namespace platform {
 // a column, in Database::TableColumns ("FieldType"), RowSet::ColumnType and
 // DatabaseColumn::Type.
 namespace ColumnType {
-constexpr int Null = 0;           // no value, or no type known yet
+constexpr int Null = 0; // no value, or no type known yet
 constexpr int Byte = 1;
-constexpr int SmallInt = 2;       // 16-bit integer
-constexpr int Integer = 3;        // 32-bit integer
-constexpr int Char = 4;           // fixed-length text
-constexpr int Text = 5;           // variable-length text with a limit (VARCHAR)
-constexpr int Float = 6;          // single precision
-constexpr int Double = 7;         // double precision
+constexpr int SmallInt = 2; // 16-bit integer
+constexpr int Integer = 3;  // 32-bit integer
+constexpr int Char = 4;     // fixed-length text
+constexpr int Text = 5;     // variable-length text with a limit (VARCHAR)
+constexpr int Float = 6;    // single precision
+constexpr int Double = 7;   // double precision
 constexpr int Date = 8;
 constexpr int Time = 9;
-constexpr int TimeStamp = 10;     // date and time
+constexpr int TimeStamp = 10; // date and time
 constexpr int Currency = 11;
 constexpr int Boolean = 12;
 constexpr int Decimal = 13;       // exact number, handled as a double

@@ -23,7 +23,9 @@ namespace {
 
 std::atomic<quint64> connectionCounter{0};
 
-QVariant normalised(const QVariant& value) { return value.isNull() ? QVariant() : value; }
+QVariant normalised(const QVariant& value) {
+    return value.isNull() ? QVariant() : value;
+}
 
 } // namespace
 
@@ -65,7 +67,9 @@ void Database::Connect() {
     }
 }
 
-bool Database::IsConnected() const { return m_connected; }
+bool Database::IsConnected() const {
+    return m_connected;
+}
 
 void Database::Close() {
     if (!QSqlDatabase::contains(m_connectionName)) {
@@ -85,9 +89,13 @@ void Database::requireConnection() const {
         throw DatabaseException(QStringLiteral("The database is not connected."));
 }
 
-DatabaseException Database::errorFrom(const QSqlError& error) const { return databaseExceptionFrom(error); }
+DatabaseException Database::errorFrom(const QSqlError& error) const {
+    return databaseExceptionFrom(error);
+}
 
-QString Database::placeholderSql(const QString& sql, QVariantList&) const { return sql; }
+QString Database::placeholderSql(const QString& sql, QVariantList&) const {
+    return sql;
+}
 
 void Database::describeColumns(const QSqlRecord& record, QList<detail::ColumnInfo>& columns) {
     for (int i = 0; i < record.count() && i < columns.size(); ++i) {
@@ -178,7 +186,9 @@ std::shared_ptr<RowSet> Database::SelectSQL(const QString& sql, const QVariantLi
     return run(sql, values, true);
 }
 
-void Database::ExecuteSQL(const QString& sql, const QVariantList& values) { run(sql, values, false); }
+void Database::ExecuteSQL(const QString& sql, const QVariantList& values) {
+    run(sql, values, false);
+}
 
 std::shared_ptr<PreparedStatement> Database::Prepare(const QString& sql) {
     requireConnection();
@@ -296,13 +306,15 @@ void Database::saveRow(detail::RowData& data) {
         if (from.isEmpty())
             continue;
         if (!table.isEmpty() && table.compare(from, Qt::CaseInsensitive) != 0)
-            throw DatabaseException(QStringLiteral("The row cannot be saved: its columns come from more than one table."));
+            throw DatabaseException(
+                QStringLiteral("The row cannot be saved: its columns come from more than one table."));
         table = from;
     }
     if (table.isEmpty()) {
         static const QRegularExpression from(
-            QStringLiteral("\\bFROM\\s+([A-Za-z_][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*)?)\\s*(?:$|WHERE\\b|ORDER\\b|"
-                           "LIMIT\\b|GROUP\\b|;)"),
+            QStringLiteral(
+                "\\bFROM\\s+([A-Za-z_][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*)?)\\s*(?:$|WHERE\\b|ORDER\\b|"
+                "LIMIT\\b|GROUP\\b|;)"),
             QRegularExpression::CaseInsensitiveOption);
         const auto match = from.match(data.sql.trimmed());
         if (match.hasMatch())

@@ -19,7 +19,7 @@ class DatabaseLink;
 namespace detail {
 class RowData;
 struct ColumnInfo;
-}
+} // namespace detail
 
 // A connection to one database, over QtSql. The kinds are SQLiteDatabase,
 // PostgreSQLDatabase, MySQLCommunityServer (MySQL and MariaDB) and ODBCDatabase. Pass them

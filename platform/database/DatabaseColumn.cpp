@@ -13,7 +13,9 @@ namespace {
 
 const QString sqlDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-bool isNullValue(const QVariant& value) { return !value.isValid() || value.isNull(); }
+bool isNullValue(const QVariant& value) {
+    return !value.isValid() || value.isNull();
+}
 
 bool isNumberType(const QVariant& value) {
     switch (value.typeId()) {

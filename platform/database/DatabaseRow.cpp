@@ -5,7 +5,9 @@
 
 namespace platform {
 
-DatabaseRow::DatabaseRow() : m_data(std::make_shared<detail::RowData>()) { m_data->rows.append(QVariantList()); }
+DatabaseRow::DatabaseRow() : m_data(std::make_shared<detail::RowData>()) {
+    m_data->rows.append(QVariantList());
+}
 
 DatabaseRow::DatabaseRow(std::shared_ptr<detail::RowData> data) : m_data(std::move(data)) {}
 
@@ -19,9 +21,13 @@ DatabaseColumn DatabaseRow::ColumnAt(int index) const {
     return DatabaseColumn(m_data, 0, index, m_data->columns[index].name);
 }
 
-int DatabaseRow::ColumnCount() const { return m_data->columns.size(); }
+int DatabaseRow::ColumnCount() const {
+    return m_data->columns.size();
+}
 
-bool DatabaseRow::HasColumn(const QString& name) const { return m_data->find(name) >= 0; }
+bool DatabaseRow::HasColumn(const QString& name) const {
+    return m_data->find(name) >= 0;
+}
 
 QStringList DatabaseRow::ColumnNames() const {
     QStringList names;

@@ -84,12 +84,13 @@ std::shared_ptr<RowSet> MySQLCommunityServer::listColumns(const QString& schema,
     const QString columns = QStringLiteral(
         "SELECT COLUMN_NAME AS name, DATA_TYPE AS datatype, COLUMN_TYPE AS columntype, IS_NULLABLE AS nullable, "
         "COLUMN_KEY AS colkey, CHARACTER_MAXIMUM_LENGTH AS charlength FROM information_schema.COLUMNS ");
-    auto info = schema.isEmpty()
-                    ? run(columns + QStringLiteral("WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? "
-                                                   "ORDER BY ORDINAL_POSITION"),
-                          {table}, true)
-                    : run(columns + QStringLiteral("WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION"),
-                          {schema, table}, true);
+    auto info =
+        schema.isEmpty()
+            ? run(columns + QStringLiteral("WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? "
+                                           "ORDER BY ORDINAL_POSITION"),
+                  {table}, true)
+            : run(columns + QStringLiteral("WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION"),
+                  {schema, table}, true);
     QList<QVariantList> rows;
     qint64 cid = 0;
     for (const DatabaseRow& column : *info) {

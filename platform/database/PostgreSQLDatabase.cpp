@@ -17,18 +17,20 @@ namespace {
 // The server's type names of the built-in type ids a result column may carry.
 QString typeNameOfOid(int oid) {
     static const QHash<int, QString> names = {
-        {16, QStringLiteral("bool")},     {17, QStringLiteral("bytea")},       {18, QStringLiteral("char")},
-        {19, QStringLiteral("name")},     {20, QStringLiteral("int8")},        {21, QStringLiteral("int2")},
-        {23, QStringLiteral("int4")},     {25, QStringLiteral("text")},        {700, QStringLiteral("float4")},
-        {701, QStringLiteral("float8")},  {790, QStringLiteral("money")},      {1042, QStringLiteral("bpchar")},
-        {1043, QStringLiteral("varchar")}, {1082, QStringLiteral("date")},     {1083, QStringLiteral("time")},
+        {16, QStringLiteral("bool")},        {17, QStringLiteral("bytea")},         {18, QStringLiteral("char")},
+        {19, QStringLiteral("name")},        {20, QStringLiteral("int8")},          {21, QStringLiteral("int2")},
+        {23, QStringLiteral("int4")},        {25, QStringLiteral("text")},          {700, QStringLiteral("float4")},
+        {701, QStringLiteral("float8")},     {790, QStringLiteral("money")},        {1042, QStringLiteral("bpchar")},
+        {1043, QStringLiteral("varchar")},   {1082, QStringLiteral("date")},        {1083, QStringLiteral("time")},
         {1114, QStringLiteral("timestamp")}, {1184, QStringLiteral("timestamptz")}, {1266, QStringLiteral("timetz")},
         {1700, QStringLiteral("numeric")},
     };
     return names.value(oid);
 }
 
-bool isIdentifierChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+bool isIdentifierChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
 
 } // namespace
 
@@ -122,14 +124,14 @@ std::shared_ptr<RowSet> PostgreSQLDatabase::listColumns(const QString& schema, c
     // to_regclass reads the name as the server reads one in SQL text (unquoted names fold
     // to lower case) and follows the search path when no schema is given.
     const QString name = schema.isEmpty() ? table : schema + QLatin1Char('.') + table;
-    auto info = run(QStringLiteral(
-                        "SELECT a.attname AS name, t.typname AS typname, format_type(a.atttypid, a.atttypmod) AS "
-                        "fulltype, a.attnotnull AS notnull, EXISTS (SELECT 1 FROM pg_index i WHERE i.indrelid = "
-                        "a.attrelid AND i.indisprimary AND a.attnum = ANY (i.indkey)) AS pk "
-                        "FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid "
-                        "WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped "
-                        "ORDER BY a.attnum"),
-                    {name}, true);
+    auto info =
+        run(QStringLiteral("SELECT a.attname AS name, t.typname AS typname, format_type(a.atttypid, a.atttypmod) AS "
+                           "fulltype, a.attnotnull AS notnull, EXISTS (SELECT 1 FROM pg_index i WHERE i.indrelid = "
+                           "a.attrelid AND i.indisprimary AND a.attnum = ANY (i.indkey)) AS pk "
+                           "FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid "
+                           "WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped "
+                           "ORDER BY a.attnum"),
+            {name}, true);
     QList<QVariantList> rows;
     qint64 cid = 0;
     for (const DatabaseRow& column : *info) {
@@ -153,7 +155,9 @@ std::shared_ptr<RowSet> PostgreSQLDatabase::listTables() {
                {}, true);
 }
 
-QString PostgreSQLDatabase::quotePart(const QString& part) const { return Database::quotePart(part); }
+QString PostgreSQLDatabase::quotePart(const QString& part) const {
+    return Database::quotePart(part);
+}
 
 void PostgreSQLDatabase::describeColumns(const QSqlRecord& record, QList<detail::ColumnInfo>& columns) {
     Database::describeColumns(record, columns);

@@ -39,7 +39,9 @@ QVariantList PreparedStatement::valuesFor(const QVariantList& values) const {
     return result;
 }
 
-QVariantList PreparedStatement::boundValues() const { return valuesFor({}); }
+QVariantList PreparedStatement::boundValues() const {
+    return valuesFor({});
+}
 
 std::shared_ptr<RowSet> PreparedStatement::SelectSQL(const QVariantList& values) {
     if (!m_database || !m_database->database)
@@ -54,7 +56,9 @@ void PreparedStatement::ExecuteSQL(const QVariantList& values) {
 }
 
 namespace {
-bool isNullValue(const QVariant& value) { return !value.isValid() || value.isNull(); }
+bool isNullValue(const QVariant& value) {
+    return !value.isValid() || value.isNull();
+}
 
 bool isWholeNumberType(const QVariant& value) {
     switch (value.typeId()) {
@@ -97,8 +101,8 @@ QVariant PreparedStatement::toDouble(const QVariant& value) {
     if (isNullValue(value))
         return value;
     bool ok = false;
-    const double number = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok)
-                                                                : value.toDouble(&ok);
+    const double number =
+        value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
     return ok ? QVariant(number) : value;
 }
 

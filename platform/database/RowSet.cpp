@@ -7,7 +7,9 @@
 
 namespace platform {
 
-RowSet::RowSet() : m_data(std::make_shared<detail::RowData>()) { m_data->isRowSet = true; }
+RowSet::RowSet() : m_data(std::make_shared<detail::RowData>()) {
+    m_data->isRowSet = true;
+}
 
 RowSet::RowSet(std::shared_ptr<detail::RowData> data) : m_data(std::move(data)) {
     m_data->isRowSet = true;
@@ -19,9 +21,13 @@ void RowSet::checkOpen() const {
         throw DatabaseException(QStringLiteral("The row set is closed."));
 }
 
-qint64 RowSet::RowCount() const { return m_data->closed ? 0 : m_data->rows.size(); }
+qint64 RowSet::RowCount() const {
+    return m_data->closed ? 0 : m_data->rows.size();
+}
 
-int RowSet::ColumnCount() const { return m_data->closed ? 0 : m_data->columns.size(); }
+int RowSet::ColumnCount() const {
+    return m_data->closed ? 0 : m_data->columns.size();
+}
 
 void RowSet::MoveToFirstRow() {
     checkOpen();
@@ -45,9 +51,13 @@ void RowSet::MoveToLastRow() {
     m_data->current = m_data->rows.size() - 1;
 }
 
-bool RowSet::AfterLastRow() const { return m_data->closed || m_data->current >= m_data->rows.size(); }
+bool RowSet::AfterLastRow() const {
+    return m_data->closed || m_data->current >= m_data->rows.size();
+}
 
-bool RowSet::BeforeFirstRow() const { return m_data->closed || m_data->current < 0 || m_data->rows.isEmpty(); }
+bool RowSet::BeforeFirstRow() const {
+    return m_data->closed || m_data->current < 0 || m_data->rows.isEmpty();
+}
 
 DatabaseColumn RowSet::Column(const QString& name) const {
     checkOpen();
@@ -112,7 +122,9 @@ void RowSet::Close() {
     m_data->rows.clear();
 }
 
-bool RowSet::IsClosed() const { return m_data->closed; }
+bool RowSet::IsClosed() const {
+    return m_data->closed;
+}
 
 DatabaseRow RowSet::copyOfRow(const detail::RowData& data, qint64 index) {
     if (data.closed)
@@ -125,8 +137,12 @@ DatabaseRow RowSet::copyOfRow(const detail::RowData& data, qint64 index) {
     return DatabaseRow(copy);
 }
 
-DatabaseRow RowSet::RowAt(qint64 index) const { return copyOfRow(*m_data, index); }
+DatabaseRow RowSet::RowAt(qint64 index) const {
+    return copyOfRow(*m_data, index);
+}
 
-DatabaseRow RowSet::const_iterator::operator*() const { return copyOfRow(*m_data, m_row); }
+DatabaseRow RowSet::const_iterator::operator*() const {
+    return copyOfRow(*m_data, m_row);
+}
 
 } // namespace platform

@@ -98,6 +98,8 @@ private:
 inline RowSet::const_iterator begin(const std::shared_ptr<RowSet>& rows) {
     return rows ? rows->begin() : RowSet().begin();
 }
-inline RowSet::const_iterator end(const std::shared_ptr<RowSet>& rows) { return rows ? rows->end() : RowSet().end(); }
+inline RowSet::const_iterator end(const std::shared_ptr<RowSet>& rows) {
+    return rows ? rows->end() : RowSet().end();
+}
 
 } // namespace platform

@@ -89,18 +89,18 @@ std::shared_ptr<PreparedStatement> SQLiteDatabase::makeStatement(const QString& 
 
 std::shared_ptr<RowSet> SQLiteDatabase::listColumns(const QString& schema, const QString& table) {
     // The table-valued form of the pragma takes its names as bound values.
-    auto info = schema.isEmpty()
-                    ? run(QStringLiteral("SELECT cid, name, type, \"notnull\", pk FROM pragma_table_info(?)"), {table},
-                          true)
-                    : run(QStringLiteral("SELECT cid, name, type, \"notnull\", pk FROM pragma_table_info(?, ?)"),
-                          {table, schema}, true);
+    auto info =
+        schema.isEmpty()
+            ? run(QStringLiteral("SELECT cid, name, type, \"notnull\", pk FROM pragma_table_info(?)"), {table}, true)
+            : run(QStringLiteral("SELECT cid, name, type, \"notnull\", pk FROM pragma_table_info(?, ?)"),
+                  {table, schema}, true);
     QList<QVariantList> rows;
     for (const DatabaseRow& column : *info) {
         const QString declared = column.Column(QStringLiteral("type")).StringValue();
         rows.append({column.Column(QStringLiteral("name")).StringValue(), columnTypeCode(declared),
-                      column.Column(QStringLiteral("pk")).IntegerValue() > 0,
-                      column.Column(QStringLiteral("notnull")).IntegerValue() != 0, declaredTypeLength(declared),
-                      column.Column(QStringLiteral("cid")).IntegerValue()});
+                     column.Column(QStringLiteral("pk")).IntegerValue() > 0,
+                     column.Column(QStringLiteral("notnull")).IntegerValue() != 0, declaredTypeLength(declared),
+                     column.Column(QStringLiteral("cid")).IntegerValue()});
     }
     return makeRowSet({QStringLiteral("ColumnName"), QStringLiteral("FieldType"), QStringLiteral("IsPrimary"),
                        QStringLiteral("NotNull"), QStringLiteral("Length"), QStringLiteral("cid")},
@@ -115,7 +115,9 @@ std::shared_ptr<RowSet> SQLiteDatabase::listTables() {
                {}, true);
 }
 
-QString SQLiteDatabase::quotePart(const QString& part) const { return Database::quotePart(part); }
+QString SQLiteDatabase::quotePart(const QString& part) const {
+    return Database::quotePart(part);
+}
 
 void SQLiteDatabase::describeColumns(const QSqlRecord& record, QList<detail::ColumnInfo>& columns) {
     // QSQLITE names the table each result column comes from; its declared types come from the

@@ -29,8 +29,8 @@ FolderItem::FolderItem(const QString& path) {
 FolderItem FolderItem::Child(const QString& name) const {
     if (isNull())
         throw IOException(QStringLiteral("The folder has no path."), ENOENT);
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/')) ||
-        name.contains(QLatin1Char('\\')))
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
         throw IOException(QStringLiteral("\"%1\" is not a valid name inside a folder.").arg(name), EINVAL);
     return FolderItem(m_path + QLatin1Char('/') + name);
 }
@@ -41,9 +41,13 @@ FolderItem FolderItem::Parent() const {
     return FolderItem(QFileInfo(m_path).absolutePath());
 }
 
-bool FolderItem::Exists() const { return !isNull() && QFileInfo::exists(m_path); }
+bool FolderItem::Exists() const {
+    return !isNull() && QFileInfo::exists(m_path);
+}
 
-bool FolderItem::IsFolder() const { return !isNull() && QFileInfo(m_path).isDir(); }
+bool FolderItem::IsFolder() const {
+    return !isNull() && QFileInfo(m_path).isDir();
+}
 
 void FolderItem::CreateFolder() const {
     if (isNull())
@@ -103,9 +107,9 @@ void FolderItem::CopyTo(const FolderItem& destination) const {
     std::filesystem::rename(std::filesystem::path(out.fileName().toStdString()),
                             std::filesystem::path(target.m_path.toStdString()), error);
     if (error)
-        throw IOException(QStringLiteral("Cannot write %1: %2").arg(target.NativePath(),
-                                                                     QString::fromStdString(error.message())),
-                          error.value());
+        throw IOException(
+            QStringLiteral("Cannot write %1: %2").arg(target.NativePath(), QString::fromStdString(error.message())),
+            error.value());
     out.setAutoRemove(false);
 }
 
@@ -117,9 +121,9 @@ void FolderItem::Remove() const {
         throw IOException(QStringLiteral("Cannot remove %1: it does not exist.").arg(NativePath()), ENOENT);
     if (info.isDir()) {
         if (!QDir().rmdir(m_path))
-            throw IOException(QStringLiteral("Cannot remove the folder %1: it is not empty or not writable.")
-                                  .arg(NativePath()),
-                              ENOTEMPTY);
+            throw IOException(
+                QStringLiteral("Cannot remove the folder %1: it is not empty or not writable.").arg(NativePath()),
+                ENOTEMPTY);
         return;
     }
     QFile file(m_path);
@@ -127,11 +131,17 @@ void FolderItem::Remove() const {
         throw IOException(QStringLiteral("Cannot remove %1: %2").arg(NativePath(), ioErrorText(file)), EACCES);
 }
 
-QString FolderItem::NativePath() const { return QDir::toNativeSeparators(m_path); }
+QString FolderItem::NativePath() const {
+    return QDir::toNativeSeparators(m_path);
+}
 
-QString FolderItem::DisplayName() const { return Name(); }
+QString FolderItem::DisplayName() const {
+    return Name();
+}
 
-QString FolderItem::Name() const { return QFileInfo(m_path).fileName(); }
+QString FolderItem::Name() const {
+    return QFileInfo(m_path).fileName();
+}
 
 qint64 FolderItem::Length() const {
     const QFileInfo info(m_path);

@@ -1,6 +1,6 @@
+#include "platform/database/SQLiteDatabase.h"
 #include "platform/database/ColumnType.h"
 #include "platform/database/DatabaseException.h"
-#include "platform/database/SQLiteDatabase.h"
 #include "platform/database/SQLitePreparedStatement.h"
 
 #include <QFile>
@@ -35,7 +35,9 @@ protected:
     QString path() const { return m_dir.filePath(QStringLiteral("store.sqlite")); }
 
     qint64 count(const QString& where = QStringLiteral("1")) {
-        return db->SelectSQL(QStringLiteral("SELECT COUNT(*) FROM Readings WHERE ") + where)->ColumnAt(0).IntegerValue();
+        return db->SelectSQL(QStringLiteral("SELECT COUNT(*) FROM Readings WHERE ") + where)
+            ->ColumnAt(0)
+            .IntegerValue();
     }
 
     QTemporaryDir m_dir;
@@ -101,8 +103,7 @@ TEST_F(SQLite, TypedValuesAndTypeCodes) {
     EXPECT_EQ(rows->Column(QStringLiteral("reading")).StringValue(), QStringLiteral("120"));
     EXPECT_DOUBLE_EQ(rows->Column(QStringLiteral("Reading")).DoubleValue(), 120.0);
     EXPECT_TRUE(rows->Column(QStringLiteral("Reading")).BooleanValue());
-    EXPECT_EQ(rows->Column(QStringLiteral("DateTime")).DateTimeValue(),
-              QDateTime(QDate(2025, 3, 7), QTime(8, 15, 0)));
+    EXPECT_EQ(rows->Column(QStringLiteral("DateTime")).DateTimeValue(), QDateTime(QDate(2025, 3, 7), QTime(8, 15, 0)));
     EXPECT_DOUBLE_EQ(rows->Column(QStringLiteral("Ratio")).DoubleValue(), 0.25);
     EXPECT_EQ(rows->Column(QStringLiteral("Ratio")).IntegerValue(), 0);
     EXPECT_EQ(rows->Column(QStringLiteral("Photo")).PictureValue(), QByteArray("\xFF\xD8\xFF"));
@@ -281,8 +282,8 @@ TEST_F(SQLite, PreparedStatementsBindByPositionAndType) {
     ps->Bind(1, QStringLiteral("100"));
     ps->BindType(2, SQLitePreparedStatement::SQLITE_INTEGER);
     ps->Bind(2, QStringLiteral("150"));
-    EXPECT_EQ(ps->boundValues(),
-              (QVariantList{QStringLiteral("100...150%"), QVariant::fromValue(qint64(100)), QVariant::fromValue(qint64(150))}));
+    EXPECT_EQ(ps->boundValues(), (QVariantList{QStringLiteral("100...150%"), QVariant::fromValue(qint64(100)),
+                                               QVariant::fromValue(qint64(150))}));
     auto rows = ps->SelectSQL();
     QList<qint64> readings;
     for (const DatabaseRow& row : *rows)
@@ -402,8 +403,7 @@ TEST_F(SQLite, StoreLockedByAnotherConnection) {
 
     // A second writer is refused at once while the first holds its write lock.
     QString message;
-    EXPECT_EQ(errorNumberOf([&] { db->ExecuteSQL(QStringLiteral("DELETE FROM Readings WHERE ID = 2")); }, &message),
-              5);
+    EXPECT_EQ(errorNumberOf([&] { db->ExecuteSQL(QStringLiteral("DELETE FROM Readings WHERE ID = 2")); }, &message), 5);
     EXPECT_EQ(message, QStringLiteral("database is locked"));
     EXPECT_EQ(errorNumberOf([&] { db->ExecuteSQL(QStringLiteral("VACUUM;")); }), 5);
 
@@ -433,7 +433,8 @@ TEST_F(SQLite, RowSetsAndStatementsOutliveTheirDatabase) {
 }
 
 TEST_F(SQLite, WriteAheadLoggingIsOffUnlessAsked) {
-    EXPECT_EQ(db->SelectSQL(QStringLiteral("PRAGMA journal_mode"))->ColumnAt(0).StringValue(), QStringLiteral("delete"));
+    EXPECT_EQ(db->SelectSQL(QStringLiteral("PRAGMA journal_mode"))->ColumnAt(0).StringValue(),
+              QStringLiteral("delete"));
     SQLiteDatabase wal{FolderItem(path())};
     wal.WriteAheadLogging = true;
     wal.Connect();

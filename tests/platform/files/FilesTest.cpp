@@ -125,7 +125,8 @@ TEST(FolderItem, CopyIntoUnwritableFolderKeepsTheOldTarget) {
     if (QFileInfo(locked.NativePath()).isWritable())
         GTEST_SKIP() << "running with rights that ignore folder permissions";
     EXPECT_THROW(source.CopyTo(target), IOException);
-    QFile::setPermissions(locked.NativePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(locked.NativePath(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(readBytes(target.NativePath()), QByteArray("old"));
     EXPECT_EQ(entries(locked.NativePath()), QStringList{QStringLiteral("backup.sqlite")});
 }

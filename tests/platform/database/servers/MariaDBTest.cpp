@@ -28,11 +28,11 @@ protected:
         db->Connect();
         table = QStringLiteral("Readings_%1").arg(QCoreApplication::applicationPid());
         db->ExecuteSQL(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
-        db->ExecuteSQL(QStringLiteral(
-                           "CREATE TABLE %1 (ID INTEGER AUTO_INCREMENT PRIMARY KEY, DateTime TEXT, Reading INTEGER, "
+        db->ExecuteSQL(
+            QStringLiteral("CREATE TABLE %1 (ID INTEGER AUTO_INCREMENT PRIMARY KEY, DateTime TEXT, Reading INTEGER, "
                            "Meal VARCHAR(20) NOT NULL DEFAULT 'Before', Ratio DOUBLE, Dose DECIMAL(6,2), Photo BLOB, "
                            "Code CHAR(3), Big BIGINT, Small SMALLINT, Single FLOAT, Taken DATETIME)")
-                           .arg(table));
+                .arg(table));
         db->ExecuteSQL(QStringLiteral("INSERT INTO %1 (DateTime, Reading, Meal, Ratio, Dose, Photo, Code, Big, Small, "
                                       "Single, Taken) VALUES "
                                       "('2025-03-07 08:15:00', 120, 'Before', 0.25, 1.5, x'FFD8', 'abc', 9000000000, "

@@ -55,7 +55,9 @@ protected:
     }
 
     qint64 count(const QString& where = QStringLiteral("true")) {
-        return db->SelectSQL(QStringLiteral("SELECT COUNT(*) FROM Readings WHERE ") + where)->ColumnAt(0).IntegerValue();
+        return db->SelectSQL(QStringLiteral("SELECT COUNT(*) FROM Readings WHERE ") + where)
+            ->ColumnAt(0)
+            .IntegerValue();
     }
 
     testservers::ServerSettings settings;

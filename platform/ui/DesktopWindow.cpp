@@ -124,6 +124,10 @@ DesktopWindow::~DesktopWindow() {
     m_controls.clear();
     for (auto it = controls.rbegin(); it != controls.rend(); ++it)
         delete *it;
+    // Controls closed on their own and not yet deleted go now, while the window still exists.
+    const auto closed = findChildren<DesktopUIControl*>(QString(), Qt::FindDirectChildrenOnly);
+    for (DesktopUIControl* control : closed)
+        delete control;
     delete m_frame;
 }
 

@@ -329,6 +329,12 @@ TEST_F(UiTest, ControlsKeepTheirOwnStateAndLeaveTheWindowWhenClosed) {
     label->Close();
     EXPECT_TRUE(closing);
     EXPECT_EQ(window->controlNamed(QStringLiteral("lblName")), nullptr);
+    // Deleted with its window when that goes first.
+    auto* other = new DesktopLabel(window, QStringLiteral("other"));
+    QPointer<DesktopLabel> otherGuard(other);
+    other->Close();
+    delete window.data();
+    EXPECT_TRUE(otherGuard.isNull());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
 }

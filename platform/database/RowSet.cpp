@@ -96,6 +96,9 @@ void RowSet::EditRow() {
         throw DatabaseException(QStringLiteral("There is no current row to edit."));
     if (!m_data->database || !m_data->database->database)
         throw DatabaseException(QStringLiteral("The row set is not connected to a database."));
+    // Asking again for the row already in edit mode keeps the changes made so far.
+    if (m_data->editing && m_data->editRow == m_data->current)
+        return;
     m_data->editing = true;
     m_data->editRow = m_data->current;
     m_data->originalValues = m_data->rows[m_data->current];

@@ -345,6 +345,7 @@ TEST_F(SQLite, EditRowAndSaveRowWriteBackByKey) {
     row->EditRow();
     row->Column(QStringLiteral("reading")).SetValue(150.0);
     row->Column(QStringLiteral("Meal")).SetStringValue(QStringLiteral("It's after"));
+    row->EditRow(); // again: the change above is kept
     row->Column(QStringLiteral("Ratio")).SetValue(QVariant());
     EXPECT_EQ(row->Column(QStringLiteral("Meal")).StringValue(), QStringLiteral("It's after"));
     db->BeginTransaction();

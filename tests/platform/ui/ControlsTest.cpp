@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/RuntimeException.h"
+#include "platform/ui/DesktopBevelButton.h"
 #include "platform/ui/DesktopCanvas.h"
 #include "platform/ui/DesktopCheckBox.h"
 #include "platform/ui/DesktopCustomButton.h"
@@ -209,6 +210,17 @@ TEST_F(UiTest, CustomButtonPaintsItsStatesAndPresses) {
     QTest::mouseClick(button->widget(), Qt::LeftButton);
     EXPECT_EQ(presses, 1);
     EXPECT_FALSE(button->widget()->focusPolicy() & Qt::TabFocus);
+
+    // The bevel button: its own background colour and a press.
+    auto* ok = new DesktopBevelButton(window, QStringLiteral("btnOK"));
+    ok->SetBounds(200, 10, 84, 24);
+    ok->SetCaption(QStringLiteral("OK"));
+    ok->SetBackgroundColor(QColor(0x80, 0xFF, 0x80));
+    int okPresses = 0;
+    ok->Pressed = [&] { ++okPresses; };
+    QTest::mouseClick(ok->widget(), Qt::LeftButton);
+    EXPECT_EQ(okPresses, 1);
+    EXPECT_EQ(ok->widget()->grab().toImage().pixelColor(8, 12), QColor(0x80, 0xFF, 0x80));
 }
 
 TEST_F(UiTest, ToolbarRaisesPressedWithTheItem) {

@@ -71,17 +71,22 @@ QString NumberField::NumericTypeFormat() const {
 double NumberField::Number() const {
     const QLocale locale = numberLocale();
     const QString separator = locale.decimalPoint();
-    static const QString kept = QStringLiteral("-0123456789");
+    // The locale's own digits and minus sign count like 0-9 and "-" (ShowColumnValue writes
+    // them: "−12" in Swedish, Arabic-Indic digits in Arabic), so a shown value reads back.
     QString number;
     const QString text = Text();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QString ch = text.mid(i, 1);
-        if (kept.contains(ch) || ch == separator)
-            number += ch;
+        const QChar ch = text.at(i);
+        if (ch.isDigit())
+            number += QChar(u'0' + ch.digitValue());
+        else if (ch == u'-' || ch == u'\u2212')
+            number += u'-';
+        else if (QStringView(text).mid(i).startsWith(separator))
+            number += u'.';
     }
     if (number.isEmpty())
         return 0;
-    return leadingNumber(locale, number);
+    return leadingNumber(QLocale::c(), number);
 }
 
 void NumberField::ShowColumnValue(const QVariant& value) {

@@ -138,6 +138,14 @@ TEST(NumberField, ValuesSurviveAnUntouchedEditInADecimalCommaLocale) {
     EXPECT_EQ(w.field->Text(), "7");
     EXPECT_DOUBLE_EQ(w.field->ColumnValue(), 0.07);
 
+    // A locale that writes its own minus sign reads it back.
+    {
+        kittest::LocaleGuard swedish(QLocale(QLocale::Swedish, QLocale::Sweden));
+        w.field->Type = Type::PlainNumber;
+        w.field->ShowColumnValue(-12.25);
+        EXPECT_DOUBLE_EQ(w.field->ColumnValue(), -12.25);
+    }
+
     // The user's decimal separator is the one the filter lets through.
     w.field->Type = Type::PlainNumber;
     w.field->DecimalPlaces = 1;

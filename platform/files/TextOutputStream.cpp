@@ -46,7 +46,9 @@ void TextOutputStream::Write(const QString& text) {
     if (!m_file || !m_file->isOpen())
         throw IOException(QStringLiteral("The file is closed."), EBADF);
     const QByteArray bytes = text.toUtf8();
-    if (m_file->write(bytes) != bytes.size())
+    // Flushed at once: a full disk shows here, where the error cancels the write. Left in the
+    // buffer, it would fail unnoticed at commit, which then puts an empty file in place.
+    if (m_file->write(bytes) != bytes.size() || !m_file->flush())
         throw IOException(QStringLiteral("Cannot write %1: %2").arg(m_file->fileName(), m_file->errorString()), EIO);
 }
 

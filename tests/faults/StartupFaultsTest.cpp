@@ -1,0 +1,379 @@
+// The program's start-up (runTidemark, as main runs it) over a damaged or unusable home: a
+// corrupt store, a store that is a folder, a read-only Documents folder, a missing resources
+// folder and a full disk. Each must end in a clear message and lose nothing. Dialogs are
+// answered by the scripted responder; the program is ended from its File menu once its main
+// window has listed the readings.
+#include "ScopedMount.h"
+
+#include "app/DataFolder.h"
+#include "app/MainMenuBar.h"
+#include "app/Startup.h"
+#include "binding/commands/QueryRowsListBox.h"
+#include "binding/commands/SearchField.h"
+#include "windows/main/Window1.h"
+
+#include "platform/database/SQLiteDatabase.h"
+#include "platform/ui/DesktopMenuItem.h"
+#include "platform/ui/DesktopTextField.h"
+#include "platform/ui/DesktopWindow.h"
+#include "platform/ui/ScriptedDialogResponder.h"
+#include "support/TempHome.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using faulttest::ScopedMount;
+using platform::ScriptedDialogResponder;
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray fingerprint(const QString& path) {
+    return QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha256).toHex();
+}
+
+// Lists a folder's entries, hidden ones too, so a stray temporary file shows.
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+struct StartupResult {
+    int exitCode = -1;
+    bool windowOpened = false;
+    QStringList messages;
+};
+
+class StartupFaults : public ::testing::Test {
+protected:
+    testsupport::TempHome home;
+    ScriptedDialogResponder responder;
+    platform::ScopedResponder scope{responder};
+
+    StartupFaults() { TidemarkFiles::setResourcesFolderForTesting(platform::FolderItem(testsupport::resourcesDir())); }
+    ~StartupFaults() override { TidemarkFiles::setResourcesFolderForTesting({}); }
+
+    // Runs the start-up. Once the main window is up and its connection's first search has run
+    // (the search field then shows its hint), or after a deadline, the program is ended from
+    // the File menu. A start-up that ends before its event loop runs never sees the timer.
+    StartupResult runStartup(const std::function<void(class Window1*)>& beforeQuit = {}) {
+        StartupResult result;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            class Window1* main = nullptr;
+            for (platform::DesktopWindow* window : platform::DesktopWindow::openWindows())
+                if (auto* found = dynamic_cast<class Window1*>(window))
+                    main = found;
+            if (!main)
+                return;
+            if (main->SearchReadings->Hint().isEmpty() && clock.elapsed() < 5000)
+                return;
+            result.windowOpened = true;
+            poll.stop();
+            if (beforeQuit)
+                beforeQuit(main);
+            MainMenuBar()->Child(QStringLiteral("FileMenu"))->Child(QStringLiteral("FileQuit"))->action()->trigger();
+        });
+        poll.start();
+        result.exitCode = runTidemark();
+        poll.stop();
+        // Calls the run left behind (a second quit, the closed window's deletion) go now,
+        // while no application object is there to take them, not into the next test's run.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        result.messages = responder.messageBoxTexts();
+        return result;
+    }
+
+    // A store made from the template holding the given readings ("yyyy-MM-dd HH:mm:ss", value).
+    void makeStore(const QList<QPair<QString, int>>& readings) {
+        ASSERT_TRUE(QDir().mkpath(home.dataFolder()));
+        ASSERT_TRUE(QFile::copy(testsupport::resourcesDir() + QStringLiteral("/Tidemark.sqlite"), home.storePath()));
+        QFile::setPermissions(home.storePath(), QFile::ReadOwner | QFile::WriteOwner);
+        platform::SQLiteDatabase db{platform::FolderItem(home.storePath())};
+        db.Connect();
+        db.BeginTransaction();
+        for (const auto& [dateTime, value] : readings)
+            db.ExecuteSQL(QStringLiteral("INSERT INTO Readings (DateTime, Reading, Meal, Medication) VALUES (?, ?, "
+                                         "'Before', 'Metformin 500 mg, taken with a glass of water')"),
+                          {dateTime, value});
+        db.CommitTransaction();
+    }
+
+    QList<QPair<QString, int>> recentReadings(int count) {
+        QList<QPair<QString, int>> readings;
+        const QDateTime start = QDateTime::currentDateTime().addDays(-20);
+        for (int i = 0; i < count; ++i)
+            readings.append({start.addSecs(i * 3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), 80 + i % 150});
+        return readings;
+    }
+
+    QString storeIntegrity() {
+        platform::SQLiteDatabase db{platform::FolderItem(home.storePath())};
+        db.Connect();
+        auto rows = db.SelectSQL(QStringLiteral("PRAGMA integrity_check"));
+        return rows->AfterLastRow() ? QString() : rows->ColumnAt(0).StringValue();
+    }
+
+    int storedReadings() {
+        platform::SQLiteDatabase db{platform::FolderItem(home.storePath())};
+        db.Connect();
+        return int(db.SelectSQL(QStringLiteral("SELECT COUNT(*) FROM Readings"))->ColumnAt(0).IntegerValue());
+    }
+
+    static std::string shown(const StartupResult& result) {
+        return result.messages.join(QStringLiteral(" | ")).toStdString();
+    }
+};
+
+} // namespace
+
+TEST_F(StartupFaults, CorruptStoreIsReportedAndLeftAsItWas) {
+    struct Case {
+        const char* name;
+        std::function<QByteArray(QByteArray)> damage;
+        const char* expected; // a message that names the problem
+    };
+    const Case cases[] = {
+        {"damaged pages",
+         [](QByteArray bytes) {
+             for (qsizetype i = 3 * 4096; i < 5 * 4096 && i < bytes.size(); ++i)
+                 bytes[i] = char(0xA5);
+             return bytes;
+         },
+         "database disk image is malformed"},
+        {"no database at all", [](const QByteArray& bytes) { return QByteArray(bytes.size(), 'x'); },
+         "file is not a database"},
+        {"cut short", [](const QByteArray& bytes) { return bytes.left(4096 + 100); }, "malformed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(home.dataFolder()).removeRecursively();
+        responder.clear();
+        makeStore(recentReadings(300));
+        writeFile(home.storePath(), c.damage(readFile(home.storePath())));
+        const QByteArray before = fingerprint(home.storePath());
+
+        const StartupResult result = runStartup();
+
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_TRUE(result.windowOpened);
+        EXPECT_TRUE(result.messages.join(QLatin1Char(' ')).contains(QLatin1String(c.expected))) << shown(result);
+        EXPECT_TRUE(result.messages.contains(QStringLiteral("Error: Deleting records over a year old failed.")))
+            << shown(result);
+        // Neither replaced by the template nor "repaired" into something else.
+        EXPECT_EQ(fingerprint(home.storePath()), before);
+    }
+}
+
+TEST_F(StartupFaults, StoreThatIsAFolderIsReportedAndLeftAlone) {
+    ASSERT_TRUE(QDir().mkpath(home.storePath()));
+    writeFile(home.storePath() + QStringLiteral("/notes.txt"), "kept");
+
+    const StartupResult result = runStartup();
+
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.windowOpened);
+    ASSERT_FALSE(result.messages.isEmpty());
+    EXPECT_EQ(result.messages.first(), QStringLiteral("Could not connect to database")) << shown(result);
+    EXPECT_TRUE(result.messages.join(QLatin1Char(' ')).contains(QLatin1String("unable to open database file")))
+        << shown(result);
+    EXPECT_TRUE(QFileInfo(home.storePath()).isDir());
+    EXPECT_EQ(readFile(home.storePath() + QStringLiteral("/notes.txt")), QByteArray("kept"));
+}
+
+// Root writes through file modes, so a read-only folder needs a read-only mount then.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& path) : m_path(path) {
+        if (geteuid() != 0) {
+            m_ok = QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+            if (!m_ok)
+                m_why = QStringLiteral("cannot change the folder's permissions");
+        } else {
+            m_mount = ScopedMount::readOnly(path, &m_why);
+            m_ok = m_mount != nullptr;
+        }
+    }
+    ~ReadOnlyFolder() {
+        if (!m_mount && m_ok)
+            QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    bool ok() const { return m_ok; }
+    std::string why() const { return m_why.toStdString(); }
+
+private:
+    QString m_path;
+    QString m_why;
+    bool m_ok = false;
+    std::unique_ptr<ScopedMount> m_mount;
+};
+
+TEST_F(StartupFaults, ReadOnlyDocumentsOnAFirstStartEndsWithAMessageAndMakesNothing) {
+    ASSERT_TRUE(QDir().mkpath(home.documents()));
+    ReadOnlyFolder readOnly(home.documents());
+    if (!readOnly.ok())
+        GTEST_SKIP() << "the Documents folder cannot be made read-only here: " << readOnly.why();
+
+    const StartupResult result = runStartup();
+
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_FALSE(result.windowOpened);
+    ASSERT_EQ(result.messages.size(), 1) << shown(result);
+    EXPECT_TRUE(result.messages.first().startsWith(QStringLiteral("Error: The reading store could not be created.")))
+        << shown(result);
+    EXPECT_TRUE(result.messages.first().contains(home.dataFolder())) << shown(result);
+    EXPECT_TRUE(entries(home.documents()).isEmpty());
+}
+
+TEST_F(StartupFaults, ReadOnlyDocumentsWithAStoreShowsTheReadingsAndChangesNoFile) {
+    makeStore(recentReadings(3));
+    writeFile(home.dataFolder() + QStringLiteral("/Tidemark.dta"), "Ann\t7\t3\t1960");
+    const QByteArray store = fingerprint(home.storePath());
+    ReadOnlyFolder readOnly(home.documents());
+    if (!readOnly.ok())
+        GTEST_SKIP() << "the Documents folder cannot be made read-only here: " << readOnly.why();
+
+    int listed = -1;
+    const StartupResult result = runStartup([&](class Window1* window) {
+        listed = window->SearchResults->RowCount();
+        window->txtName->SetText(QStringLiteral("Bea"));
+    });
+
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(listed, 3);
+    EXPECT_EQ(result.messages,
+              QStringList({QStringLiteral("Error deleting records: attempt to write a readonly database"),
+                           QStringLiteral("Error: Deleting records over a year old failed."),
+                           QStringLiteral("Error writing file: Cannot write %1/Tidemark.dta: Existing file %1/"
+                                          "Tidemark.dta is not writable")
+                               .arg(home.dataFolder())}))
+        << shown(result);
+    EXPECT_EQ(fingerprint(home.storePath()), store);
+    EXPECT_EQ(readFile(home.dataFolder() + QStringLiteral("/Tidemark.dta")), QByteArray("Ann\t7\t3\t1960"));
+}
+
+TEST_F(StartupFaults, MissingResourcesOnAFirstStartEndsWithAMessageAndMakesNoStore) {
+    TidemarkFiles::setResourcesFolderForTesting(platform::FolderItem(home.path() + QStringLiteral("/no-resources")));
+
+    const StartupResult result = runStartup();
+
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_FALSE(result.windowOpened);
+    ASSERT_EQ(result.messages.size(), 1) << shown(result);
+    EXPECT_TRUE(result.messages.first().startsWith(QStringLiteral("Error: The reading store could not be created.")))
+        << shown(result);
+    EXPECT_TRUE(result.messages.first().contains(QStringLiteral("no-resources/Tidemark.sqlite"))) << shown(result);
+    EXPECT_FALSE(QFileInfo::exists(home.storePath()));
+    EXPECT_TRUE(entries(home.dataFolder()).isEmpty());
+}
+
+TEST_F(StartupFaults, MissingResourcesWithAStoreStillListsEveryReading) {
+    makeStore(recentReadings(4));
+    TidemarkFiles::setResourcesFolderForTesting(platform::FolderItem(home.path() + QStringLiteral("/no-resources")));
+
+    int listed = -1;
+    const StartupResult result = runStartup([&](class Window1* window) { listed = window->SearchResults->RowCount(); });
+
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(listed, 4);
+    EXPECT_EQ(storedReadings(), 4);
+    EXPECT_TRUE(result.messages.isEmpty()) << shown(result);
+}
+
+// A small tmpfs as the Documents folder, filled to the last byte.
+class FullDiskTest : public StartupFaults {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(home.documents()));
+        QString why;
+        m_mount = ScopedMount::tmpfs(home.documents(), 512 * 1024, &why);
+        if (!m_mount)
+            GTEST_SKIP() << "no small file system can be mounted here to fill: " << why.toStdString();
+    }
+
+    void fillDisk() {
+        QFile filler(home.documents() + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+        // Whatever the last write left in a partly used block goes too.
+        QFile more(home.documents() + QStringLiteral("/filler2"));
+        if (more.open(QIODevice::WriteOnly))
+            while (more.write("f", 1) == 1 && more.flush()) {
+            }
+    }
+
+private:
+    std::unique_ptr<ScopedMount> m_mount;
+};
+
+TEST_F(FullDiskTest, FirstStartEndsWithAMessageAndLeavesNoPartStore) {
+    ASSERT_TRUE(QDir().mkpath(home.dataFolder()));
+    fillDisk();
+
+    const StartupResult result = runStartup();
+
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_FALSE(result.windowOpened);
+    ASSERT_EQ(result.messages.size(), 1) << shown(result);
+    EXPECT_TRUE(result.messages.first().startsWith(QStringLiteral("Error: The reading store could not be created.")))
+        << shown(result);
+    EXPECT_TRUE(result.messages.first().contains(QStringLiteral("No space left on device"))) << shown(result);
+    // No half copy that a later start would take for a store, no temporary file.
+    EXPECT_TRUE(entries(home.dataFolder()).isEmpty()) << entries(home.dataFolder()).join(' ').toStdString();
+}
+
+TEST_F(FullDiskTest, PruneAndDataFileFailWithMessagesAndKeepEverything) {
+    QList<QPair<QString, int>> readings = recentReadings(200);
+    const QDateTime old = QDateTime::currentDateTime().addYears(-2);
+    for (int i = 0; i < 50; ++i)
+        readings.append({old.addSecs(i * 3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), 150});
+    makeStore(readings);
+    writeFile(home.dataFolder() + QStringLiteral("/Tidemark.dta"), "Ann\t7\t3\t1960");
+    const QByteArray store = fingerprint(home.storePath());
+    fillDisk();
+
+    int listed = -1;
+    const StartupResult result = runStartup([&](class Window1* window) {
+        listed = window->SearchResults->RowCount();
+        window->txtName->SetText(QStringLiteral("Bea"));
+    });
+
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(listed, 250);
+    ASSERT_EQ(result.messages.size(), 3) << shown(result);
+    EXPECT_TRUE(result.messages[0].contains(QStringLiteral("disk is full"))) << shown(result);
+    EXPECT_EQ(result.messages[1], QStringLiteral("Error: Deleting records over a year old failed."));
+    EXPECT_TRUE(result.messages[2].startsWith(QStringLiteral("Error writing file: "))) << shown(result);
+    // The old readings are still there (the prune was rolled back), the store is whole and
+    // unchanged, and the earlier data file was not cut short by the failed write.
+    EXPECT_EQ(fingerprint(home.storePath()), store);
+    EXPECT_EQ(storeIntegrity(), QStringLiteral("ok"));
+    EXPECT_EQ(storedReadings(), 250);
+    EXPECT_EQ(readFile(home.dataFolder() + QStringLiteral("/Tidemark.dta")), QByteArray("Ann\t7\t3\t1960"));
+}

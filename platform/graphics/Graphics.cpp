@@ -74,14 +74,14 @@ private:
 
 namespace {
 
-QFont makeFont(const Graphics& g, double scale) {
+QFont makeFont(const Graphics& g, double scale, const QPaintDevice* device) {
     QFont font = QGuiApplication::font();
     const bool system = g.FontName.isEmpty() || g.FontName.compare(QStringLiteral("System"), Qt::CaseInsensitive) == 0;
     font.setFamily(system ? systemFontFamily() : g.FontName);
-    double size = g.FontSize > 0 ? g.FontSize : font.pointSizeF();
-    if (size <= 0)
-        size = 12;
-    font.setPointSizeF(size * scale);
+    double points = g.FontSize > 0 ? qtPointSize(g.FontSize, device) : font.pointSizeF();
+    if (points <= 0)
+        points = qtPointSize(12, device);
+    font.setPointSizeF(points * scale);
     font.setBold(g.Bold);
     font.setItalic(g.Italic);
     font.setUnderline(g.Underline);
@@ -118,9 +118,13 @@ double Graphics::Height() const {
     return m_area.height();
 }
 
+QFont Graphics::currentFont() const {
+    return makeFont(*this, m_shared->fontScale, m_shared->target->device());
+}
+
 void Graphics::DrawText(const QString& text, double x, double y, double wrapWidth) {
     Op op(*this);
-    const QFont font = makeFont(*this, m_shared->fontScale);
+    const QFont font = currentFont();
     op.p->setFont(font);
     op.p->setPen(DrawingColor);
     if (wrapWidth > 0) {
@@ -133,20 +137,20 @@ void Graphics::DrawText(const QString& text, double x, double y, double wrapWidt
 }
 
 double Graphics::TextWidth(const QString& text) const {
-    const QFontMetricsF metrics(makeFont(*this, m_shared->fontScale), m_shared->target->device());
+    const QFontMetricsF metrics(currentFont(), m_shared->target->device());
     return metrics.horizontalAdvance(text);
 }
 
 double Graphics::TextAscent() const {
-    return QFontMetricsF(makeFont(*this, m_shared->fontScale), m_shared->target->device()).ascent();
+    return QFontMetricsF(currentFont(), m_shared->target->device()).ascent();
 }
 
 double Graphics::TextHeight() const {
-    return QFontMetricsF(makeFont(*this, m_shared->fontScale), m_shared->target->device()).height();
+    return QFontMetricsF(currentFont(), m_shared->target->device()).height();
 }
 
 double Graphics::TextHeight(const QString& text, double wrapWidth) const {
-    const QFontMetricsF metrics(makeFont(*this, m_shared->fontScale), m_shared->target->device());
+    const QFontMetricsF metrics(currentFont(), m_shared->target->device());
     if (wrapWidth <= 0)
         return metrics.height() * (text.count(QLatin1Char('\n')) + 1);
     return metrics.boundingRect(QRectF(0, 0, wrapWidth, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text)

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Color.h"
 
+#include <QFont>
 #include <QRectF>
 #include <QString>
 #include <functional>
@@ -89,6 +90,7 @@ public:
 private:
     struct Shared;
     class Op;
+    QFont currentFont() const;
     std::shared_ptr<Shared> m_shared;
     QRectF m_area; // in the target's coordinates
 };

@@ -1,5 +1,7 @@
 #include "platform/graphics/SystemFont.h"
 
+#include <QPaintDevice>
+
 #include <QFontDatabase>
 #include <QGuiApplication>
 
@@ -14,5 +16,16 @@ QString systemFontFamily() {
     }();
     return family;
 }
+
+namespace {
+double dotsPerInch(const QPaintDevice* device) {
+    const int dpi = device ? device->logicalDpiY() : 0;
+    return dpi > 0 ? dpi : 72.0;
+}
+} // namespace
+
+double qtPointSize(double size, const QPaintDevice* device) { return size * 72.0 / dotsPerInch(device); }
+
+double sizeFromQtPoints(double qtPoints, const QPaintDevice* device) { return qtPoints * dotsPerInch(device) / 72.0; }
 
 } // namespace platform

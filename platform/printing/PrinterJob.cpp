@@ -45,9 +45,9 @@ void PrinterJob::start() {
     const QRectF area = m_printer->pageLayout().paintRect(QPageLayout::Point);
     m_graphics = std::make_unique<platform::Graphics>(m_painter.get(), QRectF(0, 0, area.width(), area.height()));
     if (scale != 1.0) {
-        // A printer that keeps its own resolution draws in points all the same.
+        // A printer that keeps its own resolution draws in points all the same; fonts follow
+        // the device's resolution by themselves.
         m_painter->scale(scale, scale);
-        m_graphics->setFontScale(1.0 / scale);
     }
     m_graphics->setNextPageHandler([this] { NextPage(); });
     m_pageCount = 1;

@@ -2,6 +2,7 @@
 
 #include "platform/core/EventDispatch.h"
 #include "platform/core/RuntimeException.h"
+#include "platform/graphics/SystemFont.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -93,7 +94,7 @@ Graphics cellGraphics(QPainter* painter, const QRect& rect, const QWidget* widge
     Graphics g(painter, QRectF(rect));
     const QFont font = widget->font();
     g.FontName = font.family();
-    g.FontSize = font.pointSizeF();
+    g.FontSize = sizeFromQtPoints(font.pointSizeF(), widget);
     g.Bold = font.bold();
     g.Italic = font.italic();
     g.DrawingColor = text;

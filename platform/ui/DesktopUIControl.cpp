@@ -159,7 +159,7 @@ void DesktopUIControl::SetFont(const QString& name, double size, bool bold, bool
     const QFont system = QApplication::font();
     const bool isSystem = name.isEmpty() || name.compare(QStringLiteral("System"), Qt::CaseInsensitive) == 0;
     font.setFamily(isSystem ? systemFontFamily() : name);
-    font.setPointSizeF(size > 0 ? size : system.pointSizeF());
+    font.setPointSizeF(size > 0 ? qtPointSize(size, m_widget) : system.pointSizeF());
     font.setBold(bold);
     font.setItalic(italic);
     font.setUnderline(underline);
@@ -170,7 +170,7 @@ QString DesktopUIControl::FontName() const {
     return m_widget ? m_widget->font().family() : QString();
 }
 double DesktopUIControl::FontSize() const {
-    return m_widget ? m_widget->font().pointSizeF() : 0;
+    return m_widget ? sizeFromQtPoints(m_widget->font().pointSizeF(), m_widget) : 0;
 }
 bool DesktopUIControl::Bold() const {
     return m_widget && m_widget->font().bold();

@@ -487,7 +487,7 @@ void TableConnection::SetControlValue(platform::DesktopUIControl* control, const
             if (row)
                 numberField->ShowColumnValue(row->Column(column).Value());
             else
-                numberField->SetText(QStringLiteral("0"));
+                numberField->ShowColumnValue(QVariant());
         } else if (auto* popup = dynamic_cast<PopupMenu*>(control)) {
             if (!row || rowText.isEmpty())
                 popup->SetSelectedRowIndex(-1);

@@ -21,7 +21,7 @@ TEST(RowLifeCycle, NewRowTypedAndDoneIsStoredListedAndSelected) {
 
     form.press("New");
     EXPECT_TRUE(form.connection->IsEnteringNewRow());
-    EXPECT_EQ(form.numReading->Text(), QStringLiteral("0"));
+    EXPECT_TRUE(form.numReading->Text().isEmpty());
     EXPECT_TRUE(form.txtMedication->Text().isEmpty());
     EXPECT_EQ(form.segmentCaption("Edit"), QStringLiteral("Done"));
     EXPECT_FALSE(form.segmentEnabled("New"));
@@ -158,7 +158,8 @@ TEST(RowLifeCycle, MissingMandatoryValueStopsTheSaveWithOneBeep) {
     TestForm form(store);
     form.open();
     form.press("New");
-    form.typeInto(form.numReading, "");
+    // The reading is simply not typed: a new row starts with it empty.
+    EXPECT_TRUE(form.numReading->Text().isEmpty());
     form.typeInto(form.txtMedication, "Insulin");
     const int beeps = platform::beepCount();
     form.press("Edit");

@@ -138,7 +138,8 @@ TEST(ValueTransfer, NewRowClearsEveryKind) {
     form.connection->NewRow();
 
     EXPECT_FALSE(form.flag->Value());
-    EXPECT_EQ(form.pct->Text(), QStringLiteral("0"));
+    // Empty, not "0": a mandatory number cannot be saved as 0 by forgetting it.
+    EXPECT_TRUE(form.pct->Text().isEmpty());
     EXPECT_EQ(form.level->SelectedIndex(), -1);
     EXPECT_EQ(form.mood->SelectedIndex(), -1);
     EXPECT_EQ(form.size->Value(), 2);

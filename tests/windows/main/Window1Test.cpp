@@ -36,6 +36,11 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
+#include "platform/ui/DesktopBevelButton.h"
+#include "platform/ui/DesktopButton.h"
+#include "windows/secondary/winAbout.h"
+#include "windows/secondary/winLicense.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -426,6 +431,27 @@ TEST_F(MainWindowTest, SecondaryWindowButtonsShowOneWindowEach) {
         EXPECT_TRUE(added[0]->Visible()) << button;
     }
     EXPECT_TRUE(responder.shown.isEmpty());
+
+    // License from the main window and from the about window: one usage-terms window; after
+    // its OK the next press makes a new one.
+    auto licenseWindows = [] {
+        QList<platform::DesktopWindow*> found;
+        for (auto* window : platform::DesktopWindow::openWindows())
+            if (dynamic_cast<class winLicense*>(window))
+                found << window;
+        return found;
+    };
+    click(control<platform::DesktopUIControl>("btnLicensse"));
+    click(winAbout()->btnLicense);
+    ASSERT_EQ(licenseWindows().size(), 1);
+    QPointer<class winLicense> first(winLicense());
+    click(first->btnOK);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(licenseWindows().isEmpty());
+    click(control<platform::DesktopUIControl>("btnLicensse"));
+    ASSERT_EQ(licenseWindows().size(), 1);
+    EXPECT_NE(licenseWindows().first(), first.data());
+
     for (auto* window : platform::DesktopWindow::openWindows())
         if (window != w)
             window->Close();

@@ -8,6 +8,11 @@ using namespace platform;
 
 namespace {
 
+// The layout's text sizes (12 for the table, 16 for the title row) are its design sizes; its
+// columns were drawn for text at a little under six tenths of them. Printed at full size, "Reading
+// (mg/dL)" and every date-time would run across the column rules into the next column.
+constexpr double kPrintedTextScale = 0.58;
+
 enum Align { Left = ReportLabel::AlignLeft, Centre = ReportLabel::AlignCenter, Right = ReportLabel::AlignRight };
 
 // The settings every text of the report shares.
@@ -25,7 +30,7 @@ std::shared_ptr<T> makeText(Report* report, const QString& name, double left, do
     label->BackColor = RGB(255, 255, 255);
     label->HasBackColor = false;
     label->VerticalAlign = ReportLabel::AlignMiddle;
-    label->TextSize = size;
+    label->TextSize = size * kPrintedTextScale;
     label->Bold = bold;
     label->Italic = false;
     label->Underline = underline;

@@ -4,6 +4,8 @@
 
 #include "app/Tidemark.h"
 #include "platform/core/Clock.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
 #include "platform/database/SQLiteDatabase.h"
 #include "platform/printing/PDFDocument.h"
 #include "platform/printing/ReportDocument.h"
@@ -113,8 +115,41 @@ TEST_F(ReportReadingsTest, PagesRepeatTheHeaderAndCountInTheFooter) {
     const platform::ReportItem* title = item(page, QStringLiteral("lblTidemarkReport"));
     ASSERT_TRUE(title);
     EXPECT_TRUE(title->bold);
-    EXPECT_EQ(title->size, 16);
+    EXPECT_NEAR(title->size, 16 * 0.58, 1e-9);
     EXPECT_EQ(title->font, QStringLiteral("Helvetica"));
+}
+
+// Every head text, and the widest values of the body, end before the rule on their right:
+// nothing runs into the next column.
+TEST_F(ReportReadingsTest, TextsStayInsideTheirColumns) {
+    platform::Picture canvas(800, 100);
+    platform::Graphics g = canvas.Graphics();
+    g.FontName = QStringLiteral("Helvetica");
+    struct Case {
+        const char* text;
+        double left, boxWidth, size;
+        bool bold;
+        int align;
+        double rightRule;
+    } cases[] = {
+        {"Tidemark Report:", 0.80, 1.09, 16, true, 0, 1.93},
+        {"Date and Time", 0.78, 0.62, 12, true, 0, 1.90},
+        {"Reading (mg/dL)", 1.94, 0.75, 12, true, 0, 2.79},
+        {"Medication", 3.32, 0.50, 12, true, 0, 4.68},
+        {"Activity", 4.74, 0.38, 12, true, 0, 5.28},
+        {"Stressed", 5.84, 0.38, 12, true, 0, 6.39},
+        {"Routine Change", 6.43, 0.75, 12, true, 0, 7.25},
+        {"2026-12-31 23:59:59", 0.82, 1.00, 12, false, 0, 1.90},
+        {"Moderate", 4.74, 0.51, 12, false, 1, 5.28},
+        {"Before", 2.84, 0.38, 12, false, 1, 3.30},
+    };
+    for (const auto& c : cases) {
+        g.FontSize = c.size * 0.58;
+        g.Bold = c.bold;
+        const double width = g.TextWidth(QString::fromUtf8(c.text)) / 72.0;
+        const double right = c.align == 1 ? c.left + (c.boxWidth + width) / 2 : c.left + width;
+        EXPECT_LT(right, c.rightRule) << c.text;
+    }
 }
 
 TEST_F(ReportReadingsTest, DateOfBirthPrintsOnlyWithAName) {

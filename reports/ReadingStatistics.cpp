@@ -144,19 +144,25 @@ bool ReadingStatistics::GetHourlyDataForButton(const QString& store, int days, c
         if (!db)
             return false;
         const ReportPeriod period = ReportPeriod::forDays(days, now);
-        for (int hour = 0; hour < HoursPerDay; ++hour) {
-            const QString hh = QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0'));
-            // TIME() gives "HH:MM:SS", so the hour runs from "HH:00" through "HH:59:59".
-            auto rows = db->SelectSQL(
-                QStringLiteral("SELECT Reading FROM Readings WHERE Reading IS NOT NULL AND "
-                               "DateTime BETWEEN ? AND ? AND TIME(DateTime) BETWEEN ? AND ? "
-                               "ORDER BY Reading"),
-                {period.lowerBound(), period.upperBound(), hh + QStringLiteral(":00"), hh + QStringLiteral(":59:59")});
-            QList<double> values;
-            if (rows) {
-                for (rows->MoveToFirstRow(); !rows->AfterLastRow(); rows->MoveToNextRow())
-                    values.append(rows->Column(QStringLiteral("Reading")).DoubleValue());
+        // One pass over the period's readings, each placed in its hour by the time of day that
+        // TIME() gives ("HH:MM:SS", so hour HH runs from "HH:00" through "HH:59:59"). A query
+        // per hour would read the whole table twenty-four times. Sorted by value, each hour's
+        // readings arrive in ascending order.
+        auto rows = db->SelectSQL(QStringLiteral("SELECT TIME(DateTime) AS TimeOfDay, Reading FROM Readings WHERE "
+                                                 "Reading IS NOT NULL AND DateTime BETWEEN ? AND ? AND "
+                                                 "TIME(DateTime) IS NOT NULL ORDER BY Reading"),
+                                  {period.lowerBound(), period.upperBound()});
+        QList<QList<double>> hours(HoursPerDay);
+        if (rows) {
+            for (rows->MoveToFirstRow(); !rows->AfterLastRow(); rows->MoveToNextRow()) {
+                bool isHour = false;
+                const int hour = rows->ColumnAt(0).StringValue().left(2).toInt(&isHour);
+                if (isHour && hour >= 0 && hour < HoursPerDay)
+                    hours[hour].append(rows->ColumnAt(1).DoubleValue());
             }
+        }
+        for (int hour = 0; hour < HoursPerDay; ++hour) {
+            const QList<double>& values = hours[hour];
             if (values.isEmpty()) {
                 lowValues[hour] = EmptyHourLow;
                 highValues[hour] = EmptyHourHigh;

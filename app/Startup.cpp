@@ -8,6 +8,8 @@
 
 #include "platform/core/EventDispatch.h"
 
+#include <QHash>
+
 #include <exception>
 #include <memory>
 
@@ -33,4 +35,13 @@ int runTidemark() {
     };
     const int exitCode = application->Run();
     return application->storeReady() ? exitCode : 1;
+}
+
+void prepareProcess() {
+    // On x86 processors with VAES and AVX-512, Qt 6.4 hashes strings under a random seed with
+    // a routine that leaves the upper halves of the vector registers in use, and all the SSE
+    // code that runs after it (SQLite, much of Qt) then runs up to twice as slow. Without a
+    // seed Qt hashes with its plain routine. The program hashes only its own and the user's
+    // data, so it does not need the seed's protection against crafted keys.
+    QHashSeed::setDeterministicGlobalSeed();
 }

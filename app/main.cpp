@@ -3,6 +3,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    prepareProcess();
     QApplication application(argc, argv);
     return runTidemark();
 }

@@ -1,0 +1,399 @@
+// The built program, started as a user starts it, on a virtual X display of its own with a
+// fresh home folder, driven with real mouse and keyboard input (xdotool). Dialogs are the real
+// ones: a save dialog gets the path typed and Return, a message box gets Return. The results
+// are read where the user would find them: the store, the data file, the backup, the PDF and
+// the workbook.
+#include "XSession.h"
+
+#include "platform/database/SQLiteDatabase.h"
+#include "platform/files/FolderItem.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QString runTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Every reading of a store, oldest first, each as its column texts from DateTime on.
+QList<QStringList> storedReadings(const QString& path) {
+    platform::SQLiteDatabase db{platform::FolderItem(path)};
+    db.Connect();
+    QList<QStringList> result;
+    auto rows = db.SelectSQL(QStringLiteral("SELECT DateTime, Reading, Meal, Medication, Activity, Illness, Stressed, "
+                                            "RoutineChange FROM Readings ORDER BY DateTime"));
+    for (; !rows->AfterLastRow(); rows->MoveToNextRow()) {
+        QStringList row;
+        for (int i = 0; i < rows->ColumnCount(); ++i)
+            row << rows->ColumnAt(i).StringValue();
+        result << row;
+    }
+    return result;
+}
+
+// The same while the program may hold the store: a busy store reads as nothing yet.
+QList<QStringList> readingsNow(const QString& path) {
+    try {
+        return storedReadings(path);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QString integrity(const QString& path) {
+    platform::SQLiteDatabase db{platform::FolderItem(path)};
+    db.Connect();
+    return db.SelectSQL(QStringLiteral("PRAGMA integrity_check"))->ColumnAt(0).StringValue();
+}
+
+// The workbook's first sheet as openpyxl reads it: its name and its cells by name.
+QJsonObject readWorkbook(const QString& path) {
+    const QString script = QStringLiteral(R"(
+import json, sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb.worksheets[0]
+cells = {c.coordinate: c.value for row in ws.iter_rows() for c in row if c.value is not None}
+print(json.dumps({"sheets": wb.sheetnames, "cells": cells}))
+)");
+    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                             : QStringLiteral("python3");
+    return QJsonDocument::fromJson(runTool(python, {QStringLiteral("-c"), script, path}).toUtf8()).object();
+}
+
+struct Reading {
+    QString time; // "HH:mm", typed into the time editor
+    int value;
+    QString meal, medication, activity, illness, stressed, routineChange;
+};
+
+class EndToEnd : public ::testing::Test {
+protected:
+    QTemporaryDir home;
+    QTemporaryDir saved; // where the user saves backups, reports and workbooks
+    e2e::XSession x;
+    QProcess program;
+    QString mainWindow;
+    int menuBarHeight = 0;
+
+    void SetUp() override {
+        if (!x.ok())
+            GTEST_SKIP() << "no X display for the end-to-end run: " << x.why().toStdString();
+        ASSERT_TRUE(home.isValid() && saved.isValid());
+    }
+
+    void TearDown() override {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+    }
+
+    QString dataFolder() const { return home.path() + QStringLiteral("/Documents/Tidemark"); }
+    QString store() const { return dataFolder() + QStringLiteral("/Tidemark.sqlite"); }
+    QString dataFile() const { return dataFolder() + QStringLiteral("/Tidemark.dta"); }
+    std::string programOutput() { return QString::fromLocal8Bit(program.readAllStandardError()).toStdString(); }
+
+    // Starts the program and waits for its main window (867 x 750 of content under the menu bar).
+    void start() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path() + QStringLiteral("/.runtime"));
+        environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+        environment.insert(QStringLiteral("DISPLAY"), x.display());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        QDir().mkpath(home.path() + QStringLiteral("/.runtime"));
+        QFile::setPermissions(home.path() + QStringLiteral("/.runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(TIDEMARK_BINARY_DIR "/Tidemark"), {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        mainWindow.clear();
+        ASSERT_TRUE(e2e::waitFor([this] {
+            for (const QString& window : x.visibleWindows(QStringLiteral("^Tidemark$"))) {
+                const QList<int> size = x.windowSize(window);
+                if (size.size() == 2 && size[0] == 867 && size[1] >= 750) {
+                    mainWindow = window;
+                    menuBarHeight = size[1] - 750;
+                    return true;
+                }
+            }
+            return program.state() == QProcess::NotRunning;
+        })) << "no main window; "
+            << windows() << "; " << programOutput();
+        ASSERT_FALSE(mainWindow.isEmpty()) << "the program ended: " << programOutput();
+    }
+
+    // A click at a point of the main window's content.
+    void at(int left, int top) { x.click(mainWindow, left, top + menuBarHeight); }
+    // The editing button's segments: 0 Delete, 1 New, 2 Undo, 3 Edit / Done (the button is
+    // 348 wide at 455 and its four segments share it).
+    void segment(int index) { at(455 + 348 * (2 * index + 1) / 8, 20); }
+    void typeInto(int left, int top, const QString& text) {
+        at(left, top);
+        x.key(QStringLiteral("ctrl+a"));
+        if (text.isEmpty())
+            x.key(QStringLiteral("BackSpace"));
+        else
+            x.type(text);
+    }
+    // A pop-up menu opens on the click; its first letter picks a row and Return takes it.
+    void choose(int left, int top, const QString& row) {
+        at(left, top);
+        x.type(row.left(1));
+        x.key(QStringLiteral("Return"));
+    }
+
+    // The visible windows with their names, and the focused one, for a failure message.
+    std::string windows() {
+        QStringList lines;
+        for (const QString& window : x.visibleWindows(QString()))
+            lines << window + QStringLiteral(" \"") + x.windowName(window) + QStringLiteral("\"");
+        return ("visible: " + lines.join(QStringLiteral(", ")) + "; focus: " + x.focusedWindow()).toStdString();
+    }
+
+    // Waits until a window whose name matches pattern, other than the main window, has the
+    // focus: a dialog or message box of the program, ready for keys.
+    QString waitForFocused(const QString& pattern) {
+        QString found;
+        EXPECT_TRUE(e2e::waitFor([&] {
+            const QString focused = x.focusedWindow();
+            if (focused.isEmpty() || focused == mainWindow || !x.visibleWindows(pattern).contains(focused))
+                return false;
+            found = focused;
+            return true;
+        })) << "no window named like "
+            << pattern.toStdString() << " took the focus; " << windows();
+        return found;
+    }
+    void waitGone(const QString& window) {
+        EXPECT_TRUE(e2e::waitFor([&] { return !x.visibleWindows(QString()).contains(window); }))
+            << "window " << window.toStdString() << " stays open";
+    }
+    // Answers the message box that the last action shows (it bears the program's name) with Return.
+    void answerMessageBox() {
+        const QString box = waitForFocused(QStringLiteral("^Tidemark$"));
+        ASSERT_FALSE(box.isEmpty());
+        x.key(QStringLiteral("Return"));
+        waitGone(box);
+    }
+    // Answers the save dialog that the last action shows: the path typed as the name, Return.
+    void saveAs(const QString& path) {
+        const QString dialog = waitForFocused(QStringLiteral("^Save"));
+        ASSERT_FALSE(dialog.isEmpty());
+        x.key(QStringLiteral("ctrl+a"));
+        x.type(path);
+        x.key(QStringLiteral("Return"));
+        waitGone(dialog);
+    }
+
+    void enterReading(const Reading& r) {
+        segment(1); // New
+        // The time editor under the calendar: its hour selected, then hours and minutes typed.
+        at(487, 280);
+        x.key(QStringLiteral("Home"));
+        x.key(QStringLiteral("shift+Right shift+Right"));
+        x.type(QString(r.time).remove(QLatin1Char(':')));
+        typeInto(576, 315, QString::number(r.value));
+        choose(576, 347, r.meal);
+        typeInto(694, 379, r.medication);
+        choose(597, 411, r.activity);
+        choose(597, 443, r.illness);
+        choose(597, 475, r.stressed);
+        choose(597, 509, r.routineChange);
+        segment(3); // Done
+    }
+
+    void quitFromFileMenu() {
+        x.click(mainWindow, 20, menuBarHeight / 2);
+        x.type(QStringLiteral("x")); // E&xit
+        ASSERT_TRUE(program.waitForFinished(30000)) << "the program did not end";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << programOutput();
+        EXPECT_EQ(program.exitCode(), 0) << programOutput();
+    }
+};
+
+// What the readings of the day must look like in the store, oldest first.
+void expectDay(const QList<QStringList>& rows, const QList<Reading>& day) {
+    ASSERT_EQ(rows.size(), day.size());
+    const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} (\\d{2}:\\d{2}):\\d{2}$"));
+    for (qsizetype i = 0; i < day.size(); ++i) {
+        const QRegularExpressionMatch match = form.match(rows[i][0]);
+        ASSERT_TRUE(match.hasMatch()) << rows[i][0].toStdString();
+        EXPECT_EQ(match.captured(1), day[i].time);
+        EXPECT_EQ(rows[i].mid(1),
+                  QStringList({QString::number(day[i].value), day[i].meal, day[i].medication, day[i].activity,
+                               day[i].illness, day[i].stressed, day[i].routineChange}));
+    }
+}
+
+} // namespace
+
+TEST_F(EndToEnd, ADayOfReadingsFromFirstStartToRestart) {
+    // ---- first start: the data folder and the store come from the template
+    start();
+    ASSERT_TRUE(e2e::waitFor([this] { return QFileInfo::exists(store()); }));
+    EXPECT_EQ(integrity(store()), QStringLiteral("ok"));
+    EXPECT_TRUE(storedReadings(store()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dataFile()));
+
+    // ---- name and date of birth
+    typeInto(672, 689, QStringLiteral("Ann Example"));
+    typeInto(499, 729, QStringLiteral("7"));
+    typeInto(538, 729, QStringLiteral("3"));
+    typeInto(593, 729, QStringLiteral("1960"));
+
+    // ---- a day of readings, each entered with New ... Done
+    QList<Reading> day = {
+        {QStringLiteral("07:30"), 98, QStringLiteral("Before"), QString(), QStringLiteral("Light"),
+         QStringLiteral("No"), QStringLiteral("No"), QStringLiteral("No")},
+        {QStringLiteral("12:15"), 142, QStringLiteral("After"), QStringLiteral("Metformin 500"),
+         QStringLiteral("Moderate"), QStringLiteral("No"), QStringLiteral("Yes"), QStringLiteral("No")},
+        {QStringLiteral("18:45"), 165, QStringLiteral("After"), QStringLiteral("Metformin 500"), QStringLiteral("None"),
+         QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Yes")},
+        {QStringLiteral("22:10"), 121, QStringLiteral("Before"), QString(), QStringLiteral("Extreme"),
+         QStringLiteral("No"), QStringLiteral("No"), QStringLiteral("No")},
+    };
+    for (qsizetype i = 0; i < day.size(); ++i) {
+        enterReading(day[i]);
+        ASSERT_TRUE(e2e::waitFor([&] { return readingsNow(store()).size() == i + 1; }))
+            << "reading " << i << " was not saved; " << programOutput();
+    }
+    QList<QStringList> rows = storedReadings(store());
+    expectDay(rows, day);
+    const QString today = rows.first()[0].left(10);
+
+    // ---- a search finds the noon reading and selects it; it is edited
+    typeInto(190, 19, QStringLiteral("142"));
+    segment(3); // Edit
+    typeInto(576, 315, QStringLiteral("148"));
+    typeInto(694, 379, QStringLiteral("Metformin 850"));
+    segment(3); // Done
+    day[1].value = 148;
+    day[1].medication = QStringLiteral("Metformin 850");
+    ASSERT_TRUE(e2e::waitFor([&] {
+        const QList<QStringList> now = readingsNow(store());
+        return now.size() == 4 && now[1][1] == QStringLiteral("148") && now[1][3] == QStringLiteral("Metformin 850");
+    })) << "the edit was not saved";
+    rows = storedReadings(store());
+    expectDay(rows, day);
+    at(622, 55); // Refresh The List: the search is cleared
+
+    // ---- backup
+    const QString backup = saved.path() + QStringLiteral("/Tidemark-backup.sqlite");
+    at(797, 557);
+    saveAs(backup);
+    answerMessageBox(); // "Data is backed up."
+    ASSERT_TRUE(QFileInfo::exists(backup));
+    EXPECT_EQ(readFile(backup), readFile(store()));
+    EXPECT_EQ(integrity(backup), QStringLiteral("ok"));
+    EXPECT_EQ(storedReadings(backup), rows);
+
+    // ---- PDF report of the last 30 days, shown in the viewer
+    const QString pdf = saved.path() + QStringLiteral("/report.pdf");
+    at(638, 593);
+    saveAs(pdf);
+    ASSERT_TRUE(e2e::waitFor([&] { return !x.visibleWindows(QStringLiteral("^PDF View")).isEmpty(); }))
+        << "no viewer window";
+    // The viewer stays open over the main window; the user brings the main window to the front
+    // (with no window manager on this display, that is the raise a click would ask for).
+    x.xdotool({QStringLiteral("windowraise"), mainWindow});
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Tidemark PDF Report\\n"))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Author:\\s+Tidemark\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+578 x 758 pts")))) << info.toStdString();
+    QStringList pages = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                            .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    ASSERT_GE(pages.size(), 2);
+    const QString report = pages.mid(0, pages.size() - 1).join(QLatin1Char('\n'));
+    EXPECT_TRUE(report.contains(QStringLiteral("Ann Example"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("7/3/1960"))) << report.toStdString();
+    for (const QStringList& row : rows) {
+        EXPECT_TRUE(report.contains(row[0])) << row[0].toStdString();
+        EXPECT_TRUE(report.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(row[1]))))
+            << row[1].toStdString();
+    }
+    // The summary page comes last: four readings, 30 days.
+    EXPECT_TRUE(pages.last().contains(QRegularExpression(QStringLiteral("Total Readings:\\s+4\\b"))))
+        << pages.last().toStdString();
+    EXPECT_TRUE(pages.last().contains(QRegularExpression(QStringLiteral("Reporting Period:\\s+30 days"))))
+        << pages.last().toStdString();
+
+    // ---- workbook
+    const QString workbook = saved.path() + QStringLiteral("/readings.xlsx");
+    at(638, 629);
+    saveAs(workbook);
+    answerMessageBox(); // "Export completed successfully"
+    ASSERT_TRUE(QFileInfo::exists(workbook));
+    const auto expectWorkbook = [&](const QString& path) {
+        const QJsonObject book = readWorkbook(path);
+        EXPECT_EQ(book.value(QStringLiteral("sheets")).toArray(), QJsonArray({QStringLiteral("Readings")}));
+        const QJsonObject cells = book.value(QStringLiteral("cells")).toObject();
+        const QStringList header = {QStringLiteral("Date/Time"), QStringLiteral("Reading"),
+                                    QStringLiteral("Meal"),      QStringLiteral("Medication"),
+                                    QStringLiteral("Activity"),  QStringLiteral("Illness"),
+                                    QStringLiteral("Stressed"),  QStringLiteral("Routine Change")};
+        for (int column = 0; column < 8; ++column) {
+            const QString letter(QChar(u'A' + column));
+            EXPECT_EQ(cells.value(letter + QStringLiteral("1")).toString(), header[column]);
+            for (int i = 0; i < rows.size(); ++i) {
+                const QJsonValue cell = cells.value(letter + QString::number(i + 2));
+                if (column == 1) {
+                    EXPECT_EQ(cell.toDouble(), rows[i][1].toDouble()) << letter.toStdString() << i + 2;
+                } else if (!rows[i][column].isEmpty()) {
+                    EXPECT_EQ(cell.toString(), rows[i][column]) << letter.toStdString() << i + 2;
+                }
+            }
+        }
+        EXPECT_FALSE(cells.contains(QStringLiteral("A6")));
+        EXPECT_EQ(cells.value(QStringLiteral("J1")).toString(), QStringLiteral("Name: Ann Example"));
+        EXPECT_EQ(cells.value(QStringLiteral("K1")).toString(), QStringLiteral("DOB: 7/3/1960"));
+        // (98 + 148 + 165 + 121) / 4
+        EXPECT_EQ(cells.value(QStringLiteral("J2")).toString(), QStringLiteral("Averge Glucose: 133"));
+        EXPECT_TRUE(cells.value(QStringLiteral("J3")).toString().startsWith(QStringLiteral("Calculated A1C: ")));
+    };
+    expectWorkbook(workbook);
+
+    // ---- close: the data file is written and the program ends
+    quitFromFileMenu();
+    EXPECT_EQ(readFile(dataFile()), QByteArray("Ann Example\t7\t3\t1960"));
+    EXPECT_EQ(integrity(store()), QStringLiteral("ok"));
+
+    // ---- restart: everything is found again
+    start();
+    EXPECT_EQ(storedReadings(store()), rows);
+    EXPECT_EQ(rows.first()[0].left(10), today);
+    const QString again = saved.path() + QStringLiteral("/again.xlsx");
+    at(638, 629);
+    saveAs(again);
+    answerMessageBox();
+    ASSERT_TRUE(QFileInfo::exists(again));
+    expectWorkbook(again); // the name and date of birth came back from the data file
+    quitFromFileMenu();
+    EXPECT_EQ(readFile(dataFile()), QByteArray("Ann Example\t7\t3\t1960"));
+    EXPECT_EQ(storedReadings(store()), rows);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace e2e {
+
+// A virtual X display of its own (Xvfb on a free display number) for one test, and real input
+// on it through xdotool. The server is stopped when the object goes.
+class XSession {
+public:
+    XSession();
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    // False, with the reason, when Xvfb or xdotool is missing or the server did not start.
+    bool ok() const { return m_ok; }
+    QString why() const { return m_why; }
+    QString display() const { return m_display; }
+
+    // Runs xdotool with the arguments on this display; its output, trimmed.
+    QString xdotool(const QStringList& arguments, bool* succeeded = nullptr) const;
+    // The visible windows whose name matches the pattern (a regular expression).
+    QStringList visibleWindows(const QString& namePattern) const;
+    QString focusedWindow() const;
+    QString windowName(const QString& window) const;
+    // Width and height of a window, or an empty list when it is gone.
+    QList<int> windowSize(const QString& window) const;
+
+    // Input: a click at a point of a window (relative to its top-left corner), typed text and
+    // keys (xdotool key names such as "Return" or "ctrl+a", several separated by blanks), sent
+    // to the focused window.
+    void click(const QString& window, int x, int y) const;
+    void type(const QString& text) const;
+    void key(const QString& keys) const;
+
+private:
+    QProcess m_server;
+    QString m_display;
+    QString m_why;
+    bool m_ok = false;
+};
+
+// Polls condition until it holds or the time runs out; true when it held.
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000);
+
+} // namespace e2e

@@ -1,8 +1,6 @@
 #include "app/Startup.h"
 
-#include "app/FileTypeGroup1.h"
-#include "app/FileTypeGroup2.h"
-#include "app/FileTypeGroup3.h"
+#include "app/FileTypeGroups.h"
 #include "app/Tidemark.h"
 #include "windows/main/Window1.h"
 

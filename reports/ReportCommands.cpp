@@ -1,8 +1,7 @@
 #include "reports/ReportCommands.h"
 
 #include "app/DataFolder.h"
-#include "app/FileTypeGroup2.h"
-#include "app/FileTypeGroup3.h"
+#include "app/FileTypeGroups.h"
 #include "app/Tidemark.h"
 #include "platform/core/Clock.h"
 #include "platform/core/EventDispatch.h"

@@ -1,9 +1,7 @@
 // The application object's version data, the menu bar, the file types and the pictures.
 #include "AppTestFixture.h"
 
-#include "app/FileTypeGroup1.h"
-#include "app/FileTypeGroup2.h"
-#include "app/FileTypeGroup3.h"
+#include "app/FileTypeGroups.h"
 #include "app/MainMenuBar.h"
 #include "app/Pictures.h"
 #include "app/ShippedPicture.h"

@@ -1,7 +1,7 @@
 #include "windows/main/Window1.h"
 
 #include "app/DataFolder.h"
-#include "app/FileTypeGroup1.h"
+#include "app/FileTypeGroups.h"
 #include "app/Pictures.h"
 #include "binding/commands/EditingButton.h"
 #include "binding/commands/QueryRowsListBox.h"

@@ -24,19 +24,7 @@ void PopupMenu::AutoPopulateRows() {
     if (RowCount() != 0)
         return;
     // Without a connection and its database there is nothing to read yet; a later binding fills.
-    if (!Connector || !Connector->Connection)
-        return;
-    if (AutoPopulateTable.isEmpty())
-        AutoPopulateTable = Table;
-    if (AutoPopulateColumn.isEmpty())
-        AutoPopulateColumn = Column;
-    try {
-        fillFromDistinctValues(Connector, AutoPopulateTable, AutoPopulateColumn,
-                               [this](const QString& value) { AddRow(EncodeUTF8(value)); });
-    } catch (const platform::DatabaseException&) {
-        reportControlError(Error, QStringLiteral("An error occurred attempted to populate the ") + DisplayNameValue() +
-                                      QStringLiteral(" menu."));
-    }
+    populateChoices(*this, nullptr, [this](const QString& value) { AddRow(EncodeUTF8(value)); });
 }
 
 void PopupMenu::handleSelectionChanged(const QString& itemText) {

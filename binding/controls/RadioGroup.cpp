@@ -25,21 +25,13 @@ void RadioGroup::AutoPopulateRows() {
     // rebuilding it at every binding would drop the user's choice.
     if (m_populated || Count() != 1)
         return;
-    if (!Connector || !Connector->Connection)
-        return;
-    if (AutoPopulateTable.isEmpty())
-        AutoPopulateTable = Table;
-    if (AutoPopulateColumn.isEmpty())
-        AutoPopulateColumn = Column;
-    try {
-        m_populated = true;
-        RemoveAll();
-        fillFromDistinctValues(Connector, AutoPopulateTable, AutoPopulateColumn,
-                               [this](const QString& value) { Add(new platform::DesktopRadioButton(value)); });
-    } catch (const platform::DatabaseException&) {
-        reportControlError(Error, QStringLiteral("An error occurred attempted to populate the ") + DisplayNameValue() +
-                                      QStringLiteral(" menu."));
-    }
+    populateChoices(
+        *this,
+        [this] {
+            m_populated = true;
+            RemoveAll();
+        },
+        [this](const QString& value) { Add(new platform::DesktopRadioButton(value)); });
 }
 
 void RadioGroup::handleSelectionChanged(platform::DesktopRadioButton* button) {

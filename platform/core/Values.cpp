@@ -4,29 +4,41 @@
 
 namespace platform {
 
-bool numericValue(const QVariant& value, double* out) {
-    if (!value.isValid() || value.isNull())
-        return false;
-    bool ok = false;
-    double number = 0;
+bool isNullValue(const QVariant& value) { return !value.isValid() || value.isNull(); }
+
+bool isWholeNumberType(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
     case QMetaType::Long:
     case QMetaType::ULong:
     case QMetaType::Short:
     case QMetaType::UShort:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isNumberType(const QVariant& value) {
+    const int type = value.typeId();
+    return isWholeNumberType(value) || type == QMetaType::Double || type == QMetaType::Float;
+}
+
+bool numericValue(const QVariant& value, double* out) {
+    if (isNullValue(value))
+        return false;
+    bool ok = false;
+    double number = 0;
+    if (isNumberType(value) && value.typeId() != QMetaType::Bool) {
         number = value.toDouble(&ok);
-        break;
-    default: {
+    } else {
         const QString text = value.toString().trimmed();
         if (!text.isEmpty())
             number = text.toDouble(&ok);
-    }
     }
     if (ok && out)
         *out = number;

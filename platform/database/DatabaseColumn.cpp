@@ -1,5 +1,6 @@
 #include "platform/database/DatabaseColumn.h"
 
+#include "platform/core/Values.h"
 #include "platform/database/ColumnType.h"
 #include "platform/database/DatabaseException.h"
 #include "platform/database/RowData.h"
@@ -12,29 +13,6 @@ namespace platform {
 namespace {
 
 const QString sqlDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
-bool isNullValue(const QVariant& value) {
-    return !value.isValid() || value.isNull();
-}
-
-bool isNumberType(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
 
 qint64 truncateToInteger(double number) {
     if (std::isnan(number))

@@ -1,5 +1,6 @@
 #include "platform/database/PreparedStatement.h"
 
+#include "platform/core/Values.h"
 #include "platform/database/Database.h"
 #include "platform/database/DatabaseException.h"
 #include "platform/database/DatabaseLink.h"
@@ -54,29 +55,6 @@ void PreparedStatement::ExecuteSQL(const QVariantList& values) {
         throw DatabaseException(QStringLiteral("The database of the prepared statement has been closed."));
     m_database->database->run(m_sql, valuesFor(values), false);
 }
-
-namespace {
-bool isNullValue(const QVariant& value) {
-    return !value.isValid() || value.isNull();
-}
-
-bool isWholeNumberType(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
-} // namespace
 
 QVariant PreparedStatement::toInteger(const QVariant& value) {
     if (isNullValue(value))

@@ -6,9 +6,7 @@
 // birth are taken exactly when the file has four TAB-separated fields, the name field shows
 // the name, plain day, month and year numbers reach the date control, and the store is whole.
 #include "app/DataFolder.h"
-#include "app/FileTypeGroup1.h"
-#include "app/FileTypeGroup2.h"
-#include "app/FileTypeGroup3.h"
+#include "app/FileTypeGroups.h"
 #include "app/Tidemark.h"
 #include "windows/main/Window1.h"
 

@@ -44,13 +44,7 @@ int EditingButton::ButtonIndex(const QString& name) const {
 }
 
 void EditingButton::Bind(const QList<TableConnection*>& connections) {
-    if (Connector)
-        return;
-    TableConnection* chosen = connectionForTable(connections, Table);
-    if (!chosen)
-        return;
-    Connector = chosen;
-    Connector->BindEditingButton(this);
+    bindCommandControl(*this, connections, [this](TableConnection* chosen) { chosen->BindEditingButton(this); });
 }
 
 void EditingButton::SetEditButtonCaption(const QString& caption) {

@@ -23,13 +23,7 @@ QStringList NavigationButton::commands() const {
 }
 
 void NavigationButton::Bind(const QList<TableConnection*>& connections) {
-    if (Connector)
-        return;
-    TableConnection* chosen = connectionForTable(connections, Table);
-    if (!chosen)
-        return;
-    Connector = chosen;
-    Connector->BindNavigationButton(this);
+    bindCommandControl(*this, connections, [this](TableConnection* chosen) { chosen->BindNavigationButton(this); });
 }
 
 void NavigationButton::handlePressed(int index) {

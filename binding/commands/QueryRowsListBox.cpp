@@ -13,13 +13,7 @@ QueryRowsListBox::QueryRowsListBox(platform::DesktopWindow* window, const QStrin
     : platform::DesktopListBox(window, name, parent) {}
 
 void QueryRowsListBox::Bind(const QList<TableConnection*>& connections) {
-    if (Connector)
-        return;
-    TableConnection* chosen = connectionForTable(connections, Table);
-    if (!chosen)
-        return; // no connection for this table: the list stays unbound
-    Connector = chosen;
-    Connector->BindListBoxControl(this);
+    bindCommandControl(*this, connections, [this](TableConnection* chosen) { chosen->BindListBoxControl(this); });
 }
 
 void QueryRowsListBox::BindDatabaseColumns(const QStringList& names) {

@@ -19,15 +19,11 @@ SearchField::SearchField(platform::DesktopWindow* window, const QString& name, p
     : platform::DesktopSearchField(window, name, parent) {}
 
 void SearchField::Bind(const QList<TableConnection*>& connections) {
-    if (Connector)
-        return;
-    TableConnection* chosen = connectionForTable(connections, Table);
-    if (!chosen)
-        return;
-    Connector = chosen;
-    if (Table.isEmpty())
-        Table = Connector->Table;
-    Connector->BindSearchField(this);
+    bindCommandControl(*this, connections, [this](TableConnection* chosen) {
+        if (Table.isEmpty())
+            Table = chosen->Table;
+        chosen->BindSearchField(this);
+    });
 }
 
 bool SearchField::filterKey(const QString& key) {

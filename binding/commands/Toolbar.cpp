@@ -50,13 +50,7 @@ void Toolbar::AddButtons() {
 }
 
 void Toolbar::Bind(const QList<TableConnection*>& connections) {
-    if (Connector)
-        return;
-    TableConnection* chosen = connectionForTable(connections, Table);
-    if (!chosen)
-        return;
-    Connector = chosen;
-    Connector->BindToolbar(this);
+    bindCommandControl(*this, connections, [this](TableConnection* chosen) { chosen->BindToolbar(this); });
 }
 
 void Toolbar::handlePressed(platform::DesktopToolbarItem* item) {

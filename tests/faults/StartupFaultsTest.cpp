@@ -13,6 +13,8 @@
 #include "windows/main/Window1.h"
 
 #include "platform/database/SQLiteDatabase.h"
+#include "platform/ui/DesktopButton.h"
+#include "platform/ui/DesktopCustomButton.h"
 #include "platform/ui/DesktopMenuItem.h"
 #include "platform/ui/DesktopTextField.h"
 #include "platform/ui/DesktopWindow.h"
@@ -27,6 +29,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -55,6 +58,10 @@ QByteArray fingerprint(const QString& path) {
 // Lists a folder's entries, hidden ones too, so a stray temporary file shows.
 QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+void click(platform::DesktopUIControl* control) {
+    QTest::mouseClick(control->widget(), Qt::LeftButton, {}, control->widget()->rect().center());
 }
 
 struct StartupResult {
@@ -376,4 +383,43 @@ TEST_F(FullDiskTest, PruneAndDataFileFailWithMessagesAndKeepEverything) {
     EXPECT_EQ(storeIntegrity(), QStringLiteral("ok"));
     EXPECT_EQ(storedReadings(), 250);
     EXPECT_EQ(readFile(home.dataFolder() + QStringLiteral("/Tidemark.dta")), QByteArray("Ann\t7\t3\t1960"));
+}
+
+// The backup, the PDF report and the workbook saved onto a full disk: each says so, and none
+// leaves a file that looks like a finished one.
+TEST_F(StartupFaults, SavesOntoAFullDiskFailWithAMessageAndLeaveNoFile) {
+    makeStore(recentReadings(40));
+    const QString out = home.path() + QStringLiteral("/out");
+    ASSERT_TRUE(QDir().mkpath(out));
+    QString why;
+    const auto mount = ScopedMount::tmpfs(out, 64 * 1024, &why);
+    if (!mount)
+        GTEST_SKIP() << "no small file system can be mounted here to fill: " << why.toStdString();
+    {
+        QFile filler(out + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+
+    const StartupResult result = runStartup([&](class Window1* window) {
+        responder.saveFileAnswers.push_back(out + QStringLiteral("/backup.sqlite"));
+        click(window->btnBackupData);
+        responder.saveFileAnswers.push_back(out + QStringLiteral("/report.pdf"));
+        click(window->btnReportToPDF);
+        responder.saveFileAnswers.push_back(out + QStringLiteral("/readings.xlsx"));
+        click(window->btnExportToExcel);
+    });
+
+    ASSERT_EQ(result.messages.size(), 3) << shown(result);
+    EXPECT_TRUE(result.messages[0].startsWith(QStringLiteral("Error writing file: "))) << shown(result);
+    EXPECT_TRUE(result.messages[0].contains(QStringLiteral("No space left on device"))) << shown(result);
+    EXPECT_TRUE(result.messages[1].startsWith(QStringLiteral("Error writing file: "))) << shown(result);
+    EXPECT_TRUE(result.messages[1].contains(QStringLiteral("No space left on device"))) << shown(result);
+    EXPECT_TRUE(result.messages[2].startsWith(QStringLiteral("Error: "))) << shown(result);
+    EXPECT_FALSE(result.messages.contains(QStringLiteral("Data is backed up.")));
+    EXPECT_FALSE(result.messages.contains(QStringLiteral("Export completed successfully")));
+    EXPECT_EQ(entries(out), QStringList({QStringLiteral("filler")}));
+    EXPECT_EQ(storedReadings(), 40);
 }

@@ -110,7 +110,9 @@ protected:
     QString dataFolder() const { return home.path() + QStringLiteral("/Documents/Tidemark"); }
     QString store() const { return dataFolder() + QStringLiteral("/Tidemark.sqlite"); }
     QString dataFile() const { return dataFolder() + QStringLiteral("/Tidemark.dta"); }
-    std::string programOutput() { return QString::fromLocal8Bit(program.readAllStandardError()).toStdString(); }
+    // The program's output goes to a file, so no pipe fills up while the test is not reading.
+    QString programLog() const { return home.path() + QStringLiteral("/tidemark.log"); }
+    std::string programOutput() const { return QString::fromLocal8Bit(readFile(programLog())).toStdString(); }
 
     // Starts the program and waits for its main window (867 x 750 of content under the menu bar).
     void start() {
@@ -126,6 +128,8 @@ protected:
         QFile::setPermissions(home.path() + QStringLiteral("/.runtime"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.setStandardOutputFile(programLog(), QIODevice::Append);
         program.start(QStringLiteral(TIDEMARK_BINARY_DIR "/Tidemark"), {});
         ASSERT_TRUE(program.waitForStarted(10000));
         mainWindow.clear();
@@ -138,7 +142,7 @@ protected:
                     return true;
                 }
             }
-            return program.state() == QProcess::NotRunning;
+            return program.waitForFinished(0); // ended before showing a window
         })) << "no main window; "
             << windows() << "; " << programOutput();
         ASSERT_FALSE(mainWindow.isEmpty()) << "the program ended: " << programOutput();

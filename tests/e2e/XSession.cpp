@@ -18,7 +18,8 @@ XSession::XSession() {
     m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                            QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
                            QStringLiteral("tcp")});
-    m_server.setProcessChannelMode(QProcess::SeparateChannels);
+    // Its warnings go straight to the test's own output, so no pipe fills up during a long run.
+    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server.start();
     if (!m_server.waitForStarted(10000)) {
         m_why = QStringLiteral("Xvfb did not start: ") + m_server.errorString();

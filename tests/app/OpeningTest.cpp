@@ -93,6 +93,39 @@ TEST_F(AppTest, LockedStoreReportsTheFailedDeleteAndLosesNothing) {
     EXPECT_EQ(storedDateTimes(), (QStringList{"2022-01-01 10:00:00", "2024-06-15 08:30:00"}));
 }
 
+TEST_F(AppTest, FailedCompactionIsLoggedAndReportedOnceAfterTheDelete) {
+    platform::Clock::setFixedNow(QDateTime(QDate(2024, 6, 15), QTime(12, 0, 0), Qt::UTC));
+    qint64 brokenPage = 0, pageSize = 0;
+    {
+        auto db = makeStore();
+        addReading(*db, QStringLiteral("2022-01-01 10:00:00"), 120);
+        addReading(*db, QStringLiteral("2024-06-15 08:30:00"), 160);
+        // A second table that the prune never reads, but the compaction copies.
+        db->ExecuteSQL(QStringLiteral("CREATE TABLE Other (Note TEXT)"));
+        db->ExecuteSQL(QStringLiteral("INSERT INTO Other VALUES ('kept')"));
+        brokenPage = db->SelectSQL(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Other'"))
+                         ->ColumnAt(0)
+                         .IntegerValue();
+        pageSize = db->SelectSQL(QStringLiteral("PRAGMA page_size"))->ColumnAt(0).IntegerValue();
+    }
+    {
+        // An unknown page kind: the compaction reads that page and finds the store damaged.
+        QFile file(home.storePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek((brokenPage - 1) * pageSize));
+        ASSERT_EQ(file.write(QByteArray(1, '\x01')), 1);
+    }
+
+    makeApp();
+    ::testing::internal::CaptureStderr();
+    app->Opening();
+    const QString log = QString::fromStdString(::testing::internal::GetCapturedStderr());
+
+    EXPECT_EQ(responder.messageBoxTexts(), QStringList{kPruneFailed});
+    EXPECT_EQ(log.count(QStringLiteral("Database vacuum error: ")), 1) << log.toStdString();
+    EXPECT_EQ(storedDateTimes(), QStringList{QStringLiteral("2024-06-15 08:30:00")});
+}
+
 TEST_F(AppTest, MissingOrEmptyTemplateShowsAMessageAndLeavesNoStore) {
     for (const bool emptyTemplate : {false, true}) {
         SCOPED_TRACE(emptyTemplate ? "empty template" : "missing template");

@@ -691,9 +691,11 @@ platform::RowSet* TableConnection::CurrentRow() const {
 
 std::shared_ptr<platform::RowSet> TableConnection::selectRowByKey(const QVariant& key) {
     const bool postgres = dynamic_cast<platform::PostgreSQLDatabase*>(Connection.get()) != nullptr;
-    const QString sql = QStringLiteral("SELECT * FROM ") + Table + QStringLiteral(" WHERE ") + PrimaryKeyColumn() +
+    platform::Database& db = database();
+    const QString sql = QStringLiteral("SELECT * FROM ") + db.quoteIdentifier(Table) + QStringLiteral(" WHERE ") +
+                        db.quoteIdentifier(PrimaryKeyColumn()) +
                         (postgres ? QStringLiteral(" = $1") : QStringLiteral(" = ?"));
-    return database().SelectSQL(sql, {key});
+    return db.SelectSQL(sql, {key});
 }
 
 void TableConnection::TransactionBegin() {
@@ -1109,9 +1111,11 @@ void TableConnection::RemoveSelectedRow() {
         if (m_editingRow)
             endEdit();
         const bool postgres = dynamic_cast<platform::PostgreSQLDatabase*>(Connection.get()) != nullptr;
-        database().ExecuteSQL(QStringLiteral("DELETE FROM ") + Table + QStringLiteral(" WHERE ") + PrimaryKeyColumn() +
-                                  (postgres ? QStringLiteral(" = $1") : QStringLiteral(" = ?")),
-                              {m_primaryKeyValue});
+        platform::Database& db = database();
+        db.ExecuteSQL(QStringLiteral("DELETE FROM ") + db.quoteIdentifier(Table) + QStringLiteral(" WHERE ") +
+                          db.quoteIdentifier(PrimaryKeyColumn()) +
+                          (postgres ? QStringLiteral(" = $1") : QStringLiteral(" = ?")),
+                      {m_primaryKeyValue});
         if (QueryRowsListBox* list = m_boundListBox) {
             const int row = RowWithPrimaryKey();
             if (row != -1)

@@ -125,14 +125,15 @@ TEST(RowEdgeCases, EditingButtonWithoutEditSegment) {
     EXPECT_FALSE(connection->IsEnteringNewRow());
 }
 
-// Keys reach the database as bound values, so a text key with quotes finds its own row only.
+// Keys reach the database as bound values, so a text key with quotes finds its own row only;
+// a key column whose name is no plain identifier is quoted in the statements.
 TEST(RowEdgeCases, TextKeysAreBoundAsValues) {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/codes.sqlite");
     {
         platform::SQLiteDatabase db{platform::FolderItem(path)};
         db.CreateDatabase();
-        db.ExecuteSQL(QStringLiteral("CREATE TABLE Codes (Code TEXT PRIMARY KEY, Name TEXT)"));
+        db.ExecuteSQL(QStringLiteral("CREATE TABLE Codes (\"Code Id\" TEXT PRIMARY KEY, Name TEXT)"));
         for (const QString& code : {QStringLiteral("O'Brien"), QStringLiteral("x' OR '1'='1"), QStringLiteral("z")})
             db.ExecuteSQL(QStringLiteral("INSERT INTO Codes VALUES (?, ?)"), {code, QStringLiteral("name of ") + code});
     }
@@ -151,7 +152,7 @@ TEST(RowEdgeCases, TextKeysAreBoundAsValues) {
     list->SetColumnTagAt(0, QStringLiteral("name"));
     window.Show();
     connection->BindAllControls(&window);
-    list->SetQueryRows(db->SelectSQL(QStringLiteral("SELECT * FROM Codes ORDER BY Code")));
+    list->SetQueryRows(db->SelectSQL(QStringLiteral("SELECT * FROM Codes ORDER BY \"Code Id\"")));
 
     // Edit and undo the row keyed O'Brien: it is read again by its key.
     ASSERT_EQ(name->Text(), QStringLiteral("name of O'Brien"));
@@ -172,9 +173,9 @@ TEST(RowEdgeCases, TextKeysAreBoundAsValues) {
     responder.dialogAnswers.push_back(MessageDialogButton::Action);
     connection->ConfirmDeleteRow(nullptr);
     QStringList left;
-    const auto rows = db->SelectSQL(QStringLiteral("SELECT Code, Name FROM Codes ORDER BY Code"));
+    const auto rows = db->SelectSQL(QStringLiteral("SELECT \"Code Id\", Name FROM Codes ORDER BY \"Code Id\""));
     for (const platform::DatabaseRow& row : *rows)
-        left << row.Column(QStringLiteral("Code")).StringValue() + QLatin1Char('=') +
+        left << row.Column(QStringLiteral("Code Id")).StringValue() + QLatin1Char('=') +
                     row.Column(QStringLiteral("Name")).StringValue();
     EXPECT_EQ(left, QStringList({"O'Brien=saved", "z=name of z"}));
     EXPECT_TRUE(responder.messageBoxTexts().isEmpty());

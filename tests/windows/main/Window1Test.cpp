@@ -597,6 +597,23 @@ TEST_F(MainWindowTest, ClosingWritesNameAndDateOfBirthSeparatedByTabs) {
               (QStringList{QStringLiteral("Tidemark.dta"), QStringLiteral("Tidemark.sqlite")}));
 }
 
+TEST_F(MainWindowTest, ClosingDuringAnEditSavesNothingButStillWritesTheDataFile) {
+    for (const int segment : {3, 1}) { // Edit the shown reading, then a new one
+        SCOPED_TRACE(segment == 3 ? "edit" : "new");
+        openWindow(segment == 3 ? QStringList{QStringLiteral("'2025-03-01 08:15:00', 110, 'Before', '', 'None', 'No', "
+                                                             "'No', 'No'")}
+                                : QStringList{});
+        pressSegment(segment);
+        ASSERT_TRUE(editing());
+        typeInto(w->numReading, QStringLiteral("150"));
+        typeInto(w->txtName, QStringLiteral("Ann"));
+        closeWindow();
+        EXPECT_EQ(storeRows(QStringLiteral("Reading")), (QList<QStringList>{{QStringLiteral("110")}}));
+        EXPECT_TRUE(readFile(home.dataFolder() + QStringLiteral("/Tidemark.dta")).startsWith("Ann\t"));
+        EXPECT_TRUE(responder.shown.isEmpty());
+    }
+}
+
 TEST_F(MainWindowTest, DataFileThatCannotBeWrittenIsReportedOnce) {
     ASSERT_TRUE(QDir().mkpath(home.dataFolder() + QStringLiteral("/Tidemark.dta")));
     openWindow();

@@ -34,6 +34,16 @@ QString cpuModel() {
     return {};
 }
 
+// The offscreen platform warns at every window it cannot raise; nothing else is dropped.
+QtMessageHandler standardHandler = nullptr;
+
+void quietRaise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.contains(QStringLiteral("does not support raise()")))
+        return;
+    if (standardHandler)
+        standardHandler(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -52,6 +62,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication application(argc, argv);
+    standardHandler = qInstallMessageHandler(quietRaise);
     platform::ScriptedDialogResponder responder;
     platform::ScopedResponder scoped(responder);
     bench::setResponder(&responder);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
 #include <exception>
 #include <stdexcept>
 #include <vector>
@@ -92,6 +93,12 @@ void programRuns(benchmark::State& state, const ScenarioInfo& info, int readings
                 parts[part.key()].push_back(part.value());
             scenario->check();
             scenario->cleanUp();
+        }
+        if (qEnvironmentVariableIntValue("TIDEMARK_BENCH_SAMPLES") == 1) {
+            std::fprintf(stderr, "%s/%d runs (ms):", qPrintable(info.name), readings);
+            for (const double seconds : times)
+                std::fprintf(stderr, " %.2f", seconds * 1000);
+            std::fprintf(stderr, "\n");
         }
         state.counters["median_ms"] = median(times) * 1000;
         state.counters["min_ms"] = *std::min_element(times.begin(), times.end()) * 1000;
@@ -177,13 +184,16 @@ bool registerScenario(const ScenarioInfo& info) {
 void registerBenchmarks() {
     std::stable_sort(registry().begin(), registry().end(),
                      [](const ScenarioInfo& a, const ScenarioInfo& b) { return a.order < b.order; });
+    // For profiling: every program benchmark makes this many timed runs.
+    const int runsOverride = qEnvironmentVariableIntValue("TIDEMARK_BENCH_RUNS");
     for (const ScenarioInfo& info : registry()) {
         for (const int readings : {bench::SmallStore, bench::LargeStore}) {
             const std::string name = QStringLiteral("Tidemark/%1/%2").arg(info.name).arg(readings).toStdString();
             benchmark::RegisterBenchmark(name.c_str(), [&info, readings](benchmark::State& state) {
                 programRuns(state, info, readings);
             })
-                ->Iterations(readings == bench::SmallStore ? info.smallRuns : info.largeRuns)
+                ->Iterations(runsOverride > 0 ? runsOverride
+                                              : readings == bench::SmallStore ? info.smallRuns : info.largeRuns)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
         }

@@ -6,9 +6,7 @@
 #include "Scenario.h"
 #include "StartupChild.h"
 
-#include "app/FileTypeGroup1.h"
-#include "app/FileTypeGroup2.h"
-#include "app/FileTypeGroup3.h"
+#include "app/FileTypeGroups.h"
 #include "app/Tidemark.h"
 #include "binding/commands/QueryRowsListBox.h"
 #include "windows/main/Window1.h"

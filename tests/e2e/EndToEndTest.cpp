@@ -162,10 +162,23 @@ protected:
             x.type(text);
     }
     // A pop-up menu opens on the click; its first letter picks a row and Return takes it.
+    // Keys go to the list only once its window is there, and the next click must not land
+    // while it is still open: on a busy machine either would lose the choice.
     void choose(int left, int top, const QString& row) {
+        const QStringList before = x.visibleWindows(QString());
         at(left, top);
+        QString list;
+        EXPECT_TRUE(e2e::waitFor([&] {
+            for (const QString& window : x.visibleWindows(QString()))
+                if (!before.contains(window))
+                    list = window;
+            return !list.isEmpty();
+        })) << "the pop-up list did not open; "
+            << windows();
         x.type(row.left(1));
         x.key(QStringLiteral("Return"));
+        if (!list.isEmpty())
+            waitGone(list);
     }
 
     // The visible windows with their names, and the focused one, for a failure message.

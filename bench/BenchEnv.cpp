@@ -47,6 +47,10 @@ void setUpHome() {
     // No user-dirs.dirs of the real user may name another Documents folder.
     qputenv("XDG_CONFIG_HOME", (home().path() + QStringLiteral("/.config")).toUtf8());
     qunsetenv("XDG_DOCUMENTS_DIR");
+    const QString runtime = home().path() + QStringLiteral("/runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
     QDir().mkpath(home().path() + QStringLiteral("/Documents"));
     QDir().mkpath(scratchDir());
 }

@@ -186,7 +186,11 @@ void registerBenchmarks() {
                      [](const ScenarioInfo& a, const ScenarioInfo& b) { return a.order < b.order; });
     // For profiling: every program benchmark makes this many timed runs.
     const int runsOverride = qEnvironmentVariableIntValue("TIDEMARK_BENCH_RUNS");
+    // Each program run is followed at once by the shell's run of the same SQL, so both meet the
+    // machine in much the same state (the disk's sync latency above all, which other work on
+    // the machine changes from minute to minute).
     for (const ScenarioInfo& info : registry()) {
+        const ScenarioInfo* source = info.sqlOf.isEmpty() ? &info : scenarioNamed(info.sqlOf);
         for (const int readings : {bench::SmallStore, bench::LargeStore}) {
             const std::string name = QStringLiteral("Tidemark/%1/%2").arg(info.name).arg(readings).toStdString();
             benchmark::RegisterBenchmark(name.c_str(), [&info, readings](benchmark::State& state) {
@@ -196,17 +200,11 @@ void registerBenchmarks() {
                                               : readings == bench::SmallStore ? info.smallRuns : info.largeRuns)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
-        }
-    }
-    for (const ScenarioInfo& info : registry()) {
-        if (info.sqlOf == QStringLiteral("-"))
-            continue;
-        const ScenarioInfo* source = info.sqlOf.isEmpty() ? &info : scenarioNamed(info.sqlOf);
-        if (!source)
-            continue;
-        for (const int readings : {bench::SmallStore, bench::LargeStore}) {
-            const std::string name = QStringLiteral("Sqlite3/%1/%2").arg(info.name).arg(readings).toStdString();
-            benchmark::RegisterBenchmark(name.c_str(), [source, readings](benchmark::State& state) {
+            if (info.sqlOf == QStringLiteral("-") || !source)
+                continue;
+            const std::string shellName =
+                QStringLiteral("Sqlite3/%1/%2").arg(info.name).arg(readings).toStdString();
+            benchmark::RegisterBenchmark(shellName.c_str(), [source, readings](benchmark::State& state) {
                 shellRuns(state, *source, readings);
             })
                 ->Iterations(1)

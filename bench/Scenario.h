@@ -40,8 +40,9 @@ struct ScenarioInfo {
 
 // Called from a static object in each scenario's file.
 bool registerScenario(const ScenarioInfo& info);
-// Registers every scenario with Google Benchmark: first the program's runs
-// ("Tidemark/<name>/<readings>"), then the sqlite3 shell's ("Sqlite3/<name>/<readings>").
+// Registers every scenario with Google Benchmark: the program's runs
+// ("Tidemark/<name>/<readings>"), each followed by the sqlite3 shell's run of the same SQL
+// ("Sqlite3/<name>/<readings>").
 void registerBenchmarks();
 
 // Throws std::runtime_error with the message when condition is false.

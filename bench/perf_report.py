@@ -33,6 +33,12 @@ def load(path):
         data = json.load(f)
     figures = {}
     for run in data["benchmarks"]:
+        # With --benchmark_repetitions the medians across the repetitions stand for the run.
+        if run.get("run_type") == "aggregate" and run.get("aggregate_name") != "median":
+            continue
+        if run.get("run_type") == "iteration" and any(
+                other.get("run_type") == "aggregate" for other in data["benchmarks"]):
+            continue
         if run.get("error_occurred"):
             figures[run["name"].split("/iterations")[0]] = ("error", run.get("error_message", ""))
             continue

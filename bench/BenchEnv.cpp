@@ -8,8 +8,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
-#include <sqlite3.h>
 #include <cstdio>
+#include <sqlite3.h>
 #include <stdexcept>
 
 namespace bench {
@@ -55,15 +55,29 @@ void setUpHome() {
     QDir().mkpath(scratchDir());
 }
 
-QString homeDir() { return home().path(); }
-QString scratchDir() { return home().path() + QStringLiteral("/bench"); }
+QString homeDir() {
+    return home().path();
+}
+QString scratchDir() {
+    return home().path() + QStringLiteral("/bench");
+}
 
-QString storePath() { return homeDir() + QStringLiteral("/Documents/Tidemark/Tidemark.sqlite"); }
-QString dataFilePath() { return homeDir() + QStringLiteral("/Documents/Tidemark/Tidemark.dta"); }
-QString templatePath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/resources/Tidemark.sqlite"); }
+QString storePath() {
+    return homeDir() + QStringLiteral("/Documents/Tidemark/Tidemark.sqlite");
+}
+QString dataFilePath() {
+    return homeDir() + QStringLiteral("/Documents/Tidemark/Tidemark.dta");
+}
+QString templatePath() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/resources/Tidemark.sqlite");
+}
 
-QString yearStore(int readings) { return cachedStore(QStringLiteral("year"), readings, 0); }
-QString pruneStore(int readings) { return cachedStore(QStringLiteral("prune"), readings, readings); }
+QString yearStore(int readings) {
+    return cachedStore(QStringLiteral("year"), readings, 0);
+}
+QString pruneStore(int readings) {
+    return cachedStore(QStringLiteral("prune"), readings, readings);
+}
 
 void copyFile(const QString& source, const QString& target) {
     QFile::remove(target);

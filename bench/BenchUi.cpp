@@ -25,8 +25,12 @@ namespace {
 platform::ScriptedDialogResponder* s_responder = nullptr;
 }
 
-platform::ScriptedDialogResponder& responder() { return *s_responder; }
-void setResponder(platform::ScriptedDialogResponder* responder) { s_responder = responder; }
+platform::ScriptedDialogResponder& responder() {
+    return *s_responder;
+}
+void setResponder(platform::ScriptedDialogResponder* responder) {
+    s_responder = responder;
+}
 
 void waitForFilledList(class Window1* window) {
     bool filled = false;
@@ -45,7 +49,9 @@ void waitForFilledList(class Window1* window) {
 }
 
 MainWindowSession::MainWindowSession() = default;
-MainWindowSession::~MainWindowSession() { close(); }
+MainWindowSession::~MainWindowSession() {
+    close();
+}
 
 void MainWindowSession::open() {
     m_app = std::make_unique<Tidemark>();

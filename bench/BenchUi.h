@@ -35,7 +35,9 @@ public:
 
     void open();
     void close();
-    class Window1* window() const { return m_window; }
+    class Window1* window() const {
+        return m_window;
+    }
 
     // Segments of the editing button: 0 Delete, 1 New, 2 Undo, 3 Edit/Done.
     void pressSegment(int index);

@@ -26,8 +26,8 @@ public:
     }
     void run() override { m_app->Opening(); }
     void check() override {
-        expect(bench::responder().shown.isEmpty(), QStringLiteral("the prune showed: ") +
-                                                       bench::responder().messageBoxTexts().join(QStringLiteral(" | ")));
+        expect(bench::responder().shown.isEmpty(),
+               QStringLiteral("the prune showed: ") + bench::responder().messageBoxTexts().join(QStringLiteral(" | ")));
         const long long left = bench::countReadings(bench::storePath());
         expect(left == m_readings, QStringLiteral("the prune left %1 readings").arg(left));
         expect(QFileInfo(bench::storePath()).size() < m_sizeBefore, QStringLiteral("the store was not compacted"));
@@ -42,8 +42,8 @@ private:
     std::unique_ptr<Tidemark> m_app;
 };
 
-const bool registered = registerScenario(
-    {40, QStringLiteral("PruneAndCompact"), QStringLiteral("Prune and compaction at start"),
-     [](int readings) { return std::make_unique<PruneAndCompact>(readings); }, 15, 8, QString()});
+const bool registered =
+    registerScenario({40, QStringLiteral("PruneAndCompact"), QStringLiteral("Prune and compaction at start"),
+                      [](int readings) { return std::make_unique<PruneAndCompact>(readings); }, 15, 8, QString()});
 
 } // namespace

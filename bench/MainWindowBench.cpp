@@ -57,7 +57,8 @@ public:
 
     void check() override {
         expect(bench::responder().shown.isEmpty(),
-               QStringLiteral("the search showed: ") + bench::responder().messageBoxTexts().join(QStringLiteral(" | ")));
+               QStringLiteral("the search showed: ") +
+                   bench::responder().messageBoxTexts().join(QStringLiteral(" | ")));
         expect(m_edit->text() == m_prefix + QLatin1Char(m_key), QStringLiteral("the key did not reach the field"));
         const int listed = m_session.window()->SearchResults->RowCount();
         if (m_kind == Kind::Every)
@@ -117,18 +118,14 @@ private:
 };
 
 const bool registered =
-    registerScenario({20, QStringLiteral("SearchKeystrokeEvery"),
-                      QStringLiteral("Search keystroke, every reading listed"),
-                      [](int readings) {
-                          return std::make_unique<SearchKeystroke>(readings, SearchKeystroke::Kind::Every);
-                      },
-                      40, 15, QString()}) &&
-    registerScenario({21, QStringLiteral("SearchKeystrokeMonth"),
-                      QStringLiteral("Search keystroke, one month listed"),
-                      [](int readings) {
-                          return std::make_unique<SearchKeystroke>(readings, SearchKeystroke::Kind::Month);
-                      },
-                      60, 30, QString()}) &&
+    registerScenario(
+        {20, QStringLiteral("SearchKeystrokeEvery"), QStringLiteral("Search keystroke, every reading listed"),
+         [](int readings) { return std::make_unique<SearchKeystroke>(readings, SearchKeystroke::Kind::Every); }, 40, 15,
+         QString()}) &&
+    registerScenario(
+        {21, QStringLiteral("SearchKeystrokeMonth"), QStringLiteral("Search keystroke, one month listed"),
+         [](int readings) { return std::make_unique<SearchKeystroke>(readings, SearchKeystroke::Kind::Month); }, 60, 30,
+         QString()}) &&
     registerScenario({30, QStringLiteral("SaveNewReading"), QStringLiteral("Save of a new reading (Done)"),
                       [](int readings) { return std::make_unique<SaveNewReading>(readings); }, 40, 20, QString()});
 

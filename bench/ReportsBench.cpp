@@ -37,7 +37,8 @@ public:
         const auto averaged = std::chrono::steady_clock::now();
         m_hourly = ReadingStatistics::GetHourlyDataForButton(365, m_low, m_high);
         parts[QStringLiteral("average")] = std::chrono::duration<double>(averaged - started).count();
-        parts[QStringLiteral("hourly")] = std::chrono::duration<double>(std::chrono::steady_clock::now() - averaged).count();
+        parts[QStringLiteral("hourly")] =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - averaged).count();
     }
     void check() override {
         expect(bench::responder().shown.isEmpty(), QStringLiteral("the statistics showed a message"));
@@ -65,8 +66,8 @@ public:
     void setUp() override {
         bench::placeStore(bench::yearStore(m_readings));
         m_app = std::make_unique<Tidemark>();
-        m_target = bench::scratchDir() + (m_kind == Kind::Pdf ? QStringLiteral("/Tidemark.pdf")
-                                                              : QStringLiteral("/Tidemark.xlsx"));
+        m_target = bench::scratchDir() +
+                   (m_kind == Kind::Pdf ? QStringLiteral("/Tidemark.pdf") : QStringLiteral("/Tidemark.xlsx"));
     }
 
     void prepare() override {
@@ -126,10 +127,9 @@ const bool registered =
     registerScenario({60, QStringLiteral("PdfReport"), QStringLiteral("PDF report, saved and shown"),
                       [](int readings) { return std::make_unique<ReportCommand>(readings, ReportCommand::Kind::Pdf); },
                       8, 4, QString()}) &&
-    registerScenario({70, QStringLiteral("Workbook"), QStringLiteral("Workbook export"),
-                      [](int readings) {
-                          return std::make_unique<ReportCommand>(readings, ReportCommand::Kind::Workbook);
-                      },
-                      15, 8, QString()});
+    registerScenario(
+        {70, QStringLiteral("Workbook"), QStringLiteral("Workbook export"),
+         [](int readings) { return std::make_unique<ReportCommand>(readings, ReportCommand::Kind::Workbook); }, 15, 8,
+         QString()});
 
 } // namespace

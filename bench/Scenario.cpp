@@ -193,20 +193,18 @@ void registerBenchmarks() {
         const ScenarioInfo* source = info.sqlOf.isEmpty() ? &info : scenarioNamed(info.sqlOf);
         for (const int readings : {bench::SmallStore, bench::LargeStore}) {
             const std::string name = QStringLiteral("Tidemark/%1/%2").arg(info.name).arg(readings).toStdString();
-            benchmark::RegisterBenchmark(name.c_str(), [&info, readings](benchmark::State& state) {
-                programRuns(state, info, readings);
-            })
-                ->Iterations(runsOverride > 0 ? runsOverride
-                                              : readings == bench::SmallStore ? info.smallRuns : info.largeRuns)
+            benchmark::RegisterBenchmark(
+                name.c_str(), [&info, readings](benchmark::State& state) { programRuns(state, info, readings); })
+                ->Iterations(runsOverride > 0                ? runsOverride
+                             : readings == bench::SmallStore ? info.smallRuns
+                                                             : info.largeRuns)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
             if (info.sqlOf == QStringLiteral("-") || !source)
                 continue;
-            const std::string shellName =
-                QStringLiteral("Sqlite3/%1/%2").arg(info.name).arg(readings).toStdString();
-            benchmark::RegisterBenchmark(shellName.c_str(), [source, readings](benchmark::State& state) {
-                shellRuns(state, *source, readings);
-            })
+            const std::string shellName = QStringLiteral("Sqlite3/%1/%2").arg(info.name).arg(readings).toStdString();
+            benchmark::RegisterBenchmark(
+                shellName.c_str(), [source, readings](benchmark::State& state) { shellRuns(state, *source, readings); })
                 ->Iterations(1)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);

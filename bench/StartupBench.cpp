@@ -94,11 +94,9 @@ private:
 };
 
 const bool registered =
-    registerScenario({10, QStringLiteral("Startup"),
-                      QStringLiteral("Start-up to a filled list (in process)"),
+    registerScenario({10, QStringLiteral("Startup"), QStringLiteral("Start-up to a filled list (in process)"),
                       [](int readings) { return std::make_unique<Startup>(readings); }, 15, 8, QString()}) &&
-    registerScenario({11, QStringLiteral("StartupProcess"),
-                      QStringLiteral("Start-up to a filled list (new process)"),
+    registerScenario({11, QStringLiteral("StartupProcess"), QStringLiteral("Start-up to a filled list (new process)"),
                       [](int readings) { return std::make_unique<StartupProcess>(readings); }, 15, 8,
                       QStringLiteral("-")});
 

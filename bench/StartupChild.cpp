@@ -9,9 +9,9 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <cerrno>
-#include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>

@@ -54,6 +54,8 @@ protected:
 
 private:
     template <class Row> QString columnValue(const QString& columnList, const Row& row);
+    // The values of one cell joined by Concatenater, which is trimmed off both ends.
+    QString joinValues(const QStringList& values);
     bool m_loadedBySelection = false;
 };
 

@@ -65,6 +65,18 @@ public:
         endInsertRows();
     }
 
+    // Many rows at the end in one insertion, so the view is told once.
+    void appendRows(const QList<QStringList>& cells, const QList<QVariant>& tags) {
+        if (cells.isEmpty())
+            return;
+        const int first = int(rows.size());
+        beginInsertRows({}, first, first + int(cells.size()) - 1);
+        rows.reserve(rows.size() + size_t(cells.size()));
+        for (qsizetype i = 0; i < cells.size(); ++i)
+            rows.push_back(Row{cells[i], i < tags.size() ? tags[i] : QVariant(), {}});
+        endInsertRows();
+    }
+
     void removeRowAt(int at) {
         beginRemoveRows({}, at, at);
         rows.erase(rows.begin() + at);
@@ -367,6 +379,15 @@ void DesktopListBox::AddRowAt(int index, const QStringList& cells) {
     m_model->insertRow(at, cells);
     --m_quiet;
     m_lastAdded = at;
+}
+
+void DesktopListBox::AddRows(const QList<QStringList>& cells, const QList<QVariant>& tags) {
+    if (cells.isEmpty())
+        return;
+    ++m_quiet;
+    m_model->appendRows(cells, tags);
+    --m_quiet;
+    m_lastAdded = RowCount() - 1;
 }
 
 int DesktopListBox::RowCount() const {

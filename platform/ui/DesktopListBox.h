@@ -57,6 +57,9 @@ public:
     void AddRow(const QStringList& cells = {});
     void AddRow(const QString& firstCell);
     void AddRowAt(int index, const QStringList& cells = {});
+    // Appends many rows at once, each with its row tag (a list as long as cells, or empty):
+    // the quick way to fill a long list.
+    void AddRows(const QList<QStringList>& cells, const QList<QVariant>& tags = {});
     int RowCount() const;
     int LastRowIndex() const { return RowCount() - 1; }
     int LastAddedRowIndex() const { return m_lastAdded; }

@@ -1317,19 +1317,23 @@ bool TableConnection::Connected(const platform::FolderItem& file) {
         return Connection && Connection->IsConnected();
     try {
         auto sqlite = std::make_shared<platform::SQLiteDatabase>();
-        Connection = sqlite;
         sqlite->DatabaseFile = file;
-        try {
-            sqlite->Connect();
-            return true;
-        } catch (const DatabaseException&) {
-            // A database that never connected is not kept: a later call tries again.
-            Connection = nullptr;
-            return false;
-        }
+        return connectAndKeep(sqlite);
     } catch (const DatabaseException&) {
         Connection = nullptr;
         reportError(ErrorConnection, QStringLiteral("Error: No connection to the database could be made."));
+        return false;
+    }
+}
+
+bool TableConnection::connectAndKeep(const std::shared_ptr<platform::Database>& database) {
+    Connection = database;
+    try {
+        database->Connect();
+        return true;
+    } catch (const DatabaseException&) {
+        // A database that never connected is not kept: a later call tries again.
+        Connection = nullptr;
         return false;
     }
 }
@@ -1360,17 +1364,10 @@ bool TableConnection::Connected(DatabaseServer kind, const QString& host, qint64
             platform::DebugLog(QStringLiteral("BindKit: unknown database server kind %1").arg(qint64(kind)));
             throw DatabaseException(QStringLiteral("Unknown database server kind %1.").arg(qint64(kind)));
         }
-        Connection = server;
         server->DatabaseName = databaseName;
         server->UserName = userName;
         server->Password = password;
-        try {
-            server->Connect();
-            return true;
-        } catch (const DatabaseException&) {
-            Connection = nullptr;
-            return false;
-        }
+        return connectAndKeep(server);
     } catch (const DatabaseException&) {
         Connection = nullptr;
         reportError(ErrorConnection, QStringLiteral("Error: No connection to the database could be made."));

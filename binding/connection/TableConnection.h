@@ -185,6 +185,8 @@ public:
     platform::DesktopSegmentedButton* BoundNavigationButton() const;
 
 private:
+    // Makes database the connection when it connects; otherwise keeps none (raising nothing).
+    bool connectAndKeep(const std::shared_ptr<platform::Database>& database);
     // A control's value as saving writes it and change detection compares it.
     struct ControlValue {
         bool present = false;   // false: the control gives no value (nothing written or compared)

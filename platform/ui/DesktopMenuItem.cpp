@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <functional>
 
 namespace platform {
 
@@ -177,10 +178,59 @@ void DesktopMenuItem::restoreAutoEnabled() {
     m_action->setEnabled(m_enabled);
 }
 
+namespace {
+
+enum EditCommand { None, Undo, Cut, Copy, Paste, Clear, SelectAll };
+
+// What an editing command needs to know of a text control, and how it acts on it.
+struct EditTarget {
+    bool writable, undoAvailable, hasSelection, canCopy, canPaste, hasText;
+    std::function<void()> undo, cut, copy, paste, clear, selectAll;
+};
+
+// Whether the command can act on the target now; unless dryRun, it also acts.
+bool runOn(const EditTarget& t, EditCommand command, bool dryRun) {
+    bool can = false;
+    const std::function<void()>* action = nullptr;
+    switch (command) {
+    case Undo:
+        can = t.writable && t.undoAvailable;
+        action = &t.undo;
+        break;
+    case Cut:
+        can = t.writable && t.hasSelection;
+        action = &t.cut;
+        break;
+    case Clear:
+        can = t.writable && t.hasSelection;
+        action = &t.clear;
+        break;
+    case Copy:
+        can = t.canCopy;
+        action = &t.copy;
+        break;
+    case Paste:
+        can = t.writable && t.canPaste;
+        action = &t.paste;
+        break;
+    case SelectAll:
+        can = t.hasText;
+        action = &t.selectAll;
+        break;
+    case None:
+        break;
+    }
+    if (can && !dryRun && action)
+        (*action)();
+    return can;
+}
+
+} // namespace
+
 // The standard editing commands on the focused text control. With dryRun, only whether the
 // command can act now.
 bool DesktopMenuItem::runEditCommand(bool dryRun) {
-    enum Command { None, Undo, Cut, Copy, Paste, Clear, SelectAll } command = None;
+    EditCommand command = None;
     if (Name.compare(QStringLiteral("EditUndo"), Qt::CaseInsensitive) == 0)
         command = Undo;
     else if (Name.compare(QStringLiteral("EditCut"), Qt::CaseInsensitive) == 0)
@@ -204,108 +254,39 @@ bool DesktopMenuItem::runEditCommand(bool dryRun) {
         return true;
     }
     if (auto* line = qobject_cast<QLineEdit*>(focus)) {
-        const bool writable = !line->isReadOnly();
-        bool can = false;
-        switch (command) {
-        case Undo:
-            can = writable && line->isUndoAvailable();
-            break;
-        case Cut:
-        case Clear:
-            can = writable && line->hasSelectedText();
-            break;
-        case Copy:
-            can = line->hasSelectedText() && line->echoMode() == QLineEdit::Normal;
-            break;
-        case Paste:
-            can = writable;
-            break;
-        case SelectAll:
-            can = !line->text().isEmpty();
-            break;
-        case None:
-            break;
-        }
-        if (can && !dryRun) {
-            switch (command) {
-            case Undo:
-                line->undo();
-                break;
-            case Cut:
-                line->cut();
-                break;
-            case Copy:
-                line->copy();
-                break;
-            case Paste:
-                line->paste();
-                break;
-            case Clear:
-                line->del();
-                break;
-            case SelectAll:
-                line->selectAll();
-                break;
-            case None:
-                break;
-            }
-        }
-        return can;
+        const EditTarget target{!line->isReadOnly(),
+                                line->isUndoAvailable(),
+                                line->hasSelectedText(),
+                                line->hasSelectedText() && line->echoMode() == QLineEdit::Normal,
+                                true,
+                                !line->text().isEmpty(),
+                                [line] { line->undo(); },
+                                [line] { line->cut(); },
+                                [line] { line->copy(); },
+                                [line] { line->paste(); },
+                                [line] { line->del(); },
+                                [line] { line->selectAll(); }};
+        return runOn(target, command, dryRun);
     }
-    auto run = [&](auto* editor) {
-        const bool writable = !editor->isReadOnly();
-        const bool selection = editor->textCursor().hasSelection();
-        bool can = false;
-        switch (command) {
-        case Undo:
-            can = writable && editor->document()->isUndoAvailable();
-            break;
-        case Cut:
-        case Clear:
-            can = writable && selection;
-            break;
-        case Copy:
-            can = selection;
-            break;
-        case Paste:
-            can = writable && editor->canPaste();
-            break;
-        case SelectAll:
-            can = !editor->document()->isEmpty();
-            break;
-        case None:
-            break;
-        }
-        if (can && !dryRun) {
-            switch (command) {
-            case Undo:
-                editor->undo();
-                break;
-            case Cut:
-                editor->cut();
-                break;
-            case Copy:
-                editor->copy();
-                break;
-            case Paste:
-                editor->paste();
-                break;
-            case Clear:
-                editor->textCursor().removeSelectedText();
-                break;
-            case SelectAll:
-                editor->selectAll();
-                break;
-            case None:
-                break;
-            }
-        }
-        return can;
+    auto editor = [&](auto* e) {
+        const EditTarget target{!e->isReadOnly(),
+                                e->document()->isUndoAvailable(),
+                                e->textCursor().hasSelection(),
+                                e->textCursor().hasSelection(),
+                                e->canPaste(),
+                                !e->document()->isEmpty(),
+                                [e] { e->undo(); },
+                                [e] { e->cut(); },
+                                [e] { e->copy(); },
+                                [e] { e->paste(); },
+                                [e] { e->textCursor().removeSelectedText(); },
+                                [e] { e->selectAll(); }};
+        return runOn(target, command, dryRun);
     };
     if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
-        return run(plain);
+        return editor(plain);
     if (auto* rich = qobject_cast<QTextEdit*>(focus))
-        return run(rich);
+        return editor(rich);
     return false;
 }
 

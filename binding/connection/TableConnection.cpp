@@ -662,19 +662,26 @@ bool TableConnection::ColumnValueChanged(const QString& column, const ControlVal
     }
 }
 
-void TableConnection::ConfirmUnsavedChanges(const NoParameters& onContinue, const NoParameters& onCancel) {
+// The confirmation shape both questions share: a beep, the caution icon, and Cancel as the
+// default button. Returns the caption of the button pressed.
+QString TableConnection::askToContinue(const QString& title, const QString& message, const QString& explanation,
+                                       const QString& continueCaption) const {
     platform::Beep();
     platform::MessageDialog dialog;
     dialog.IconType = platform::MessageDialogIcon::Caution;
-    dialog.Title = ConfirmTitle;
-    dialog.Message = ConfirmMessage;
-    dialog.Explanation = ConfirmExplanation;
-    dialog.ActionButton.Caption = ConfirmContinue;
+    dialog.Title = title;
+    dialog.Message = message;
+    dialog.Explanation = explanation;
+    dialog.ActionButton.Caption = continueCaption;
     dialog.ActionButton.Default = false;
     dialog.CancelButton.Caption = ConfirmCancel;
     dialog.CancelButton.Visible = true;
     dialog.CancelButton.Default = true;
-    const QString caption = chosenCaption(dialog, dialog.ShowModal());
+    return chosenCaption(dialog, dialog.ShowModal());
+}
+
+void TableConnection::ConfirmUnsavedChanges(const NoParameters& onContinue, const NoParameters& onCancel) {
+    const QString caption = askToContinue(ConfirmTitle, ConfirmMessage, ConfirmExplanation, ConfirmContinue);
     if (sameText(caption, ConfirmContinue)) {
         if (onContinue)
             onContinue();
@@ -1074,18 +1081,8 @@ TableConnection::SaveOutcome TableConnection::SaveRow() {
 // ---------------------------------------------------------------- deleting
 
 void TableConnection::ConfirmDeleteRow(platform::DesktopWindow* window) {
-    platform::Beep();
-    platform::MessageDialog dialog;
-    dialog.IconType = platform::MessageDialogIcon::Caution;
-    dialog.Title = DeleteConfirmTitle;
-    dialog.Message = DeleteConfirmMessage;
-    dialog.Explanation = DeleteConfirmExplanation;
-    dialog.ActionButton.Caption = DeleteConfirmContinue;
-    dialog.ActionButton.Default = false;
-    dialog.CancelButton.Caption = ConfirmCancel;
-    dialog.CancelButton.Visible = true;
-    dialog.CancelButton.Default = true;
-    const QString caption = chosenCaption(dialog, dialog.ShowModal());
+    const QString caption =
+        askToContinue(DeleteConfirmTitle, DeleteConfirmMessage, DeleteConfirmExplanation, DeleteConfirmContinue);
     if (!sameText(caption, DeleteConfirmContinue))
         return;
     RemoveSelectedRow();

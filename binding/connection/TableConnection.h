@@ -185,6 +185,8 @@ public:
     platform::DesktopSegmentedButton* BoundNavigationButton() const;
 
 private:
+    QString askToContinue(const QString& title, const QString& message, const QString& explanation,
+                          const QString& continueCaption) const;
     // Makes database the connection when it connects; otherwise keeps none (raising nothing).
     bool connectAndKeep(const std::shared_ptr<platform::Database>& database);
     // A control's value as saving writes it and change detection compares it.

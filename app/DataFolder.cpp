@@ -1,6 +1,6 @@
 #include "app/DataFolder.h"
 
-#include "platform/files/SpecialFolder.h"
+#include "platform/files/StandardFolders.h"
 
 namespace TidemarkFiles {
 

@@ -17,7 +17,7 @@
 #include "platform/database/SQLiteDatabase.h"
 #include "platform/files/FolderItem.h"
 #include "platform/files/IOException.h"
-#include "platform/files/SpecialFolder.h"
+#include "platform/files/StandardFolders.h"
 #include "platform/files/TextOutputStream.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Graphics.h"

@@ -1,7 +1,7 @@
 #include "platform/core/RuntimeException.h"
 #include "platform/files/FolderItem.h"
 #include "platform/files/IOException.h"
-#include "platform/files/SpecialFolder.h"
+#include "platform/files/StandardFolders.h"
 #include "platform/files/TextInputStream.h"
 #include "platform/files/TextOutputStream.h"
 #include "support/TempHome.h"

@@ -4,7 +4,8 @@
 
 namespace platform {
 
-// The places the program finds by name.
+// The places the program finds by name: the user's Documents folder and the folder of the files that
+// ship beside the program.
 class SpecialFolder {
 public:
     // The user's Documents folder (QStandardPaths' DocumentsLocation: ~/Documents unless the

@@ -1,4 +1,4 @@
-#include "platform/files/SpecialFolder.h"
+#include "platform/files/StandardFolders.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>

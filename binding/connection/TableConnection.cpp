@@ -131,8 +131,11 @@ void TableConnection::FireOpeningEvent() {
         BindAllControls(window);
     if (m_searchField) {
         m_searchField->UpdateHint();
-        if (m_searchField->ShowAllRowsByDefault)
+        if (m_searchField->ShowAllRowsByDefault) {
+            m_openingSearch = true;
             m_searchField->Search();
+            m_openingSearch = false;
+        }
     }
     if (Opening)
         Opening();
@@ -526,7 +529,13 @@ TableConnection::ControlValue TableConnection::readControlValue(platform::Deskto
     } else if (auto* label = dynamic_cast<Label*>(control)) {
         result.value = label->Text();
     } else if (auto* numberField = dynamic_cast<NumberField*>(control)) {
-        result.value = numberField->ColumnValue();
+        // An untouched field gives back the very value it was shown, so a stored value that
+        // does not read as a number is neither taken for a change nor written over.
+        const QVariant shown = numberField->ShownColumnValue();
+        if (numberField->ShowsColumnValue() && shown.isValid() && !shown.isNull())
+            result.value = shown;
+        else
+            result.value = numberField->ColumnValue();
     } else if (auto* slider = dynamic_cast<Slider*>(control)) {
         result.value = qint64(slider->Value());
     } else if (auto* area = dynamic_cast<TextArea*>(control)) {
@@ -622,7 +631,7 @@ void TableConnection::CheckForRowChange() {
 
 bool TableConnection::CurrentRowChanged() {
     if (m_newRow)
-        return true;
+        return newRowTouched();
     if (!m_currentRow)
         return false; // nothing loaded: nothing can differ
     for (const BoundControlEntry& entry : boundEntries()) {
@@ -633,6 +642,35 @@ bool TableConnection::CurrentRowChanged() {
             return true;
     }
     raiseControlsStateChanged(false);
+    return false;
+}
+
+// A row being entered counts as changed once a control holds anything else than it held when
+// the entry started: a new row nobody has typed into has nothing to lose.
+bool TableConnection::newRowTouched() {
+    for (const auto& [control, start] : std::as_const(m_newRowStartValues)) {
+        if (!control)
+            continue;
+        const ControlValue now = readControlValue(control, [this, control]() {
+            for (const BoundControlEntry& entry : std::as_const(m_boundControls)) {
+                if (entry.control == control)
+                    return int(TableColumnType(entry.Column));
+            }
+            return 0;
+        });
+        if (now.present != start.present || now.isPicture != start.isPicture)
+            return true;
+        if (now.isPicture) {
+            if (now.picture.IsNil() != start.picture.IsNil() ||
+                (!now.picture.IsNil() && !ArePicturesIdentical(now.picture, start.picture)))
+                return true;
+        } else if (now.value.typeId() == QMetaType::QString || start.value.typeId() == QMetaType::QString) {
+            if (now.value.toString() != start.value.toString())
+                return true;
+        } else if (now.value.isNull() != start.value.isNull() || !platform::valuesEqual(now.value, start.value)) {
+            return true;
+        }
+    }
     return false;
 }
 
@@ -769,6 +807,10 @@ void TableConnection::NoRowSelected() {
 void TableConnection::LoadSelectedRow() {
     if (!m_boundListBox)
         return;
+    // The list's first fill selects its first row; a row the user has started entering by
+    // then stays in the form.
+    if (m_openingSearch && m_newRow)
+        return;
     const bool changed = m_editingRow && m_allowCheckForRowChange && CurrentRowChanged();
     if (!changed) {
         LoadSelectedRowContinue();
@@ -855,6 +897,11 @@ void TableConnection::NewRowContinue() {
         SetEntryControlState(entry.control, true);
         SetControlValue(entry.control, QString(), nullptr);
     }
+    m_newRowStartValues.clear();
+    for (const BoundControlEntry& entry : boundEntries())
+        m_newRowStartValues.append({entry.control, readControlValue(entry.control, [this, &entry]() {
+                                        return int(TableColumnType(entry.Column));
+                                    })});
     SetFocusToFirstControl();
     SetButtonEnabledState(m_newButton, false);
     SetButtonEnabledState(m_editButton, true);
@@ -955,8 +1002,11 @@ void TableConnection::backToEditing() {
     try {
         TransactionEnd(false);
     } catch (const DatabaseException& error) {
+        // A database may end the transaction itself when a write fails (SQLite does on a full
+        // disk), so the rollback finds none. Either way no transaction is open now and the
+        // user has already been told why the save failed.
         m_transactionActive = false;
-        platform::MessageBox(QStringLiteral("Error: ") + error.Message);
+        platform::DebugLog(QStringLiteral("BindKit: rollback after a failed save: ") + error.Message);
     }
     for (const BoundControlEntry& entry : boundEntries())
         SetEntryControlState(entry.control, true);
@@ -979,8 +1029,7 @@ qint64 TableConnection::insertedRowKey() {
 
 TableConnection::SaveOutcome TableConnection::SaveRow() {
     std::shared_ptr<platform::DatabaseRow> newRow = m_newRow;
-    std::shared_ptr<platform::RowSet> rows = m_currentRow;
-    if (!newRow && !rows) {
+    if (!newRow && !m_currentRow) {
         m_editingRow = false; // an edit with no row behind it has nothing to save
         return SaveOutcome::Saved;
     }
@@ -1003,6 +1052,33 @@ TableConnection::SaveOutcome TableConnection::SaveRow() {
         return SaveOutcome::NotSaved;
     }
 
+    // The values go into a fresh copy of the row, never into the loaded row: until the save
+    // has happened the loaded row holds what the store holds, so after a failed or refused
+    // save the typed changes still count as changes (leaving the row asks, Undo restores).
+    std::shared_ptr<platform::RowSet> rows;
+    if (!newRow) {
+        try {
+            rows = selectRowByKey(m_primaryKeyValue);
+            rows->EditRow();
+        } catch (const DatabaseException& error) {
+            platform::MessageBox(QStringLiteral("Error: ") + error.Message);
+            backToEditing();
+            return SaveOutcome::NotSaved;
+        }
+    }
+    // An edited row gets only the columns the user changed: a column left alone keeps what the
+    // store holds, even a value this program would not have written.
+    auto userChanged = [this](const QString& column, const ControlValue& value) {
+        try {
+            const QVariant stored = m_currentRow->Column(column).Value();
+            if (value.isPicture && value.picture.IsNil())
+                return stored.isValid() && !stored.isNull(); // a removed picture
+        } catch (const DatabaseException&) {
+            return true; // writing it reports the column
+        }
+        return ColumnValueChanged(column, value);
+    };
+
     for (const BoundControlEntry& entry : entries) {
         platform::DesktopUIControl* control = entry.control;
         control->SetEnabled(false);
@@ -1011,7 +1087,7 @@ TableConnection::SaveOutcome TableConnection::SaveRow() {
                 return int(TableColumnType(entry.Column));
             return rows->ColumnType(int(IndexOf(*rows, entry.Column)));
         });
-        if (value.present)
+        if (value.present && (newRow || userChanged(entry.Column, value)))
             SetColumnValue(newRow.get(), rows.get(), entry.Column, value);
         if (auto* text = dynamic_cast<platform::DesktopTextControl*>(control)) {
             text->SetReadOnly(true);

@@ -237,6 +237,7 @@ private:
     void raiseControlsStateChanged(bool editable);
     QList<BoundControlEntry> boundEntries() const;
     ControlValue readControlValue(platform::DesktopUIControl* control, const std::function<int()>& columnTypeCode);
+    bool newRowTouched();
     std::shared_ptr<platform::RowSet> selectRowByKey(const QVariant& key);
     qint64 insertedRowKey();
     void endEdit();
@@ -275,6 +276,12 @@ private:
     QPointer<SearchField> m_searchField;
     QPointer<Toolbar> m_toolbar;
     QPointer<EditingButton> m_editingButton;
+
+    // The values the controls showed when the row being entered was started: until one
+    // differs, the new row has nothing to lose.
+    QList<QPair<QPointer<platform::DesktopUIControl>, ControlValue>> m_newRowStartValues;
+    // The deferred opening's first search is filling the list.
+    bool m_openingSearch = false;
 
     std::shared_ptr<platform::RowSet> m_rows;
     qint64 m_currentRowIndex = 0;

@@ -68,13 +68,13 @@ QString NumberField::NumericTypeFormat() const {
     return section + QStringLiteral(";\\-") + section;
 }
 
-double NumberField::Number() const {
-    const QLocale locale = numberLocale();
-    const QString separator = locale.decimalPoint();
-    // The locale's own digits and minus sign count like 0-9 and "-" (ShowColumnValue writes
-    // them: "−12" in Swedish, Arabic-Indic digits in Arabic), so a shown value reads back.
+namespace {
+
+// The shown text reduced to digits, minus signs and decimal points. The locale's own digits
+// and minus sign count like 0-9 and "-" (ShowColumnValue writes them: "−12" in Swedish,
+// Arabic-Indic digits in Arabic), so a shown value reads back.
+QString numberCharacters(const QString& text, const QString& separator) {
     QString number;
-    const QString text = Text();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text.at(i);
         if (ch.isDigit())
@@ -84,29 +84,62 @@ double NumberField::Number() const {
         else if (QStringView(text).mid(i).startsWith(separator))
             number += u'.';
     }
+    return number;
+}
+
+} // namespace
+
+double NumberField::Number() const {
+    const QString number = numberCharacters(Text(), numberLocale().decimalPoint());
     if (number.isEmpty())
         return 0;
     return leadingNumber(QLocale::c(), number);
 }
 
+bool NumberField::HasValue() const {
+    const QString number = numberCharacters(Text(), numberLocale().decimalPoint());
+    for (const QChar ch : number) {
+        if (ch.isDigit())
+            return true;
+    }
+    return false;
+}
+
+void NumberField::SetText(const QString& text) {
+    const bool wasSetting = m_settingText;
+    m_settingText = true;
+    TextField::SetText(text);
+    m_settingText = wasSetting;
+}
+
+bool NumberField::ShowsColumnValue() const {
+    return m_hasShownValue && Text() == m_shownText;
+}
+
 void NumberField::ShowColumnValue(const QVariant& value) {
-    if (value.isNull() || !value.isValid()) {
-        SetText(QString());
-        return;
-    }
+    // Recorded first: setting the text tells the connection of the change.
+    m_hasShownValue = false;
+    m_shownValue = value;
+    QString text;
     bool ok = false;
-    double number = value.toDouble(&ok);
-    if (!ok) {
+    double number = value.isNull() || !value.isValid() ? 0 : value.toDouble(&ok);
+    if (value.isNull() || !value.isValid()) {
+        text.clear();
+    } else if (!ok) {
         // Not a number in the program's own form: show what the column holds.
-        SetText(value.toString());
-        return;
+        text = value.toString();
+    } else {
+        if (Type == NumberTypes::Percentage)
+            number *= 100;
+        // Fifteen significant digits drop the noise of the scaling (0.07 * 100), and the
+        // shortest fixed form has no exponent, which Number could not read back.
+        const double rounded = QString::number(number, 'g', 15).toDouble();
+        text = numberLocale().toString(rounded, 'f', QLocale::FloatingPointShortest);
     }
-    if (Type == NumberTypes::Percentage)
-        number *= 100;
-    // Fifteen significant digits drop the noise of the scaling (0.07 * 100), and the shortest
-    // fixed form has no exponent, which Number could not read back.
-    const double rounded = QString::number(number, 'g', 15).toDouble();
-    SetText(numberLocale().toString(rounded, 'f', QLocale::FloatingPointShortest));
+    m_shownText = text;
+    m_hasShownValue = true;
+    SetText(text);
+    m_shownText = Text();
 }
 
 double NumberField::ColumnValue() const {
@@ -137,6 +170,34 @@ bool NumberField::filterKey(const QString& key) {
             return true;
     }
     return false;
+}
+
+QString NumberField::typeableText(const QString& text) const {
+    // Only characters are dropped: what stays is what Number reads (the locale's digits and
+    // minus sign included), so a shown value being edited keeps its form.
+    const QString separator = numberLocale().decimalPoint();
+    QString kept;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch.isDigit() || ch == u'-' || ch == u'\u2212') {
+            kept += ch;
+        } else if (QStringView(text).mid(i).startsWith(separator)) {
+            kept += separator;
+            i += separator.size() - 1;
+        }
+    }
+    return kept;
+}
+
+void NumberField::handleTextChanged() {
+    if (!m_settingText) {
+        const QString kept = typeableText(Text());
+        if (kept != Text()) {
+            SetText(kept); // tells the window and the connection of the kept text
+            return;
+        }
+    }
+    TextField::handleTextChanged();
 }
 
 bool NumberField::handleKeyDown(const QString& key) {

@@ -47,6 +47,17 @@ public:
     // divided by 100 for Percentage.
     void ShowColumnValue(const QVariant& value);
     double ColumnValue() const;
+    // Whether the text is still the one ShowColumnValue put there, and the column value it
+    // showed. Saving writes the column back only when the user changed the text, so a stored
+    // value that does not read as a number survives an edit that did not touch it.
+    bool ShowsColumnValue() const;
+    QVariant ShownColumnValue() const { return m_shownValue; }
+
+    // A text that does not read as a number (no digits at all) is no value.
+    bool HasValue() const override;
+
+    // Sets the text as it is (the text of a stored value is shown unfiltered).
+    void SetText(const QString& text) override;
 
     // The locale numbers are shown and read in: the current default locale.
     static QLocale numberLocale();
@@ -58,6 +69,18 @@ protected:
     bool handleKeyDown(const QString& key) override;
     void handleOpening() override;
     void handleFocusLost() override;
+    // A change that did not come through the key filter (a paste, a drop) keeps only what
+    // typing could have entered.
+    void handleTextChanged() override;
+
+private:
+    // text without the characters the key filter never lets through.
+    QString typeableText(const QString& text) const;
+
+    QVariant m_shownValue;
+    QString m_shownText;
+    bool m_hasShownValue = false;
+    bool m_settingText = false;
 };
 
 } // namespace BindKit

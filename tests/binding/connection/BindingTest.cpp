@@ -159,3 +159,58 @@ TEST(Binding, DeferredOpeningListsEveryRowAndLoadsTheFirst) {
     EXPECT_TRUE(form.segmentEnabled("Edit"));
     EXPECT_FALSE(form.segmentEnabled("Undo"));
 }
+
+// New pressed as soon as the window shows, before the deferred opening has listed the rows:
+// the list's first fill leaves the row being entered in the form and asks nothing.
+TEST(Binding, ARowEnteredBeforeTheDeferredOpeningStaysInTheForm) {
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "typed into" : "untouched");
+        TestStore store(3);
+        TestForm form(store);
+        auto* search = new BindKit::SearchField(form.window, QStringLiteral("SearchReadings"));
+        search->ShowAllRowsByDefault = true;
+        search->SetBounds(250, 320, 200, 24);
+        int openings = 0;
+        form.connection->Opening = [&] { ++openings; };
+        form.window->Show();
+        form.connection->BindAllControls(form.window);
+        form.press("New");
+        if (typed)
+            form.typeInto(form.numReading, "12");
+        ASSERT_EQ(openings, 0) << "the opening came before New";
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return openings > 0; }, 5000));
+        EXPECT_EQ(form.list->RowCount(), 3);
+        EXPECT_TRUE(form.responder.shown.isEmpty());
+        EXPECT_TRUE(form.connection->IsEnteringNewRow());
+        EXPECT_EQ(form.segmentCaption("Edit"), QStringLiteral("Done"));
+        EXPECT_FALSE(form.numReading->ReadOnly());
+        EXPECT_EQ(form.txtMedication->Text(), QString());
+
+        QTest::keyClicks(form.numReading->widget(), "3");
+        form.typeInto(form.txtMedication, "Insulin");
+        form.press("Edit");
+        EXPECT_TRUE(form.responder.shown.isEmpty());
+        EXPECT_EQ(store.contents().last(), typed ? QStringLiteral("123/Insulin") : QStringLiteral("3/Insulin"));
+    }
+}
+
+// A new row nobody has typed into has nothing to lose: leaving it asks nothing.
+TEST(Binding, AnUntouchedNewRowIsLeftWithoutAQuestion) {
+    TestStore store(3);
+    TestForm form(store);
+    form.open();
+    form.press("New");
+    form.clickRow(1);
+    EXPECT_TRUE(form.responder.shown.isEmpty());
+    EXPECT_FALSE(form.connection->IsEnteringNewRow());
+    EXPECT_EQ(form.txtMedication->Text(), QStringLiteral("Med 2"));
+
+    form.press("New");
+    form.typeInto(form.txtMedication, "x");
+    form.responder.dialogAnswers.push_back(platform::MessageDialogButton::Cancel);
+    form.clickRow(2);
+    EXPECT_EQ(form.responder.shown.size(), 1);
+    EXPECT_TRUE(form.connection->IsEnteringNewRow());
+    EXPECT_EQ(form.txtMedication->Text(), QStringLiteral("x"));
+}

@@ -5,6 +5,8 @@
 #include "platform/core/System.h"
 #include "platform/ui/ScriptedDialogResponder.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -110,6 +112,33 @@ TEST(NumberField, TypedKeysAreFiltered) {
     EXPECT_EQ(w.field->Text(), "13");
     EXPECT_FALSE(w.field->filterKey(QString(QChar(9))));
     EXPECT_TRUE(w.field->filterKey(QString(QChar(1))));
+}
+
+TEST(NumberField, PasteKeepsOnlyWhatTheKeysLetThroughAndANonNumberIsNoValue) {
+    kittest::LocaleGuard locale(kUS);
+    const QList<std::pair<QString, QString>> pastes = {
+        {"abc", ""}, {"12 mg/dL", "12"}, {"-4.5e3", "-4.53"}, {"\t98\n", "98"}};
+    for (const auto& [pasted, kept] : pastes) {
+        SCOPED_TRACE(pasted.toStdString());
+        FieldWindow w;
+        w.field->DecimalPlaces = 2;
+        w.window->open();
+        QGuiApplication::clipboard()->setText(pasted);
+        w.input()->setFocus();
+        QTest::keyClick(w.input(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(w.field->Text(), kept);
+        EXPECT_EQ(w.field->HasValue(), !kept.isEmpty());
+    }
+
+    // A text set by the program is shown as it is; without a digit it is no value.
+    FieldWindow w;
+    const QList<std::pair<QString, bool>> texts = {
+        {"abc", false}, {"-", false}, {".", false}, {"1-2", true}, {"0", true}};
+    for (const auto& [text, hasValue] : texts) {
+        w.field->SetText(text);
+        EXPECT_EQ(w.field->Text(), text);
+        EXPECT_EQ(w.field->HasValue(), hasValue) << text.toStdString();
+    }
 }
 
 TEST(NumberField, NumberReadsTheShownText) {

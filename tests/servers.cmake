@@ -1,6 +1,7 @@
 # Throw-away PostgreSQL and MariaDB servers for the tests that need one. A setup test starts
 # them (scripts/dbservers start) before the first such test and a cleanup test stops them
-# after the last; the tests skip, saying why, when a server could not start.
+# after the last; the tests skip, saying why, when a server could not start. Under CI=true a
+# server that could not start fails the setup test, and with it every test that needs it.
 #
 # Every test whose name holds "PostgreSQL", "MariaDB" or "MySQL", in any test program,
 # requires the servers: the names are only known once GoogleTest has listed them, so the
@@ -9,7 +10,7 @@ file(GLOB _server_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/plat
   ${CMAKE_CURRENT_SOURCE_DIR}/tests/platform/database/servers/*.h)
 if(_server_tests)
   add_executable(test_platform_database_servers ${_server_tests})
-  target_link_libraries(test_platform_database_servers PRIVATE tidemark_test_support tidemark_platform)
+  target_link_libraries(test_platform_database_servers PRIVATE tidemark_test_support tidemark_platform tidemark_bindkit)
   gtest_discover_tests(test_platform_database_servers DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
 endif()

@@ -34,6 +34,7 @@
 #include "platform/database/Database.h"
 #include "platform/database/DatabaseException.h"
 #include "platform/database/MySQLCommunityServer.h"
+#include "platform/database/ODBCDatabase.h"
 #include "platform/database/PostgreSQLDatabase.h"
 #include "platform/database/SQLiteDatabase.h"
 #include "platform/files/FolderItem.h"
@@ -1024,6 +1025,8 @@ qint64 TableConnection::insertedRowKey() {
         return mysql->LastInsertedRowID();
     if (auto* sqlite = dynamic_cast<platform::SQLiteDatabase*>(&db))
         return sqlite->LastRowID();
+    if (auto* odbc = dynamic_cast<platform::ODBCDatabase*>(&db))
+        return odbc->LastInsertedRowID();
     return 0;
 }
 

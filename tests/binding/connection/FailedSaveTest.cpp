@@ -6,6 +6,7 @@
 #include "platform/database/RowSet.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace conntest;
 using platform::MessageDialogButton;
@@ -18,6 +19,10 @@ struct FailedSaveCase {
     const char* name;
     Failure failure;
 };
+
+void PrintTo(const FailedSaveCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FailedSave : public ::testing::TestWithParam<FailedSaveCase> {
 protected:

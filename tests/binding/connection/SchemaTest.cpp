@@ -33,6 +33,11 @@ QMap<QString, QString> serverSettings() {
     return settings;
 }
 
+// Under CI a server test that cannot reach its server fails instead of skipping.
+bool serversRequired() {
+    return qEnvironmentVariable("CI").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
 // Connects a connection to the test server of the kind, or says why not.
 QString connectServer(BindKit::TableConnection& connection, BindKit::TableConnection::DatabaseServer kind) {
     const QString prefix =
@@ -105,6 +110,8 @@ TEST(Schema, TableWithoutKeyIsReportedOnEveryLookup) {
 TEST(Schema, PostgreSQLSchemaTableKeyTypesAndNewKey) {
     NameForm form(QStringLiteral("tm_sales.orders"));
     const QString why = connectServer(*form.connection, BindKit::TableConnection::DatabaseServer::PostgreSQL);
+    if (!why.isEmpty() && serversRequired())
+        FAIL() << "PostgreSQL is required under CI=true: " << why.toStdString();
     if (!why.isEmpty())
         GTEST_SKIP() << "PostgreSQL: " << why.toStdString();
     platform::Database& db = *form.connection->Connection;
@@ -128,6 +135,8 @@ TEST(Schema, PostgreSQLSchemaTableKeyTypesAndNewKey) {
 TEST(Schema, MariaDBKeyTypesAndNewKey) {
     NameForm form(QStringLiteral("tm_orders"));
     const QString why = connectServer(*form.connection, BindKit::TableConnection::DatabaseServer::MySQL);
+    if (!why.isEmpty() && serversRequired())
+        FAIL() << "MariaDB is required under CI=true: " << why.toStdString();
     if (!why.isEmpty())
         GTEST_SKIP() << "MariaDB: " << why.toStdString();
     platform::Database& db = *form.connection->Connection;

@@ -17,8 +17,11 @@ class MariaDB : public ::testing::Test {
 protected:
     void SetUp() override {
         settings = testservers::serverSettings(QStringLiteral("MYSQL"));
-        if (!settings.running)
+        if (!settings.running) {
+            if (testservers::serversRequired())
+                FAIL() << "MariaDB is required under CI=true but not available: " << settings.reason.toStdString();
             GTEST_SKIP() << "MariaDB is not available: " << settings.reason.toStdString();
+        }
         db = std::make_shared<MySQLCommunityServer>();
         db->Host = settings.host;
         db->Port = settings.port;

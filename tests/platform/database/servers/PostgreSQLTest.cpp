@@ -17,8 +17,11 @@ class PostgreSQL : public ::testing::Test {
 protected:
     void SetUp() override {
         settings = testservers::serverSettings(QStringLiteral("PG"));
-        if (!settings.running)
+        if (!settings.running) {
+            if (testservers::serversRequired())
+                FAIL() << "PostgreSQL is required under CI=true but not available: " << settings.reason.toStdString();
             GTEST_SKIP() << "PostgreSQL is not available: " << settings.reason.toStdString();
+        }
         db = connect(settings.password);
         schema = QStringLiteral("run_%1").arg(QCoreApplication::applicationPid());
         db->ExecuteSQL(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));

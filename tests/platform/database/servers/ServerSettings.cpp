@@ -46,4 +46,8 @@ ServerSettings serverSettings(const QString& kind) {
     return settings;
 }
 
+bool serversRequired() {
+    return qEnvironmentVariable("CI").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace testservers

@@ -20,4 +20,8 @@ struct ServerSettings {
 // kind is "PG" or "MYSQL".
 ServerSettings serverSettings(const QString& kind);
 
+// Under CI (CI=true) a server that is not running fails its tests instead of skipping them:
+// a run that silently left the servers out would pass without them.
+bool serversRequired();
+
 } // namespace testservers

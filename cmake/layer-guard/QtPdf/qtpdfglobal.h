@@ -1,0 +1,6 @@
+// Stands in for Qt Pdf's own header in front of the include path of the code above platform/
+// (see CMakeLists.txt), so that a path-qualified include of the library fails too.
+#error "Qt Pdf belongs to platform/: above it, use the platform's PDF classes (platform/printing)."
+// A missing header ends the compilation here, before the library's own header goes on to
+// fill the output with errors that follow from the one above.
+#include <tidemark-layer-rule>

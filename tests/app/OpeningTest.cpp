@@ -194,6 +194,42 @@ TEST_F(AppTest, DataFileFillsTheApplicationAndTheMainWindow) {
     }
 }
 
+TEST_F(AppTest, DataFileNameComesBackWholeAsUtf8AtClose) {
+    const QByteArray longName(50000, 'n');
+    const struct {
+        const char* what;
+        QByteArray stored;
+        QString shown;
+        QByteArray written;
+    } cases[] = {
+        {"a long name", longName + "\t7\t3\t1960", QString::fromLatin1(longName), longName + "\t7\t3\t1960"},
+        // Bytes that are not UTF-8 come from an older Windows program: read as Windows-1252.
+        {"Windows-1252", QByteArray("Jos\xe9 \x80\x9f\t7\t3\t1960"), QStringLiteral("Jos\u00e9 \u20ac\u0178"),
+         QStringLiteral("Jos\u00e9 \u20ac\u0178\t7\t3\t1960").toUtf8()},
+        {"UTF-8", QStringLiteral("Jos\u00e9\t7\t3\t1960").toUtf8(), QStringLiteral("Jos\u00e9"),
+         QStringLiteral("Jos\u00e9\t7\t3\t1960").toUtf8()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        closeWindows();
+        responder.clear();
+        writeDataFile(c.stored);
+        makeApp();
+        app->Opening();
+        class Window1* window = Window1();
+        const QString shown = window->txtName->Text();
+        window->Close();
+
+        // Compared whole, reported by length: a 50,000-character mismatch says nothing more.
+        EXPECT_TRUE(shown == c.shown) << shown.size() << " characters shown: " << shown.left(40).toStdString();
+        QFile file(home.dataFolder() + QStringLiteral("/Tidemark.dta"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        EXPECT_TRUE(written == c.written) << written.size() << " bytes written: " << written.left(40).toStdString();
+        EXPECT_TRUE(responder.shown.isEmpty()) << responder.messageBoxTexts().join(' ').toStdString();
+    }
+}
+
 TEST_F(AppTest, UnreadableDataFileIsReportedAndThePruneStillRuns) {
     platform::Clock::setFixedNow(QDateTime(QDate(2024, 6, 15), QTime(12, 0, 0), Qt::UTC));
     {

@@ -373,6 +373,34 @@ TEST_F(MainWindowTest, EditUndoAndDeleteReachListAndStore) {
     EXPECT_FALSE(listColumn(0).contains(shownDate));
 }
 
+TEST_F(MainWindowTest, LongMedicationIsLoadedAndSavedWhole) {
+    // 50,000 characters, stored by another program: shown and kept whole by an edit of the
+    // reading, then replaced by a pasted text of the same length.
+    openWindow({QStringLiteral("'2025-03-01 08:15:00', 110, 'Before', replace(hex(zeroblob(25000)), '0', 'a'), "
+                               "'None', 'No', 'No', 'No'")});
+    const QString stored(50000, QLatin1Char('a'));
+    EXPECT_EQ(w->txtMedication->Text().size(), stored.size());
+
+    pressSegment(3);
+    typeInto(w->numReading, QStringLiteral("150"));
+    pressSegment(3);
+    ASSERT_FALSE(editing());
+    // Compared whole, reported by length: a 50,000-character mismatch says nothing more.
+    auto medications = storeRows(QStringLiteral("Medication"));
+    ASSERT_EQ(medications.size(), 1);
+    EXPECT_EQ(storeRows(QStringLiteral("Reading")), (QList<QStringList>{{QStringLiteral("150")}}));
+    EXPECT_TRUE(medications[0][0] == stored) << medications[0][0].size();
+
+    const QString pasted = QString(49999, QLatin1Char('b')) + QStringLiteral("\u00e9");
+    pressSegment(3);
+    w->txtMedication->SetText(pasted);
+    pressSegment(3);
+    ASSERT_FALSE(editing());
+    medications = storeRows(QStringLiteral("Medication"));
+    EXPECT_TRUE(medications[0][0] == pasted) << medications[0][0].size();
+    EXPECT_TRUE(responder.shown.isEmpty()) << responder.messageBoxTexts().join(u' ').toStdString();
+}
+
 // ---- the editing guard
 
 TEST_F(MainWindowTest, EveryGuardedCommandRefusesWhileAReadingIsEntered) {

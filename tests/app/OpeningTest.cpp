@@ -8,6 +8,7 @@
 #include "platform/ui/DesktopTextField.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 using platform::ScriptedDialogResponder;
 
@@ -41,6 +42,26 @@ TEST_F(AppTest, FirstStartCreatesTheStoreFromTheTemplate) {
     EXPECT_TRUE(app->myDOB.isEmpty());
     EXPECT_TRUE(app->Windows().isEmpty());
     EXPECT_TRUE(app->storeReady());
+}
+
+TEST_F(AppTest, ReadOnlyTemplateGivesAStoreTheUserCanWrite) {
+    // Package managers and read-only media install the template read-only.
+    QTemporaryDir resources;
+    const QString readOnly = resources.filePath(QStringLiteral("Tidemark.sqlite"));
+    ASSERT_TRUE(QFile::copy(testsupport::resourcesDir() + QStringLiteral("/Tidemark.sqlite"), readOnly));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    TidemarkFiles::setResourcesFolderForTesting(platform::FolderItem(resources.path()));
+    makeApp();
+    app->Opening();
+
+    EXPECT_TRUE(responder.shown.isEmpty()) << responder.messageBoxTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(QFile::permissions(home.storePath()) & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(QFile::permissions(readOnly) & QFile::WriteOwner, 0) << "the template is left as it was";
+    platform::SQLiteDatabase db{platform::FolderItem(home.storePath())};
+    db.Connect();
+    addReading(db, QStringLiteral("2025-03-01 08:00:00"), 120);
+    EXPECT_EQ(storedDateTimes(), QStringList{QStringLiteral("2025-03-01 08:00:00")});
 }
 
 TEST_F(AppTest, StartDeletesReadingsOlderThanAYearAndCompactsTheStore) {

@@ -4,6 +4,7 @@
 #include "platform/files/StandardFolders.h"
 #include "platform/files/TextInputStream.h"
 #include "platform/files/TextOutputStream.h"
+#include "support/DiskSyncRecorder.h"
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 using platform::FolderItem;
@@ -129,6 +131,34 @@ TEST(FolderItem, CopyIntoUnwritableFolderKeepsTheOldTarget) {
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(readBytes(target.NativePath()), QByteArray("old"));
     EXPECT_EQ(entries(locked.NativePath()), QStringList{QStringLiteral("backup.sqlite")});
+}
+
+TEST(FolderItem, ReplacedFilesReachTheDiskBeforeTheirNameDoes) {
+    // The backup copy and the data file: each written beside its target, synced, renamed
+    // over the old file, and the folder synced after.
+    QTemporaryDir dir;
+    const FolderItem root(dir.path());
+    const FolderItem source = root.Child(QStringLiteral("Tidemark.sqlite"));
+    writeBytes(source.NativePath(), QByteArray(100000, 's'));
+    const struct {
+        const char* what;
+        FolderItem target;
+        std::function<void(const FolderItem&)> write;
+    } cases[] = {
+        {"copy", root.Child(QStringLiteral("backup.sqlite")), [&](const FolderItem& t) { source.CopyTo(t); }},
+        {"text", root.Child(QStringLiteral("Tidemark.dta")),
+         [](const FolderItem& t) {
+             platform::TextOutputStream::WriteAllAtomically(t, QStringLiteral("Ann\t7\t3\t1960"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(c.target.NativePath(), "old");
+        testsupport::DiskSyncRecorder syncs(c.target.NativePath());
+        c.write(c.target);
+        EXPECT_NE(readBytes(c.target.NativePath()), QByteArray("old"));
+        EXPECT_TRUE(syncs.syncedThenRenamedThenFolderSynced()) << syncs.describe().toStdString();
+    }
 }
 
 TEST(SpecialFolder, DocumentsFollowsHomeAndResourcesLiesBesideTheProgram) {

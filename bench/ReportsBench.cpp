@@ -116,7 +116,7 @@ private:
     QString m_target;
     ReportSource m_source;
     QList<double> m_low, m_high;
-    int64_t m_average = 0;
+    double m_average = 0;
     double m_a1c = 0;
 };
 

@@ -113,13 +113,17 @@ double ReadingStatistics::CalculateA1CFromAverage(double average, const QString&
 }
 
 QString ReadingStatistics::GetA1CCategory(double a1c) {
-    if (a1c < 0)
+    if (!std::isfinite(a1c) || a1c < 0)
         return QStringLiteral("Invalid");
     if (a1c < 5.7)
         return QStringLiteral("Normal");
     if (a1c < 6.5)
         return QStringLiteral("Prediabetes");
     return QStringLiteral("Diabetes");
+}
+
+QString ReadingStatistics::notComputedText() {
+    return QStringLiteral("cannot be computed");
 }
 
 int ReadingStatistics::lowPercentileIndex(int n) {

@@ -29,8 +29,13 @@ public:
     // unit "mmol/l" in any case, in mmol/L; -1 when the average is not positive.
     static double CalculateA1CFromAverage(double average, const QString& unit);
 
-    // "Invalid", "Normal", "Prediabetes" or "Diabetes".
+    // "Invalid", "Normal", "Prediabetes" or "Diabetes". An A1C that could not be computed
+    // (not a finite number) is "Invalid".
     static QString GetA1CCategory(double a1c);
+
+    // What the reports show in place of a figure that cannot be computed: the average of
+    // readings whose sum no double holds (an infinite average), and the A1C from it.
+    static QString notComputedText();
 
     // Fills lowValues and highValues with 24 entries, one per hour of the day: the 15th and
     // 75th percentile reading of that hour over the period, 100 and 120 for an hour without

@@ -24,6 +24,7 @@
 #include "reports/SummaryPage.h"
 #include "reports/window_PDFView.h"
 
+#include <QLocale>
 #include <cmath>
 #include <memory>
 
@@ -148,6 +149,67 @@ bool connect(SQLiteDatabase& db) {
     }
 }
 
+// A whole number held in a double, in full ("100000000000000000000", not "1e+20").
+QString wholeNumberText(double value) {
+    if (!std::isfinite(value))
+        return ReadingStatistics::notComputedText();
+    return QString::number(value, 'f', 0);
+}
+
+// The shortest text that reads back as the same double: 6.9 stays "6.9", -1 stays "-1".
+QString shortestText(double value) {
+    if (!std::isfinite(value))
+        return ReadingStatistics::notComputedText();
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// Integers up to 2^53 are exact in a double, and so in a number cell.
+constexpr qint64 ExactInDouble = qint64(1) << 53;
+
+// The reading cell holds the stored value as it is: a number as a number cell, as long as
+// the cell can hold it exactly, and anything else as the text the store holds. A reading
+// without a value stays an empty cell rather than a reading of 0.
+void writeReading(platform::SheetWriterWorksheet& sheet, int row, const platform::DatabaseColumn& reading,
+                  platform::SheetWriterFormat* format) {
+    const QVariant value = reading.Value();
+    const QString text = reading.StringValue();
+    if (value.isNull() || text.trimmed().isEmpty()) {
+        sheet.SetCellBlank(1, row, format);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: {
+        bool isInteger = false;
+        const qint64 integer = value.toLongLong(&isInteger);
+        if (isInteger && integer <= ExactInDouble && integer >= -ExactInDouble) {
+            sheet.SetCellNumericValue(1, row, double(integer), format);
+            return;
+        }
+        break;
+    }
+    case QMetaType::Double:
+        if (std::isfinite(value.toDouble())) {
+            sheet.SetCellNumericValue(1, row, value.toDouble(), format);
+            return;
+        }
+        break;
+    default: {
+        // A number stored as text by another program.
+        bool isNumber = false;
+        const double number = QLocale::c().toDouble(text.trimmed(), &isNumber);
+        if (isNumber && std::isfinite(number)) {
+            sheet.SetCellNumericValue(1, row, number, format);
+            return;
+        }
+        break;
+    }
+    }
+    sheet.SetCellText(1, row, text, format);
+}
+
 void reportFailed(const ReportReadings& report) {
     MessageBox(QStringLiteral("Error: The report could not be laid out. ") + report.LastError());
 }
@@ -239,8 +301,9 @@ void ReportCommands::ExportToExcel(ReportSource& source) {
         const int days = ReportPeriod::daysForIndex(source.PeriodIndex);
         const ReportPeriod period = ReportPeriod::forDays(days, now);
         const QString store = ReadingStatistics::storePath();
-        // Truncated toward zero, so -1 (no value) stays -1.
-        const auto averageReading = int64_t(std::trunc(ReadingStatistics::GetAverageReading(store, days, now)));
+        // Truncated toward zero, so -1 (no value) stays -1. Kept in the double it comes in:
+        // readings beyond what a 64-bit integer holds would wrap in one.
+        const double averageReading = std::trunc(ReadingStatistics::GetAverageReading(store, days, now));
         if (source.AverageReading)
             *source.AverageReading = averageReading;
 
@@ -285,11 +348,11 @@ void ReportCommands::ExportToExcel(ReportSource& source) {
             sheet->SetCellText(9, 0, QStringLiteral("Name: "), header);
             sheet->SetCellText(10, 0, QStringLiteral("DOB: "), header);
         }
-        sheet->SetCellText(9, 1, QStringLiteral("Averge Glucose: ") + QString::number(averageReading), header);
-        const double calcA1C = ReadingStatistics::CalculateA1CFromAverage(double(averageReading), MgPerDl);
+        sheet->SetCellText(9, 1, QStringLiteral("Averge Glucose: ") + wholeNumberText(averageReading), header);
+        const double calcA1C = ReadingStatistics::CalculateA1CFromAverage(averageReading, MgPerDl);
         if (source.CalcA1C)
             *source.CalcA1C = calcA1C;
-        sheet->SetCellText(9, 2, QStringLiteral("Calculated A1C: ") + QString::number(calcA1C), header);
+        sheet->SetCellText(9, 2, QStringLiteral("Calculated A1C: ") + shortestText(calcA1C), header);
 
         auto rows = db->SelectSQL(ReportPeriod::rowQuery(), {period.lowerBound(), period.upperBound()});
         platform::SheetWriterFormat* data = workbook.AddFormat();
@@ -302,11 +365,7 @@ void ReportCommands::ExportToExcel(ReportSource& source) {
         for (rows->MoveToFirstRow(); !rows->AfterLastRow(); rows->MoveToNextRow()) {
             sheet->SetCellText(0, row, rows->Column(QStringLiteral("DateTime")).StringValue(), data);
             // A reading without a value stays an empty cell rather than a reading of 0.
-            const platform::DatabaseColumn reading = rows->Column(QStringLiteral("Reading"));
-            if (reading.Value().isNull() || reading.StringValue().trimmed().isEmpty())
-                sheet->SetCellBlank(1, row, data);
-            else
-                sheet->SetCellNumericValue(1, row, double(reading.IntegerValue()), data);
+            writeReading(*sheet, row, rows->Column(QStringLiteral("Reading")), data);
             for (int i = 0; i < textColumns.size(); ++i)
                 sheet->SetCellText(2 + i, row, rows->Column(textColumns[i]).StringValue(), data);
             ++row;

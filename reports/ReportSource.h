@@ -27,7 +27,7 @@ struct ReportSource {
     // chart draws, and the average and A1C of the last workbook export. Null: not kept.
     QList<double>* lowValues = nullptr;
     QList<double>* highValues = nullptr;
-    int64_t* AverageReading = nullptr;
+    double* AverageReading = nullptr;
     double* CalcA1C = nullptr;
 
     static ReportSource fromWindow(class Window1& window);

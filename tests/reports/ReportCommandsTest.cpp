@@ -96,7 +96,7 @@ protected:
     ReportSource source;
     QList<bool> busy;
     QList<double> lowValues, highValues;
-    int64_t averageReading = 0;
+    double averageReading = 0;
     double calcA1C = 0;
 };
 
@@ -443,4 +443,77 @@ TEST_F(ReportCommandsTest, WorkbookEndingsWithAMessage) {
     EXPECT_TRUE(QDir(out.path()).isEmpty());
 
     EXPECT_EQ(busy, (QList<bool>{true, false, true, false, true, false, true, false}));
+}
+
+TEST_F(ReportCommandsTest, FiguresBeyondAnIntegerAreNeverWrapped) {
+    // Readings far beyond what a 64-bit integer holds: the figures are computed in the double
+    // the store holds them in. Readings whose sum no double holds have no average to show.
+    const QString beyondDouble = QStringLiteral("1") + QString(308, QLatin1Char('0'));
+    const struct {
+        const char* what;
+        QList<QVariant> values;
+        double cellValue;
+        QString average, a1c, pdfAverage, pdfA1C, category;
+    } cases[] = {
+        {"beyond an integer",
+         {QStringLiteral("99999999999999999999")},
+         1e20,
+         QStringLiteral("100000000000000000000"),
+         QStringLiteral("3484320557491289600"),
+         QStringLiteral("100000000000000000000.0 mg/dL"),
+         QStringLiteral("3484320557491289600.0%"),
+         QStringLiteral("Diabetes")},
+        {"beyond a double's sum",
+         {beyondDouble, beyondDouble},
+         1e308,
+         QStringLiteral("cannot be computed"),
+         QStringLiteral("cannot be computed"),
+         QStringLiteral("cannot be computed"),
+         QStringLiteral("cannot be computed"),
+         QStringLiteral("Invalid")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StoreFixture huge;
+        for (const QVariant& value : c.values)
+            huge.addReadings({reading("2025-03-10 08:00:00", value, "huge")});
+        responder.clear();
+        const QString xlsx = output(QStringLiteral("huge.xlsx"));
+        responder.saveFileAnswers.push_back(xlsx);
+        ReportCommands::ExportToExcel(source);
+        EXPECT_EQ(responder.messageBoxTexts(), QStringList{QStringLiteral("Export completed successfully")});
+        const QJsonObject wb = readWorkbook(xlsx);
+        EXPECT_EQ(cell(wb, "J2")[QStringLiteral("value")].toString().toStdString(),
+                  (QStringLiteral("Averge Glucose: ") + c.average).toStdString());
+        const QString a1c = cell(wb, "J3")[QStringLiteral("value")].toString();
+        if (c.a1c.startsWith(QLatin1Char('c'))) {
+            EXPECT_EQ(a1c.toStdString(), (QStringLiteral("Calculated A1C: ") + c.a1c).toStdString());
+        } else {
+            // (1e20 + 46.7) / 28.7, as near as a double and its shortest text come.
+            ASSERT_TRUE(a1c.startsWith(QStringLiteral("Calculated A1C: ")));
+            EXPECT_NEAR(a1c.mid(16).toDouble() / c.a1c.toDouble(), 1.0, 1e-12) << a1c.toStdString();
+        }
+        for (const char* name : {"B2", "B3"}) {
+            if (QByteArray(name) == "B3" && c.values.size() < 2)
+                continue;
+            EXPECT_DOUBLE_EQ(cell(wb, name)[QStringLiteral("value")].toDouble(), c.cellValue) << name;
+        }
+
+        responder.clear();
+        const QString pdf = output(QStringLiteral("huge.pdf"));
+        responder.saveFileAnswers.push_back(pdf);
+        ReportCommands::ReportToPDF(source);
+        EXPECT_TRUE(responder.messageBoxTexts().isEmpty()) << responder.messageBoxTexts().join("|").toStdString();
+        const QStringList pages = pdfPages(pdf);
+        ASSERT_EQ(pages.size(), 2);
+        const QString summary = QString(pages[1]).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        EXPECT_TRUE(summary.contains(QStringLiteral("Average Reading: ") + c.pdfAverage)) << summary.toStdString();
+        EXPECT_TRUE(summary.contains(QStringLiteral("Category: ") + c.category)) << summary.toStdString();
+        if (c.pdfA1C.startsWith(QLatin1Char('c'))) {
+            EXPECT_TRUE(summary.contains(QStringLiteral("Estimated A1C: ") + c.pdfA1C)) << summary.toStdString();
+        }
+        EXPECT_FALSE(summary.contains(QRegularExpression(QStringLiteral("(^|\\s)-\\d|inf|nan"))))
+            << summary.toStdString();
+        delete window_PDFView();
+    }
 }

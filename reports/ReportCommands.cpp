@@ -1,8 +1,5 @@
 #include "reports/ReportCommands.h"
 
-#include "app/DataFolder.h"
-#include "app/FileTypeGroups.h"
-#include "app/Tidemark.h"
 #include "platform/core/Clock.h"
 #include "platform/core/EventDispatch.h"
 #include "platform/database/DatabaseException.h"
@@ -44,11 +41,6 @@ QString errorMessage(const std::exception& error) {
     return QString::fromUtf8(error.what());
 }
 
-void showDatabaseError(const DatabaseException& error) {
-    MessageBox(QStringLiteral("Database Error: ") + QString::number(error.ErrorNumber) + QStringLiteral("\n\n") +
-               error.Message);
-}
-
 QString dobText(const ReportSource& source) {
     return QStringLiteral("%1/%2/%3").arg(source.DOBDay).arg(source.DOBMonth).arg(source.DOBYear);
 }
@@ -88,6 +80,7 @@ private:
 struct ReportRun {
     QDateTime now;
     QString store;
+    QString name, dob;
     int days = 0;
     double average = -1;
     int count = 0;
@@ -110,15 +103,17 @@ std::unique_ptr<ReportRun> prepareReport(ReportSource& source) {
     run->now = platform::Clock::Now();
     run->days = ReportPeriod::daysForIndex(source.PeriodIndex);
     const ReportPeriod period = ReportPeriod::forDays(run->days, run->now);
-    run->store = ReadingStatistics::storePath();
+    run->store = source.StorePath;
     run->average = ReadingStatistics::GetAverageReadingForDaysWithCount(run->store, run->days, run->count, run->now);
     run->a1c = ReadingStatistics::CalculateA1CFromAverage(run->average, MgPerDl);
 
     // The report's page header shows the name and date of birth as they stand in the window.
-    if (Tidemark* app = App()) {
-        app->myName = source.Name;
-        app->myDOB = dobText(source);
-    }
+    run->name = source.Name;
+    run->dob = dobText(source);
+    if (source.myName)
+        *source.myName = run->name;
+    if (source.myDOB)
+        *source.myDOB = run->dob;
 
     if (run->store.isEmpty() || !FolderItem(run->store).Exists()) {
         MessageBox(QStringLiteral("Database not found."));
@@ -128,7 +123,7 @@ std::unique_ptr<ReportRun> prepareReport(ReportSource& source) {
     try {
         db->Connect();
     } catch (const DatabaseException& error) {
-        showDatabaseError(error);
+        platform::DatabaseErrorBox(error.ErrorNumber, error.Message);
         return nullptr;
     }
     run->db = std::move(db);
@@ -224,14 +219,15 @@ void ReportCommands::PrintReport(ReportSource& source) {
             return;
 
         platform::PrinterSetup setup;
-        const FolderItem settingsFile = TidemarkFiles::resourcesFolder().Child(QStringLiteral("PrinterSetup.txt"));
-        if (settingsFile.Exists())
-            setup.LoadSettingsFile(settingsFile.NativePath());
+        if (!source.PrinterSettingsPath.isEmpty() && FolderItem(source.PrinterSettingsPath).Exists())
+            setup.LoadSettingsFile(source.PrinterSettingsPath);
 
         auto job = platform::PrinterJob::ShowPrinterDialog(setup);
         if (!job)
             return;
         ReportReadings report;
+        report.myName = run->name;
+        report.myDOB = run->dob;
         if (!report.Run(*run->rows, setup)) {
             reportFailed(report);
             return;
@@ -255,7 +251,7 @@ void ReportCommands::ReportToPDF(ReportSource& source) {
             return;
 
         platform::SaveFileDialog dialog;
-        dialog.Filter = {FileTypeGroup3::MyPDF()};
+        dialog.Filter = {source.PDFFileType};
         dialog.SuggestedFileName = QStringLiteral("Tidemark");
         const QString target = dialog.ShowModal();
         if (target.isEmpty())
@@ -266,6 +262,8 @@ void ReportCommands::ReportToPDF(ReportSource& source) {
         pdf.Author = QStringLiteral("Tidemark");
         platform::Graphics& g = pdf.Graphics();
         ReportReadings report;
+        report.myName = run->name;
+        report.myDOB = run->dob;
         // A run that cannot be laid out leaves no file behind: an empty report is no report.
         if (!report.Run(*run->rows, pdf)) {
             reportFailed(report);
@@ -300,7 +298,7 @@ void ReportCommands::ExportToExcel(ReportSource& source) {
         const QDateTime now = platform::Clock::Now();
         const int days = ReportPeriod::daysForIndex(source.PeriodIndex);
         const ReportPeriod period = ReportPeriod::forDays(days, now);
-        const QString store = ReadingStatistics::storePath();
+        const QString store = source.StorePath;
         // Truncated toward zero, so -1 (no value) stays -1. Kept in the double it comes in:
         // readings beyond what a 64-bit integer holds would wrap in one.
         const double averageReading = std::trunc(ReadingStatistics::GetAverageReading(store, days, now));
@@ -308,7 +306,7 @@ void ReportCommands::ExportToExcel(ReportSource& source) {
             *source.AverageReading = averageReading;
 
         platform::SaveFileDialog dialog;
-        dialog.Filter = {FileTypeGroup2::Excel()};
+        dialog.Filter = {source.WorkbookFileType};
         dialog.SuggestedFileName = QStringLiteral("Tidemark.xlsx");
         const QString target = dialog.ShowModal();
         if (target.isEmpty())
@@ -377,19 +375,4 @@ void ReportCommands::ExportToExcel(ReportSource& source) {
     }
     if (db)
         db->Close();
-}
-
-void ReportCommands::PrintReport(class Window1& window) {
-    ReportSource source = ReportSource::fromWindow(window);
-    PrintReport(source);
-}
-
-void ReportCommands::ReportToPDF(class Window1& window) {
-    ReportSource source = ReportSource::fromWindow(window);
-    ReportToPDF(source);
-}
-
-void ReportCommands::ExportToExcel(class Window1& window) {
-    ReportSource source = ReportSource::fromWindow(window);
-    ExportToExcel(source);
 }

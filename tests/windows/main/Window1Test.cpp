@@ -24,12 +24,14 @@
 #include "platform/ui/DesktopTextField.h"
 #include "platform/ui/ScriptedDialogResponder.h"
 #include "support/TempHome.h"
+#include "windows/main/Window1ReportCommands.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -507,6 +509,27 @@ TEST_F(MainWindowTest, ReportButtonsRunForTheWindowAndHideTheOverlay) {
     ASSERT_EQ(responder.shown.size(), 1);
     EXPECT_EQ(responder.shown[0].kind, ScriptedDialogResponder::Shown::SaveFile);
     EXPECT_FALSE(w->CanvasWorking->Visible());
+}
+
+TEST_F(MainWindowTest, ReportSourceCarriesTheWindowAndTheProgramsPlaces) {
+    openWindow();
+    w->txtName->SetText(QStringLiteral("Ann"));
+    w->dteDOB->SetDay(5);
+    w->dteDOB->SetMonth(3);
+    w->dteDOB->SetYear(2000);
+    const ReportSource source = Window1ReportCommands::fromWindow(*w);
+    EXPECT_FALSE(source.Editing);
+    EXPECT_EQ(source.Name, QStringLiteral("Ann"));
+    EXPECT_EQ((QList<int>{source.DOBDay, source.DOBMonth, source.DOBYear}), (QList<int>{5, 3, 2000}));
+    EXPECT_EQ(QFileInfo(source.StorePath).canonicalFilePath(), QFileInfo(home.storePath()).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(QFileInfo(source.PrinterSettingsPath).absolutePath()).canonicalFilePath(),
+              QFileInfo(testsupport::resourcesDir()).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(source.PrinterSettingsPath).fileName(), QStringLiteral("PrinterSetup.txt"));
+    EXPECT_EQ(source.PDFFileType.Name, QStringLiteral("PDF"));
+    EXPECT_EQ(source.WorkbookFileType.Name, QStringLiteral("Excel"));
+    EXPECT_EQ(source.AverageReading, &w->AverageReading);
+    EXPECT_EQ(source.CalcA1C, &w->CalcA1C);
+    EXPECT_EQ(source.lowValues, &w->lowValues());
 }
 
 // ---- backup

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -183,6 +184,21 @@ TEST(TextStreams, WriteThenReadWholeText) {
     in->Close();
     EXPECT_THROW(in->ReadAll(), IOException);
     EXPECT_THROW(out->Write(QStringLiteral("more")), IOException);
+}
+
+TEST(TextStreams, TextThatIsNotUtf8ReadsAsWindows1252) {
+    QStringDecoder windows1252("windows-1252");
+    if (!windows1252.isValid())
+        GTEST_SKIP() << "this Qt has no Windows-1252 codec to compare with";
+    QTemporaryDir dir;
+    const FolderItem file = FolderItem(dir.path()).Child(QStringLiteral("Tidemark.dta"));
+    QByteArray bytes("Jos");
+    for (int byte = 0x80; byte <= 0xFF; ++byte)
+        bytes.append(char(byte));
+    writeBytes(file.NativePath(), bytes);
+    const QString text = platform::TextInputStream::Open(file)->ReadAll();
+    EXPECT_EQ(text, windows1252(bytes));
+    EXPECT_FALSE(text.contains(QChar::ReplacementCharacter));
 }
 
 TEST(TextStreams, OpenErrorsAreIOExceptions) {

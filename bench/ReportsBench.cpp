@@ -9,6 +9,7 @@
 #include "reports/ReportCommands.h"
 #include "reports/ReportSource.h"
 
+#include "platform/core/Clock.h"
 #include "platform/ui/ScriptedDialogResponder.h"
 
 #include <QCoreApplication>
@@ -31,11 +32,13 @@ public:
     void run() override {
         const auto started = std::chrono::steady_clock::now();
         m_count = 0;
-        const double average = ReadingStatistics::GetAverageReadingForDaysWithCount(365, m_count);
+        const double average = ReadingStatistics::GetAverageReadingForDaysWithCount(bench::storePath(), 365, m_count,
+                                                                                    platform::Clock::Now());
         m_a1c = ReadingStatistics::CalculateA1CFromAverage(average, QStringLiteral("mg/dL"));
         m_category = ReadingStatistics::GetA1CCategory(m_a1c);
         const auto averaged = std::chrono::steady_clock::now();
-        m_hourly = ReadingStatistics::GetHourlyDataForButton(365, m_low, m_high);
+        m_hourly =
+            ReadingStatistics::GetHourlyDataForButton(bench::storePath(), 365, platform::Clock::Now(), m_low, m_high);
         parts[QStringLiteral("average")] = std::chrono::duration<double>(averaged - started).count();
         parts[QStringLiteral("hourly")] =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - averaged).count();
@@ -77,6 +80,7 @@ public:
         bench::responder().saveFileAnswers.push_back(m_target);
         m_source = ReportSource();
         m_source.PeriodIndex = OneYear;
+        m_source.StorePath = bench::storePath();
         m_source.Name = QStringLiteral("Ann Example");
         m_source.DOBDay = 7;
         m_source.DOBMonth = 3;
@@ -116,7 +120,7 @@ private:
     QString m_target;
     ReportSource m_source;
     QList<double> m_low, m_high;
-    int64_t m_average = 0;
+    double m_average = 0;
     double m_a1c = 0;
 };
 

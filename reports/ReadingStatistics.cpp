@@ -1,7 +1,5 @@
 #include "reports/ReadingStatistics.h"
 
-#include "app/DataFolder.h"
-#include "platform/core/Clock.h"
 #include "platform/core/DebugLog.h"
 #include "platform/database/DatabaseException.h"
 #include "platform/database/SQLiteDatabase.h"
@@ -34,11 +32,6 @@ std::unique_ptr<SQLiteDatabase> openStore(const QString& store) {
     return db;
 }
 
-void showDatabaseError(const DatabaseException& error) {
-    platform::MessageBox(QStringLiteral("Database Error: ") + QString::number(error.ErrorNumber) +
-                         QStringLiteral("\n\n") + error.Message);
-}
-
 // The average (and count) of the period's readings that have a value, -1 when there is none.
 double averageOver(const QString& store, int days, int* count, const QDateTime& now, const QString& logPrefix) {
     if (count)
@@ -66,7 +59,7 @@ double averageOver(const QString& store, int days, int* count, const QDateTime& 
         db->Close();
         return result;
     } catch (const DatabaseException& error) {
-        showDatabaseError(error);
+        platform::DatabaseErrorBox(error.ErrorNumber, error.Message);
         return -1;
     } catch (const std::exception& error) {
         platform::DebugLog(logPrefix + QString::fromUtf8(error.what()));
@@ -76,25 +69,8 @@ double averageOver(const QString& store, int days, int* count, const QDateTime& 
 
 } // namespace
 
-QString ReadingStatistics::storePath() {
-    try {
-        return TidemarkFiles::storeFile().NativePath();
-    } catch (const platform::RuntimeException&) {
-        // No Documents folder: there is no store to read.
-        return {};
-    }
-}
-
-double ReadingStatistics::GetAverageReading(int days) {
-    return GetAverageReading(storePath(), days, platform::Clock::Now());
-}
-
 double ReadingStatistics::GetAverageReading(const QString& store, int days, const QDateTime& now) {
     return averageOver(store, days, nullptr, now, QStringLiteral("Runtime error in GetAverageReadingForDays: "));
-}
-
-double ReadingStatistics::GetAverageReadingForDaysWithCount(int days, int& count) {
-    return GetAverageReadingForDaysWithCount(storePath(), days, count, platform::Clock::Now());
 }
 
 double ReadingStatistics::GetAverageReadingForDaysWithCount(const QString& store, int days, int& count,
@@ -113,7 +89,7 @@ double ReadingStatistics::CalculateA1CFromAverage(double average, const QString&
 }
 
 QString ReadingStatistics::GetA1CCategory(double a1c) {
-    if (a1c < 0)
+    if (!std::isfinite(a1c) || a1c < 0)
         return QStringLiteral("Invalid");
     if (a1c < 5.7)
         return QStringLiteral("Normal");
@@ -122,16 +98,16 @@ QString ReadingStatistics::GetA1CCategory(double a1c) {
     return QStringLiteral("Diabetes");
 }
 
+QString ReadingStatistics::notComputedText() {
+    return QStringLiteral("cannot be computed");
+}
+
 int ReadingStatistics::lowPercentileIndex(int n) {
     return int(std::max(0.0, std::round(n * 0.15) - 1));
 }
 
 int ReadingStatistics::highPercentileIndex(int n) {
     return int(std::min(double(n - 1), std::round(n * 0.75) - 1));
-}
-
-bool ReadingStatistics::GetHourlyDataForButton(int days, QList<double>& lowValues, QList<double>& highValues) {
-    return GetHourlyDataForButton(storePath(), days, platform::Clock::Now(), lowValues, highValues);
 }
 
 bool ReadingStatistics::GetHourlyDataForButton(const QString& store, int days, const QDateTime& now,

@@ -7,36 +7,34 @@
 // The statistics of the reports over a reporting period of the store: the average reading
 // with and without its count, the estimated A1C and its category, and the hourly 15th and
 // 75th percentiles. Each database statistic opens its own short-lived connection to the
-// store; -1 (and the category "Invalid") means that there is no value.
-//
-// The overloads without a store and a time read the program's store at the current time.
+// store (given by its path, which its caller takes from the program); -1 (and the category
+// "Invalid") means that there is no value.
 class ReadingStatistics {
 public:
-    // The program's store: Tidemark.sqlite in the folder Tidemark under Documents.
-    static QString storePath();
-
     // The average reading of the last days, or -1 when there is none. A database error is
     // shown ("Database Error: ..."), any other error goes to the debug log; both give -1.
-    static double GetAverageReading(int days);
     static double GetAverageReading(const QString& store, int days, const QDateTime& now);
 
     // As GetAverageReading; count receives the number of readings behind the average (0 when
     // there is none).
-    static double GetAverageReadingForDaysWithCount(int days, int& count);
     static double GetAverageReadingForDaysWithCount(const QString& store, int days, int& count, const QDateTime& now);
 
     // The estimated A1C in percent with one decimal, from an average in mg/dL or, with the
     // unit "mmol/l" in any case, in mmol/L; -1 when the average is not positive.
     static double CalculateA1CFromAverage(double average, const QString& unit);
 
-    // "Invalid", "Normal", "Prediabetes" or "Diabetes".
+    // "Invalid", "Normal", "Prediabetes" or "Diabetes". An A1C that could not be computed
+    // (not a finite number) is "Invalid".
     static QString GetA1CCategory(double a1c);
+
+    // What the reports show in place of a figure that cannot be computed: the average of
+    // readings whose sum no double holds (an infinite average), and the A1C from it.
+    static QString notComputedText();
 
     // Fills lowValues and highValues with 24 entries, one per hour of the day: the 15th and
     // 75th percentile reading of that hour over the period, 100 and 120 for an hour without
     // readings. The lists hold 24 entries afterwards even when it fails. False when the store
     // is missing or a database error stopped it; other errors pass to the caller.
-    static bool GetHourlyDataForButton(int days, QList<double>& lowValues, QList<double>& highValues);
     static bool GetHourlyDataForButton(const QString& store, int days, const QDateTime& now, QList<double>& lowValues,
                                        QList<double>& highValues);
 

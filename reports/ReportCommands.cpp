@@ -1,8 +1,5 @@
 #include "reports/ReportCommands.h"
 
-#include "app/DataFolder.h"
-#include "app/FileTypeGroups.h"
-#include "app/Tidemark.h"
 #include "platform/core/Clock.h"
 #include "platform/core/EventDispatch.h"
 #include "platform/database/DatabaseException.h"
@@ -24,6 +21,7 @@
 #include "reports/SummaryPage.h"
 #include "reports/window_PDFView.h"
 
+#include <QLocale>
 #include <cmath>
 #include <memory>
 
@@ -41,11 +39,6 @@ QString errorMessage(const std::exception& error) {
     if (auto* runtime = dynamic_cast<const RuntimeException*>(&error))
         return runtime->Message;
     return QString::fromUtf8(error.what());
-}
-
-void showDatabaseError(const DatabaseException& error) {
-    MessageBox(QStringLiteral("Database Error: ") + QString::number(error.ErrorNumber) + QStringLiteral("\n\n") +
-               error.Message);
 }
 
 QString dobText(const ReportSource& source) {
@@ -87,6 +80,7 @@ private:
 struct ReportRun {
     QDateTime now;
     QString store;
+    QString name, dob;
     int days = 0;
     double average = -1;
     int count = 0;
@@ -109,15 +103,17 @@ std::unique_ptr<ReportRun> prepareReport(ReportSource& source) {
     run->now = platform::Clock::Now();
     run->days = ReportPeriod::daysForIndex(source.PeriodIndex);
     const ReportPeriod period = ReportPeriod::forDays(run->days, run->now);
-    run->store = ReadingStatistics::storePath();
+    run->store = source.StorePath;
     run->average = ReadingStatistics::GetAverageReadingForDaysWithCount(run->store, run->days, run->count, run->now);
     run->a1c = ReadingStatistics::CalculateA1CFromAverage(run->average, MgPerDl);
 
     // The report's page header shows the name and date of birth as they stand in the window.
-    if (Tidemark* app = App()) {
-        app->myName = source.Name;
-        app->myDOB = dobText(source);
-    }
+    run->name = source.Name;
+    run->dob = dobText(source);
+    if (source.myName)
+        *source.myName = run->name;
+    if (source.myDOB)
+        *source.myDOB = run->dob;
 
     if (run->store.isEmpty() || !FolderItem(run->store).Exists()) {
         MessageBox(QStringLiteral("Database not found."));
@@ -127,7 +123,7 @@ std::unique_ptr<ReportRun> prepareReport(ReportSource& source) {
     try {
         db->Connect();
     } catch (const DatabaseException& error) {
-        showDatabaseError(error);
+        platform::DatabaseErrorBox(error.ErrorNumber, error.Message);
         return nullptr;
     }
     run->db = std::move(db);
@@ -148,6 +144,67 @@ bool connect(SQLiteDatabase& db) {
     }
 }
 
+// A whole number held in a double, in full ("100000000000000000000", not "1e+20").
+QString wholeNumberText(double value) {
+    if (!std::isfinite(value))
+        return ReadingStatistics::notComputedText();
+    return QString::number(value, 'f', 0);
+}
+
+// The shortest text that reads back as the same double: 6.9 stays "6.9", -1 stays "-1".
+QString shortestText(double value) {
+    if (!std::isfinite(value))
+        return ReadingStatistics::notComputedText();
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// Integers up to 2^53 are exact in a double, and so in a number cell.
+constexpr qint64 ExactInDouble = qint64(1) << 53;
+
+// The reading cell holds the stored value as it is: a number as a number cell, as long as
+// the cell can hold it exactly, and anything else as the text the store holds. A reading
+// without a value stays an empty cell rather than a reading of 0.
+void writeReading(platform::SheetWriterWorksheet& sheet, int row, const platform::DatabaseColumn& reading,
+                  platform::SheetWriterFormat* format) {
+    const QVariant value = reading.Value();
+    const QString text = reading.StringValue();
+    if (value.isNull() || text.trimmed().isEmpty()) {
+        sheet.SetCellBlank(1, row, format);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: {
+        bool isInteger = false;
+        const qint64 integer = value.toLongLong(&isInteger);
+        if (isInteger && integer <= ExactInDouble && integer >= -ExactInDouble) {
+            sheet.SetCellNumericValue(1, row, double(integer), format);
+            return;
+        }
+        break;
+    }
+    case QMetaType::Double:
+        if (std::isfinite(value.toDouble())) {
+            sheet.SetCellNumericValue(1, row, value.toDouble(), format);
+            return;
+        }
+        break;
+    default: {
+        // A number stored as text by another program.
+        bool isNumber = false;
+        const double number = QLocale::c().toDouble(text.trimmed(), &isNumber);
+        if (isNumber && std::isfinite(number)) {
+            sheet.SetCellNumericValue(1, row, number, format);
+            return;
+        }
+        break;
+    }
+    }
+    sheet.SetCellText(1, row, text, format);
+}
+
 void reportFailed(const ReportReadings& report) {
     MessageBox(QStringLiteral("Error: The report could not be laid out. ") + report.LastError());
 }
@@ -162,14 +219,15 @@ void ReportCommands::PrintReport(ReportSource& source) {
             return;
 
         platform::PrinterSetup setup;
-        const FolderItem settingsFile = TidemarkFiles::resourcesFolder().Child(QStringLiteral("PrinterSetup.txt"));
-        if (settingsFile.Exists())
-            setup.LoadSettingsFile(settingsFile.NativePath());
+        if (!source.PrinterSettingsPath.isEmpty() && FolderItem(source.PrinterSettingsPath).Exists())
+            setup.LoadSettingsFile(source.PrinterSettingsPath);
 
         auto job = platform::PrinterJob::ShowPrinterDialog(setup);
         if (!job)
             return;
         ReportReadings report;
+        report.myName = run->name;
+        report.myDOB = run->dob;
         if (!report.Run(*run->rows, setup)) {
             reportFailed(report);
             return;
@@ -193,7 +251,7 @@ void ReportCommands::ReportToPDF(ReportSource& source) {
             return;
 
         platform::SaveFileDialog dialog;
-        dialog.Filter = {FileTypeGroup3::MyPDF()};
+        dialog.Filter = {source.PDFFileType};
         dialog.SuggestedFileName = QStringLiteral("Tidemark");
         const QString target = dialog.ShowModal();
         if (target.isEmpty())
@@ -204,6 +262,8 @@ void ReportCommands::ReportToPDF(ReportSource& source) {
         pdf.Author = QStringLiteral("Tidemark");
         platform::Graphics& g = pdf.Graphics();
         ReportReadings report;
+        report.myName = run->name;
+        report.myDOB = run->dob;
         // A run that cannot be laid out leaves no file behind: an empty report is no report.
         if (!report.Run(*run->rows, pdf)) {
             reportFailed(report);
@@ -238,14 +298,15 @@ void ReportCommands::ExportToExcel(ReportSource& source) {
         const QDateTime now = platform::Clock::Now();
         const int days = ReportPeriod::daysForIndex(source.PeriodIndex);
         const ReportPeriod period = ReportPeriod::forDays(days, now);
-        const QString store = ReadingStatistics::storePath();
-        // Truncated toward zero, so -1 (no value) stays -1.
-        const auto averageReading = int64_t(std::trunc(ReadingStatistics::GetAverageReading(store, days, now)));
+        const QString store = source.StorePath;
+        // Truncated toward zero, so -1 (no value) stays -1. Kept in the double it comes in:
+        // readings beyond what a 64-bit integer holds would wrap in one.
+        const double averageReading = std::trunc(ReadingStatistics::GetAverageReading(store, days, now));
         if (source.AverageReading)
             *source.AverageReading = averageReading;
 
         platform::SaveFileDialog dialog;
-        dialog.Filter = {FileTypeGroup2::Excel()};
+        dialog.Filter = {source.WorkbookFileType};
         dialog.SuggestedFileName = QStringLiteral("Tidemark.xlsx");
         const QString target = dialog.ShowModal();
         if (target.isEmpty())
@@ -285,11 +346,11 @@ void ReportCommands::ExportToExcel(ReportSource& source) {
             sheet->SetCellText(9, 0, QStringLiteral("Name: "), header);
             sheet->SetCellText(10, 0, QStringLiteral("DOB: "), header);
         }
-        sheet->SetCellText(9, 1, QStringLiteral("Averge Glucose: ") + QString::number(averageReading), header);
-        const double calcA1C = ReadingStatistics::CalculateA1CFromAverage(double(averageReading), MgPerDl);
+        sheet->SetCellText(9, 1, QStringLiteral("Averge Glucose: ") + wholeNumberText(averageReading), header);
+        const double calcA1C = ReadingStatistics::CalculateA1CFromAverage(averageReading, MgPerDl);
         if (source.CalcA1C)
             *source.CalcA1C = calcA1C;
-        sheet->SetCellText(9, 2, QStringLiteral("Calculated A1C: ") + QString::number(calcA1C), header);
+        sheet->SetCellText(9, 2, QStringLiteral("Calculated A1C: ") + shortestText(calcA1C), header);
 
         auto rows = db->SelectSQL(ReportPeriod::rowQuery(), {period.lowerBound(), period.upperBound()});
         platform::SheetWriterFormat* data = workbook.AddFormat();
@@ -302,11 +363,7 @@ void ReportCommands::ExportToExcel(ReportSource& source) {
         for (rows->MoveToFirstRow(); !rows->AfterLastRow(); rows->MoveToNextRow()) {
             sheet->SetCellText(0, row, rows->Column(QStringLiteral("DateTime")).StringValue(), data);
             // A reading without a value stays an empty cell rather than a reading of 0.
-            const platform::DatabaseColumn reading = rows->Column(QStringLiteral("Reading"));
-            if (reading.Value().isNull() || reading.StringValue().trimmed().isEmpty())
-                sheet->SetCellBlank(1, row, data);
-            else
-                sheet->SetCellNumericValue(1, row, double(reading.IntegerValue()), data);
+            writeReading(*sheet, row, rows->Column(QStringLiteral("Reading")), data);
             for (int i = 0; i < textColumns.size(); ++i)
                 sheet->SetCellText(2 + i, row, rows->Column(textColumns[i]).StringValue(), data);
             ++row;
@@ -318,19 +375,4 @@ void ReportCommands::ExportToExcel(ReportSource& source) {
     }
     if (db)
         db->Close();
-}
-
-void ReportCommands::PrintReport(class Window1& window) {
-    ReportSource source = ReportSource::fromWindow(window);
-    PrintReport(source);
-}
-
-void ReportCommands::ReportToPDF(class Window1& window) {
-    ReportSource source = ReportSource::fromWindow(window);
-    ReportToPDF(source);
-}
-
-void ReportCommands::ExportToExcel(class Window1& window) {
-    ReportSource source = ReportSource::fromWindow(window);
-    ExportToExcel(source);
 }

@@ -2,8 +2,6 @@
 
 #include "reports/ReportSource.h"
 
-class Window1;
-
 // The main window's three report commands: the printed report, the PDF report shown in the
 // viewer window, and the workbook export. Each shows the busy overlay while it runs and hides
 // it at every end; an error is shown to the user, never left to escape.
@@ -12,9 +10,4 @@ public:
     static void PrintReport(ReportSource& source);
     static void ReportToPDF(ReportSource& source);
     static void ExportToExcel(ReportSource& source);
-
-    // The same for the window: what its button handlers call.
-    static void PrintReport(class Window1& window);
-    static void ReportToPDF(class Window1& window);
-    static void ExportToExcel(class Window1& window);
 };

@@ -1,6 +1,5 @@
 #include "reports/ReportReadings.h"
 
-#include "app/Tidemark.h"
 #include "platform/graphics/Color.h"
 #include "platform/printing/ReportGroup.h"
 
@@ -182,20 +181,11 @@ ReportReadings::ReportReadings() : Report(Unit::Inches) {
     AddGroup(detailGroup);
 }
 
-namespace {
-QString appName() {
-    return App() ? App()->myName : QString();
-}
-QString appDOB() {
-    return App() ? App()->myDOB : QString();
-}
-} // namespace
-
 void ReportReadings::lblName_BeforePrinting(ReportLabel&) {
-    lblName->Text = appName();
+    lblName->Text = myName;
 }
 
 void ReportReadings::lblDOB_BeforePrinting(ReportLabel&) {
-    // Without a name no date of birth is printed, whatever the application holds.
-    lblDOB->Text = appName().isEmpty() ? QString() : appDOB();
+    // Without a name no date of birth is printed, whatever the date of birth holds.
+    lblDOB->Text = myName.isEmpty() ? QString() : myDOB;
 }

@@ -13,10 +13,15 @@
 // The readings report, in inches: a page header with the title row (title, date of the run,
 // the user's name and date of birth) over the ruled heads of the eight columns; a body band
 // per reading with the eight fields and the table's rules; a page footer with the page number.
-// The name and date of birth are taken from the application object each time they print.
+// The name and date of birth are the ones the report is given: the application's, which the
+// report commands hand on.
 class ReportReadings : public platform::Report {
 public:
     ReportReadings();
+
+    // The user's name and date of birth (day "/" month "/" year) for the page header.
+    QString myName;
+    QString myDOB;
 
     void lblName_BeforePrinting(platform::ReportLabel& label);
     void lblDOB_BeforePrinting(platform::ReportLabel& label);

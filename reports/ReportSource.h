@@ -1,15 +1,15 @@
 #pragma once
 
+#include "platform/ui/FileType.h"
+
 #include <QList>
 #include <QString>
-#include <cstdint>
 #include <functional>
 
-class Window1;
-
 // What a report command reads from the window it runs for, taken when the button is pressed,
-// and where it leaves the values it works out. The window's handlers make one with
-// fromWindow(); tests fill one in by hand.
+// what it needs of the program (its places and file types), and where it leaves the values it
+// works out. The main window makes one from its controls and the application; tests fill one
+// in by hand.
 struct ReportSource {
     // Shows (true) or hides (false) the window's busy overlay.
     std::function<void(bool)> Busy;
@@ -23,12 +23,24 @@ struct ReportSource {
     int DOBMonth = 0;
     int DOBYear = 0;
 
+    // The reading store (Documents/Tidemark/Tidemark.sqlite); empty when there is no
+    // Documents folder, so no store.
+    QString StorePath;
+    // The printer settings a printed report starts from, when that file exists.
+    QString PrinterSettingsPath;
+    // The file types the PDF and workbook save dialogs offer.
+    platform::FileType PDFFileType;
+    platform::FileType WorkbookFileType;
+
     // The window's values the commands write: the hourly 15th and 75th percentiles the summary
     // chart draws, and the average and A1C of the last workbook export. Null: not kept.
     QList<double>* lowValues = nullptr;
     QList<double>* highValues = nullptr;
-    int64_t* AverageReading = nullptr;
+    double* AverageReading = nullptr;
     double* CalcA1C = nullptr;
-
-    static ReportSource fromWindow(class Window1& window);
+    // The application's name and date of birth (day "/" month "/" year), which the print and
+    // PDF commands set to the window's for the run, as the report's page header prints them.
+    // Null: not kept.
+    QString* myName = nullptr;
+    QString* myDOB = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 using platform::Graphics;
@@ -95,7 +96,9 @@ void SummaryPage::AddSummaryPageToDocument(Graphics& g, int days, double average
     g.DrawText(QString::number(count), valueX, y);
     y += 25;
     g.DrawText(QStringLiteral("Average Reading:"), labelX, y);
-    g.DrawText(oneDecimal(average) + QStringLiteral(" mg/dL"), valueX, y);
+    g.DrawText(std::isfinite(average) ? oneDecimal(average) + QStringLiteral(" mg/dL")
+                                      : ReadingStatistics::notComputedText(),
+               valueX, y);
     y += 35;
     const int leftEnd = y;
 
@@ -110,7 +113,8 @@ void SummaryPage::AddSummaryPageToDocument(Graphics& g, int days, double average
     ry += 35;
     g.DrawText(QStringLiteral("Estimated A1C:"), D, ry);
     g.Bold = true;
-    g.DrawText(oneDecimal(a1c) + QStringLiteral("%"), D + 100, ry);
+    g.DrawText(std::isfinite(a1c) ? oneDecimal(a1c) + QStringLiteral("%") : ReadingStatistics::notComputedText(),
+               D + 100, ry);
     g.Bold = false;
     ry += 25;
     g.DrawText(QStringLiteral("Category:"), D, ry);
@@ -176,9 +180,14 @@ void SummaryPage::DrawChartForSummary(Graphics* g, const QString& days) {
     double range = max - min;
     if (range == 0)
         range = 100;
-    min -= range * 0.1;
+    // The spare tenth below never takes the scale under 0 for readings that are not: a
+    // negative figure on the axis of positive readings is a wrong figure.
+    min = min >= 0 ? std::max(0.0, min - range * 0.1) : min - range * 0.1;
     max += range * 0.1;
     const double span = max - min;
+    // Readings so far apart that no double holds their range give no scale to draw on.
+    if (!std::isfinite(span) || span <= 0)
+        return;
     auto yOf = [&](double v) { return plotBottom - ((v - min) / span) * Q; };
 
     // Value grid with its labels.
@@ -187,7 +196,7 @@ void SummaryPage::DrawChartForSummary(Graphics* g, const QString& days) {
         const int y = int(PlotTop + (j * double(Q)) / 5);
         g->DrawLine(Margin, y, plotRight, y);
         g->DrawingColor = Black;
-        g->DrawText(oneDecimal(max - j * span / 5), 2, y - 7);
+        g->DrawText(oneDecimal(max - span * (j / 5.0)), 2, y - 7);
         g->DrawingColor = GridGrey;
     }
 

@@ -1,5 +1,6 @@
 #include "platform/files/FolderItem.h"
 
+#include "platform/files/DiskSync.h"
 #include "platform/files/IOException.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace platform {
@@ -100,7 +102,15 @@ void FolderItem::CopyTo(const FolderItem& destination) const {
     }
     if (!out.flush())
         throw IOException(QStringLiteral("Cannot write %1: %2").arg(target.NativePath(), ioErrorText(out)), EIO);
-    out.setPermissions(in.permissions());
+    if (!syncFileToDisk(out.handle())) {
+        const int code = errno;
+        throw IOException(
+            QStringLiteral("Cannot write %1: %2").arg(target.NativePath(), QString::fromLocal8Bit(std::strerror(code))),
+            code);
+    }
+    // The copy belongs to the user, whatever the source's permissions: a template installed
+    // read-only must not give a store that can never be written.
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     out.close();
     // rename() replaces an existing target in one step on the same file system.
     std::error_code error;
@@ -111,6 +121,7 @@ void FolderItem::CopyTo(const FolderItem& destination) const {
             QStringLiteral("Cannot write %1: %2").arg(target.NativePath(), QString::fromStdString(error.message())),
             error.value());
     out.setAutoRemove(false);
+    syncFolderToDisk(folder.m_path);
 }
 
 void FolderItem::Remove() const {

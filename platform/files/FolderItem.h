@@ -32,7 +32,9 @@ public:
     // Copies this file byte for byte. When destination is an existing folder the copy goes
     // inside it under this item's name; otherwise destination is the new file, and an
     // existing file there is replaced. The copy is written beside the target under a
-    // temporary name and renamed into place, so a failure never leaves a half file.
+    // temporary name, forced to the disk and renamed into place, so neither a failure nor a
+    // power cut leaves a half file. The copy is the user's: readable and writable by its
+    // owner, whatever the source's permissions.
     void CopyTo(const FolderItem& destination) const;
     // Removes the file, or the folder when it is empty.
     void Remove() const;

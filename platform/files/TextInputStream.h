@@ -9,8 +9,8 @@ class QFile;
 
 namespace platform {
 
-// Reads a text file. Text is decoded as UTF-8 (the writer writes UTF-8); no line ends are
-// changed.
+// Reads a text file. Text is decoded as UTF-8 (the writer writes UTF-8), or as Windows-1252
+// when the file is not valid UTF-8; no line ends are changed.
 class TextInputStream {
 public:
     ~TextInputStream();

@@ -1,14 +1,26 @@
 #include "platform/files/TextOutputStream.h"
 
 #include "platform/core/DebugLog.h"
+#include "platform/files/DiskSync.h"
 #include "platform/files/IOException.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
 #include <exception>
 
 namespace platform {
+
+namespace {
+
+// QSaveFile forces the new file to the disk before it renames it over the old one; the
+// rename reaches the disk with the folder.
+void syncFolderOf(const QString& file) {
+    syncFolderToDisk(QFileInfo(file).absolutePath());
+}
+
+} // namespace
 
 TextOutputStream::TextOutputStream(std::unique_ptr<QSaveFile> file)
     : m_file(std::move(file)), m_exceptionsAtStart(std::uncaught_exceptions()) {}
@@ -23,6 +35,8 @@ TextOutputStream::~TextOutputStream() {
     }
     if (!m_file->commit())
         DebugLog(QStringLiteral("Cannot write %1: %2").arg(m_file->fileName(), m_file->errorString()));
+    else
+        syncFolderOf(m_file->fileName());
 }
 
 std::unique_ptr<TextOutputStream> TextOutputStream::Create(const FolderItem& file) {
@@ -57,6 +71,7 @@ void TextOutputStream::Close() {
         return;
     if (!m_file->commit())
         throw IOException(QStringLiteral("Cannot write %1: %2").arg(m_file->fileName(), m_file->errorString()), EIO);
+    syncFolderOf(m_file->fileName());
 }
 
 } // namespace platform

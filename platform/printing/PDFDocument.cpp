@@ -1,12 +1,14 @@
 #include "platform/printing/PDFDocument.h"
 
 #include "platform/core/RuntimeException.h"
+#include "platform/files/DiskSync.h"
 #include "platform/files/FolderItem.h"
 #include "platform/files/IOException.h"
 #include "platform/graphics/Graphics.h"
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFileInfo>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -152,6 +154,9 @@ void PDFDocument::Save(const QString& path) {
         throw IOException(QStringLiteral("Could not write the PDF file %1: %2").arg(path, file.errorString()));
     if (file.write(bytes) != bytes.size() || !file.commit())
         throw IOException(QStringLiteral("Could not write the PDF file %1: %2").arg(path, file.errorString()));
+    // The commit forced the file to the disk before the rename; the rename reaches it with
+    // the folder.
+    syncFolderToDisk(QFileInfo(path).absolutePath());
 }
 
 } // namespace platform

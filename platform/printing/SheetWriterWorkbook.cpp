@@ -1,5 +1,6 @@
 #include "platform/printing/SheetWriterWorkbook.h"
 
+#include "platform/files/DiskSync.h"
 #include "platform/files/FolderItem.h"
 #include "platform/printing/SheetWriterException.h"
 
@@ -87,6 +88,14 @@ void SheetWriterWorkbook::Close() {
         QFile::remove(m_tempPath);
         check(error);
     }
+    // On the disk before its name is, so a power cut leaves the old file or the new one.
+    if (!syncFileToDisk(m_tempPath)) {
+        const int code = errno;
+        QFile::remove(m_tempPath);
+        throw SheetWriterException(
+            QStringLiteral("Error creating output xlsx file: %1").arg(QString::fromLocal8Bit(std::strerror(code))),
+            code);
+    }
     // rename() replaces an existing target in one step, so readers see the old file or the
     // new one, never a part.
     if (std::rename(QFile::encodeName(m_tempPath).constData(), QFile::encodeName(m_path).constData()) != 0) {
@@ -96,6 +105,7 @@ void SheetWriterWorkbook::Close() {
             QStringLiteral("Error creating output xlsx file: %1").arg(QString::fromLocal8Bit(std::strerror(code))),
             code);
     }
+    syncFolderToDisk(QFileInfo(m_path).absolutePath());
 }
 
 } // namespace platform

@@ -5,9 +5,14 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include <limits>
+
 namespace platform {
 
 namespace {
+// What "no limit" (0) sets as QLineEdit's maximum length.
+constexpr int NoLimit = std::numeric_limits<int>::max();
+
 QLineEdit* edit(const DesktopUIControl* control) {
     return static_cast<QLineEdit*>(control->widget());
 }
@@ -16,6 +21,9 @@ QLineEdit* edit(const DesktopUIControl* control) {
 DesktopTextField::DesktopTextField(DesktopWindow* window, const QString& name, DesktopUIControl* parent)
     : DesktopTextControl(window, name, parent) {
     auto* line = new QLineEdit();
+    // Qt cuts text at 32,767 characters unless told otherwise; a field without a limit keeps
+    // whatever is typed or loaded into it.
+    line->setMaxLength(NoLimit);
     QObject::connect(line, &QLineEdit::textChanged, this, [this] { dispatchEvent([this] { handleTextChanged(); }); });
     setWidget(line);
 }
@@ -82,11 +90,11 @@ void DesktopTextField::SetHint(const QString& hint) {
 
 int DesktopTextField::MaximumCharactersAllowed() const {
     const int max = edit(this)->maxLength();
-    return max >= 32767 ? 0 : max;
+    return max == NoLimit ? 0 : max;
 }
 
 void DesktopTextField::SetMaximumCharactersAllowed(int count) {
-    edit(this)->setMaxLength(count > 0 ? count : 32767);
+    edit(this)->setMaxLength(count > 0 ? count : NoLimit);
 }
 
 bool DesktopTextField::Password() const {

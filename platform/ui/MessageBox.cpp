@@ -6,6 +6,10 @@ void MessageBox(const QString& text) {
     DialogResponder::current().showMessageBox(text);
 }
 
+void DatabaseErrorBox(int errorNumber, const QString& message) {
+    MessageBox(QStringLiteral("Database Error: ") + QString::number(errorNumber) + QStringLiteral("\n\n") + message);
+}
+
 MessageDialogButton MessageDialog::ShowModal() const {
     MessageDialogRequest request;
     request.icon = IconType;

@@ -8,6 +8,7 @@
 #include "platform/ui/DesktopTextField.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 using platform::ScriptedDialogResponder;
 
@@ -41,6 +42,26 @@ TEST_F(AppTest, FirstStartCreatesTheStoreFromTheTemplate) {
     EXPECT_TRUE(app->myDOB.isEmpty());
     EXPECT_TRUE(app->Windows().isEmpty());
     EXPECT_TRUE(app->storeReady());
+}
+
+TEST_F(AppTest, ReadOnlyTemplateGivesAStoreTheUserCanWrite) {
+    // Package managers and read-only media install the template read-only.
+    QTemporaryDir resources;
+    const QString readOnly = resources.filePath(QStringLiteral("Tidemark.sqlite"));
+    ASSERT_TRUE(QFile::copy(testsupport::resourcesDir() + QStringLiteral("/Tidemark.sqlite"), readOnly));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    TidemarkFiles::setResourcesFolderForTesting(platform::FolderItem(resources.path()));
+    makeApp();
+    app->Opening();
+
+    EXPECT_TRUE(responder.shown.isEmpty()) << responder.messageBoxTexts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(QFile::permissions(home.storePath()) & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(QFile::permissions(readOnly) & QFile::WriteOwner, 0) << "the template is left as it was";
+    platform::SQLiteDatabase db{platform::FolderItem(home.storePath())};
+    db.Connect();
+    addReading(db, QStringLiteral("2025-03-01 08:00:00"), 120);
+    EXPECT_EQ(storedDateTimes(), QStringList{QStringLiteral("2025-03-01 08:00:00")});
 }
 
 TEST_F(AppTest, StartDeletesReadingsOlderThanAYearAndCompactsTheStore) {
@@ -191,6 +212,42 @@ TEST_F(AppTest, DataFileFillsTheApplicationAndTheMainWindow) {
         EXPECT_EQ(window->dteDOB->Month(), c.month);
         EXPECT_EQ(window->dteDOB->Year(), c.year);
         EXPECT_EQ(app->Windows().size(), 1);
+    }
+}
+
+TEST_F(AppTest, DataFileNameComesBackWholeAsUtf8AtClose) {
+    const QByteArray longName(50000, 'n');
+    const struct {
+        const char* what;
+        QByteArray stored;
+        QString shown;
+        QByteArray written;
+    } cases[] = {
+        {"a long name", longName + "\t7\t3\t1960", QString::fromLatin1(longName), longName + "\t7\t3\t1960"},
+        // Bytes that are not UTF-8 come from an older Windows program: read as Windows-1252.
+        {"Windows-1252", QByteArray("Jos\xe9 \x80\x9f\t7\t3\t1960"), QStringLiteral("Jos\u00e9 \u20ac\u0178"),
+         QStringLiteral("Jos\u00e9 \u20ac\u0178\t7\t3\t1960").toUtf8()},
+        {"UTF-8", QStringLiteral("Jos\u00e9\t7\t3\t1960").toUtf8(), QStringLiteral("Jos\u00e9"),
+         QStringLiteral("Jos\u00e9\t7\t3\t1960").toUtf8()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        closeWindows();
+        responder.clear();
+        writeDataFile(c.stored);
+        makeApp();
+        app->Opening();
+        class Window1* window = Window1();
+        const QString shown = window->txtName->Text();
+        window->Close();
+
+        // Compared whole, reported by length: a 50,000-character mismatch says nothing more.
+        EXPECT_TRUE(shown == c.shown) << shown.size() << " characters shown: " << shown.left(40).toStdString();
+        QFile file(home.dataFolder() + QStringLiteral("/Tidemark.dta"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        EXPECT_TRUE(written == c.written) << written.size() << " bytes written: " << written.left(40).toStdString();
+        EXPECT_TRUE(responder.shown.isEmpty()) << responder.messageBoxTexts().join(' ').toStdString();
     }
 }
 

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdint>
@@ -92,7 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!responder->shown.isEmpty())
         fail("a message was shown", responder->messageBoxTexts().join(QStringLiteral(" | ")));
 
-    const QStringList fields = QString::fromUtf8(bytes).split(QLatin1Char('\t'));
+    // UTF-8, or Windows-1252 (through Qt's own codec) for bytes that are not UTF-8.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        text = QStringDecoder("windows-1252")(bytes);
+    const QStringList fields = text.split(QLatin1Char('\t'));
     if (fields.size() < 4) {
         if (app->myName != unset || app->myDOB != unset || window->txtName->Text() != unset ||
             window->dteDOB->Day() != -77)

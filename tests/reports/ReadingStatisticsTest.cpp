@@ -117,13 +117,6 @@ TEST(ReadingStatistics, AverageAndCountOverThePeriodEdges) {
     EXPECT_DOUBLE_EQ(ReadingStatistics::GetAverageReadingForDaysWithCount(store.storePath(), 30, count, now), 145.0);
     EXPECT_EQ(count, 4);
 
-    // Without a store and time of its own it reads the store under Documents at the clock's now.
-    platform::Clock::setFixedNow(now);
-    count = 0;
-    EXPECT_DOUBLE_EQ(ReadingStatistics::GetAverageReadingForDaysWithCount(30, count), 145.0);
-    EXPECT_EQ(count, 4);
-    platform::Clock::clearFixedNow();
-
     // No period at all.
     count = 7;
     EXPECT_EQ(ReadingStatistics::GetAverageReadingForDaysWithCount(store.storePath(), 0, count, now), -1);

@@ -3,8 +3,6 @@
 // pdftotext, the workbook with python3's openpyxl.
 #include "StoreFixture.h"
 
-#include "app/DataFolder.h"
-#include "app/Tidemark.h"
 #include "platform/core/Clock.h"
 #include "platform/printing/DesktopPDFPreview.h"
 #include "platform/ui/ScriptedDialogResponder.h"
@@ -70,7 +68,13 @@ class ReportCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::Clock::setFixedNow(QDateTime(QDate(2025, 3, 31), QTime(10, 15)));
-        app = std::make_unique<Tidemark>();
+        source.StorePath = store.storePath();
+        source.PDFFileType.Name = QStringLiteral("PDF");
+        source.PDFFileType.Extensions = QStringLiteral(".pdf");
+        source.WorkbookFileType.Name = QStringLiteral("Excel");
+        source.WorkbookFileType.Extensions = QStringLiteral(".xlsx");
+        source.myName = &myName;
+        source.myDOB = &myDOB;
         source.Busy = [this](bool on) { busy.append(on); };
         source.Name = QStringLiteral("Ann Example");
         source.DOBDay = 7;
@@ -81,23 +85,19 @@ protected:
         source.AverageReading = &averageReading;
         source.CalcA1C = &calcA1C;
     }
-    void TearDown() override {
-        TidemarkFiles::setResourcesFolderForTesting({});
-        app.reset();
-        platform::Clock::clearFixedNow();
-    }
+    void TearDown() override { platform::Clock::clearFixedNow(); }
     QString output(const QString& name) const { return out.filePath(name); }
 
     StoreFixture store{knownReadings()};
-    std::unique_ptr<Tidemark> app;
     platform::ScriptedDialogResponder responder;
     platform::ScopedResponder scoped{responder};
     QTemporaryDir out;
     ReportSource source;
     QList<bool> busy;
     QList<double> lowValues, highValues;
-    int64_t averageReading = 0;
+    double averageReading = 0;
     double calcA1C = 0;
+    QString myName, myDOB;
 };
 
 const QList<bool> ShownThenHidden = {true, false};
@@ -117,8 +117,8 @@ TEST_F(ReportCommandsTest, PdfReportHasTheReadingsAndTheSummaryPage) {
     ASSERT_EQ(request.filters.size(), 1);
     EXPECT_EQ(request.filters[0].name, QStringLiteral("PDF"));
     EXPECT_EQ(request.filters[0].extensions, QStringList{QStringLiteral("pdf")});
-    EXPECT_EQ(app->myName, QStringLiteral("Ann Example"));
-    EXPECT_EQ(app->myDOB, QStringLiteral("7/3/1960"));
+    EXPECT_EQ(myName, QStringLiteral("Ann Example"));
+    EXPECT_EQ(myDOB, QStringLiteral("7/3/1960"));
 
     ASSERT_TRUE(QFile::exists(pdf));
     QFile::remove(QStringLiteral(TIDEMARK_BINARY_DIR "/report-review.pdf"));
@@ -201,7 +201,7 @@ TEST_F(ReportCommandsTest, PrintAndPdfEndingsWithAMessage) {
     for (const auto& [name, command] : commands) {
         SCOPED_TRACE(name);
         // Editing: only the refusal; nothing computed, nothing written to the application.
-        app->myName = QStringLiteral("before");
+        myName = QStringLiteral("before");
         source.Editing = true;
         busy.clear();
         responder.clear();
@@ -209,12 +209,13 @@ TEST_F(ReportCommandsTest, PrintAndPdfEndingsWithAMessage) {
         EXPECT_EQ(responder.messageBoxTexts(),
                   QStringList{QStringLiteral("A report can not be done while editing or creating a reading")});
         EXPECT_EQ(responder.shown.size(), 1);
-        EXPECT_EQ(app->myName, QStringLiteral("before"));
+        EXPECT_EQ(myName, QStringLiteral("before"));
         EXPECT_EQ(busy, ShownThenHidden);
         source.Editing = false;
 
         // A period without readings ("1 year" back from 2025-03-31 starts on 2024-03-31).
         StoreFixture empty({reading("2024-03-30 12:00:00", 120)});
+        source.StorePath = empty.storePath();
         source.PeriodIndex = 3;
         busy.clear();
         responder.clear();
@@ -232,7 +233,7 @@ TEST_F(ReportCommandsTest, PrintAndPdfEndingsWithAMessage) {
         command(source);
         EXPECT_EQ(responder.messageBoxTexts(), QStringList{QStringLiteral("Database not found.")});
         EXPECT_EQ(responder.shown.size(), 1);
-        EXPECT_EQ(app->myName, QStringLiteral("Ann Example"));
+        EXPECT_EQ(myName, QStringLiteral("Ann Example"));
         EXPECT_FALSE(QFile::exists(empty.storePath())) << "no empty store is made";
         EXPECT_EQ(busy, ShownThenHidden);
     }
@@ -264,7 +265,7 @@ TEST_F(ReportCommandsTest, FailuresAreShownAndLeaveNoFile) {
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
     settings.write("paper=Custom\nwidth=100\nheight=100\n");
     settings.close();
-    TidemarkFiles::setResourcesFolderForTesting(platform::FolderItem(resources.path()));
+    source.PrinterSettingsPath = settings.fileName();
     responder.printerAnswers.push_back(true);
     responder.printerSetup = [&](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -314,6 +315,7 @@ TEST_F(ReportCommandsTest, WorkbookHoldsThePeriodsReadings) {
     // Nine readings of 153 and one of 152: average 152.9, truncated to 152; the A1C of 152
     // is (152 + 46.7) / 28.7 = 6.92 -> 6.9 (152.9 would give 6.95 -> 7.0).
     StoreFixture averages({reading("2025-03-02 06:00:00", 152, "m0")});
+    source.StorePath = averages.storePath();
     QList<TestReading> more;
     for (int i = 1; i <= 9; ++i)
         more.append(reading(QStringLiteral("2025-03-%1 06:00:00").arg(i + 10, 2, 10, QLatin1Char('0')), 153,
@@ -395,6 +397,7 @@ TEST_F(ReportCommandsTest, WorkbookOfAnEmptyPeriodWithoutAName) {
     source.Name.clear();
     source.PeriodIndex = 1; // 60 days back from 2025-03-31: 2025-01-30
     StoreFixture old({reading("2025-01-29 23:59:59", 140)});
+    source.StorePath = old.storePath();
     const QString xlsx = output(QStringLiteral("empty.xlsx"));
     responder.saveFileAnswers.push_back(xlsx);
     ReportCommands::ExportToExcel(source);
@@ -443,4 +446,78 @@ TEST_F(ReportCommandsTest, WorkbookEndingsWithAMessage) {
     EXPECT_TRUE(QDir(out.path()).isEmpty());
 
     EXPECT_EQ(busy, (QList<bool>{true, false, true, false, true, false, true, false}));
+}
+
+TEST_F(ReportCommandsTest, FiguresBeyondAnIntegerAreNeverWrapped) {
+    // Readings far beyond what a 64-bit integer holds: the figures are computed in the double
+    // the store holds them in. Readings whose sum no double holds have no average to show.
+    const QString beyondDouble = QStringLiteral("1") + QString(308, QLatin1Char('0'));
+    const struct {
+        const char* what;
+        QList<QVariant> values;
+        double cellValue;
+        QString average, a1c, pdfAverage, pdfA1C, category;
+    } cases[] = {
+        {"beyond an integer",
+         {QStringLiteral("99999999999999999999")},
+         1e20,
+         QStringLiteral("100000000000000000000"),
+         QStringLiteral("3484320557491289600"),
+         QStringLiteral("100000000000000000000.0 mg/dL"),
+         QStringLiteral("3484320557491289600.0%"),
+         QStringLiteral("Diabetes")},
+        {"beyond a double's sum",
+         {beyondDouble, beyondDouble},
+         1e308,
+         QStringLiteral("cannot be computed"),
+         QStringLiteral("cannot be computed"),
+         QStringLiteral("cannot be computed"),
+         QStringLiteral("cannot be computed"),
+         QStringLiteral("Invalid")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StoreFixture huge;
+        source.StorePath = huge.storePath();
+        for (const QVariant& value : c.values)
+            huge.addReadings({reading("2025-03-10 08:00:00", value, "huge")});
+        responder.clear();
+        const QString xlsx = output(QStringLiteral("huge.xlsx"));
+        responder.saveFileAnswers.push_back(xlsx);
+        ReportCommands::ExportToExcel(source);
+        EXPECT_EQ(responder.messageBoxTexts(), QStringList{QStringLiteral("Export completed successfully")});
+        const QJsonObject wb = readWorkbook(xlsx);
+        EXPECT_EQ(cell(wb, "J2")[QStringLiteral("value")].toString().toStdString(),
+                  (QStringLiteral("Averge Glucose: ") + c.average).toStdString());
+        const QString a1c = cell(wb, "J3")[QStringLiteral("value")].toString();
+        if (c.a1c.startsWith(QLatin1Char('c'))) {
+            EXPECT_EQ(a1c.toStdString(), (QStringLiteral("Calculated A1C: ") + c.a1c).toStdString());
+        } else {
+            // (1e20 + 46.7) / 28.7, as near as a double and its shortest text come.
+            ASSERT_TRUE(a1c.startsWith(QStringLiteral("Calculated A1C: ")));
+            EXPECT_NEAR(a1c.mid(16).toDouble() / c.a1c.toDouble(), 1.0, 1e-12) << a1c.toStdString();
+        }
+        for (const char* name : {"B2", "B3"}) {
+            if (QByteArray(name) == "B3" && c.values.size() < 2)
+                continue;
+            EXPECT_DOUBLE_EQ(cell(wb, name)[QStringLiteral("value")].toDouble(), c.cellValue) << name;
+        }
+
+        responder.clear();
+        const QString pdf = output(QStringLiteral("huge.pdf"));
+        responder.saveFileAnswers.push_back(pdf);
+        ReportCommands::ReportToPDF(source);
+        EXPECT_TRUE(responder.messageBoxTexts().isEmpty()) << responder.messageBoxTexts().join("|").toStdString();
+        const QStringList pages = pdfPages(pdf);
+        ASSERT_EQ(pages.size(), 2);
+        const QString summary = QString(pages[1]).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        EXPECT_TRUE(summary.contains(QStringLiteral("Average Reading: ") + c.pdfAverage)) << summary.toStdString();
+        EXPECT_TRUE(summary.contains(QStringLiteral("Category: ") + c.category)) << summary.toStdString();
+        if (c.pdfA1C.startsWith(QLatin1Char('c'))) {
+            EXPECT_TRUE(summary.contains(QStringLiteral("Estimated A1C: ") + c.pdfA1C)) << summary.toStdString();
+        }
+        EXPECT_FALSE(summary.contains(QRegularExpression(QStringLiteral("(^|\\s)-\\d|inf|nan"))))
+            << summary.toStdString();
+        delete window_PDFView();
+    }
 }

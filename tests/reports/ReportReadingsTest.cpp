@@ -1,8 +1,7 @@
-// The readings report laid out over a store's rows: title row with the application's name and
-// date of birth, column heads, one band per reading, page footer, and the pages it takes.
+// The readings report laid out over a store's rows: title row with the name and date of
+// birth it is given, column heads, one band per reading, page footer, and the pages it takes.
 #include "StoreFixture.h"
 
-#include "app/Tidemark.h"
 #include "platform/core/Clock.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
@@ -46,21 +45,14 @@ const platform::ReportItem* item(const platform::ReportPage& page, const QString
 
 class ReportReadingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::Clock::setFixedNow(QDateTime(QDate(2025, 3, 31), QTime(10, 15)));
-        app = std::make_unique<Tidemark>();
-    }
-    void TearDown() override {
-        app.reset();
-        platform::Clock::clearFixedNow();
-    }
+    void SetUp() override { platform::Clock::setFixedNow(QDateTime(QDate(2025, 3, 31), QTime(10, 15))); }
+    void TearDown() override { platform::Clock::clearFixedNow(); }
     // Lays the report out on the PDF report's page.
     platform::ReportDocument* run(ReportReadings& report, platform::RowSet& rows) {
         platform::PDFDocument pdf(578, 758);
         EXPECT_TRUE(report.Run(rows, pdf)) << report.LastError().toStdString();
         return report.Document();
     }
-    std::unique_ptr<Tidemark> app;
 };
 
 } // namespace
@@ -69,10 +61,10 @@ TEST_F(ReportReadingsTest, PagesRepeatTheHeaderAndCountInTheFooter) {
     // Page 758 points: header 0.77 in (55.44 pt) and footer 0.6 in (43.2 pt) leave 659.36 pt,
     // room for 39 bands of 0.23 in (16.56 pt); 60 readings take two pages.
     StoreFixture store(readingsOnMarch(60));
-    app->myName = QStringLiteral("Ann Example");
-    app->myDOB = QStringLiteral("7/3/1960");
     auto rows = allRows(store.storePath());
     ReportReadings report;
+    report.myName = QStringLiteral("Ann Example");
+    report.myDOB = QStringLiteral("7/3/1960");
     platform::ReportDocument* doc = run(report, *rows);
     ASSERT_TRUE(doc);
     ASSERT_EQ(doc->PageCount(), 2);
@@ -166,10 +158,10 @@ TEST_F(ReportReadingsTest, DateOfBirthPrintsOnlyWithAName) {
         {"Ann", "", "Ann", ""},
     };
     for (const Case& c : cases) {
-        app->myName = QString::fromUtf8(c.name);
-        app->myDOB = QString::fromUtf8(c.dob);
         auto rows = allRows(store.storePath());
         ReportReadings report;
+        report.myName = QString::fromUtf8(c.name);
+        report.myDOB = QString::fromUtf8(c.dob);
         platform::ReportDocument* doc = run(report, *rows);
         ASSERT_TRUE(doc);
         EXPECT_EQ(item(doc->Page(0), QStringLiteral("lblName"))->text, QString::fromUtf8(c.printedName)) << c.name;

@@ -33,7 +33,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SaveFileDialog.h"
 #include "platform/ui/Segment.h"
-#include "reports/ReportCommands.h"
+#include "windows/main/Window1ReportCommands.h"
 #include "windows/secondary/winAbout.h"
 #include "windows/secondary/winLicense.h"
 #include "windows/secondary/winRestoreInstructions.h"
@@ -121,8 +121,7 @@ template <class F> void guarded(F&& work) {
     try {
         work();
     } catch (const platform::DatabaseException& e) {
-        platform::MessageBox(QStringLiteral("Database Error: ") + QString::number(e.ErrorNumber) +
-                             QStringLiteral("\n\n") + e.Message);
+        platform::DatabaseErrorBox(e.ErrorNumber, e.Message);
     } catch (const platform::IOException& e) {
         platform::MessageBox(QStringLiteral("Error: ") + e.Message);
     } catch (const platform::RuntimeException& e) {
@@ -553,17 +552,17 @@ void Window1::btnRefresh_Pressed(platform::DesktopButton*) {
 
 void Window1::btnPrintReport_Pressed(platform::DesktopCustomButton*) {
     OverlayOff overlay(*this);
-    guarded([this] { ReportCommands::PrintReport(*this); });
+    guarded([this] { Window1ReportCommands::PrintReport(*this); });
 }
 
 void Window1::btnReportToPDF_Pressed(platform::DesktopCustomButton*) {
     OverlayOff overlay(*this);
-    guarded([this] { ReportCommands::ReportToPDF(*this); });
+    guarded([this] { Window1ReportCommands::ReportToPDF(*this); });
 }
 
 void Window1::btnExportToExcel_Pressed(platform::DesktopCustomButton*) {
     OverlayOff overlay(*this);
-    guarded([this] { ReportCommands::ExportToExcel(*this); });
+    guarded([this] { Window1ReportCommands::ExportToExcel(*this); });
 }
 
 void Window1::btnAbout_Pressed(platform::DesktopButton*) {

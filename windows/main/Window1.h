@@ -41,7 +41,7 @@ public:
     ~Window1() override;
 
     // Values of the last spreadsheet export.
-    int64_t AverageReading = 0;
+    double AverageReading = 0;
     double CalcA1C = 0.0;
 
     // Controls, in creation order.

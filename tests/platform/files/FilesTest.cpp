@@ -4,14 +4,17 @@
 #include "platform/files/StandardFolders.h"
 #include "platform/files/TextInputStream.h"
 #include "platform/files/TextOutputStream.h"
+#include "support/DiskSyncRecorder.h"
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 using platform::FolderItem;
@@ -131,6 +134,34 @@ TEST(FolderItem, CopyIntoUnwritableFolderKeepsTheOldTarget) {
     EXPECT_EQ(entries(locked.NativePath()), QStringList{QStringLiteral("backup.sqlite")});
 }
 
+TEST(FolderItem, ReplacedFilesReachTheDiskBeforeTheirNameDoes) {
+    // The backup copy and the data file: each written beside its target, synced, renamed
+    // over the old file, and the folder synced after.
+    QTemporaryDir dir;
+    const FolderItem root(dir.path());
+    const FolderItem source = root.Child(QStringLiteral("Tidemark.sqlite"));
+    writeBytes(source.NativePath(), QByteArray(100000, 's'));
+    const struct {
+        const char* what;
+        FolderItem target;
+        std::function<void(const FolderItem&)> write;
+    } cases[] = {
+        {"copy", root.Child(QStringLiteral("backup.sqlite")), [&](const FolderItem& t) { source.CopyTo(t); }},
+        {"text", root.Child(QStringLiteral("Tidemark.dta")),
+         [](const FolderItem& t) {
+             platform::TextOutputStream::WriteAllAtomically(t, QStringLiteral("Ann\t7\t3\t1960"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(c.target.NativePath(), "old");
+        testsupport::DiskSyncRecorder syncs(c.target.NativePath());
+        c.write(c.target);
+        EXPECT_NE(readBytes(c.target.NativePath()), QByteArray("old"));
+        EXPECT_TRUE(syncs.syncedThenRenamedThenFolderSynced()) << syncs.describe().toStdString();
+    }
+}
+
 TEST(SpecialFolder, DocumentsFollowsHomeAndResourcesLiesBesideTheProgram) {
     testsupport::TempHome home;
     EXPECT_EQ(platform::SpecialFolder::Documents().NativePath(), QDir::toNativeSeparators(home.documents()));
@@ -153,6 +184,21 @@ TEST(TextStreams, WriteThenReadWholeText) {
     in->Close();
     EXPECT_THROW(in->ReadAll(), IOException);
     EXPECT_THROW(out->Write(QStringLiteral("more")), IOException);
+}
+
+TEST(TextStreams, TextThatIsNotUtf8ReadsAsWindows1252) {
+    QStringDecoder windows1252("windows-1252");
+    if (!windows1252.isValid())
+        GTEST_SKIP() << "this Qt has no Windows-1252 codec to compare with";
+    QTemporaryDir dir;
+    const FolderItem file = FolderItem(dir.path()).Child(QStringLiteral("Tidemark.dta"));
+    QByteArray bytes("Jos");
+    for (int byte = 0x80; byte <= 0xFF; ++byte)
+        bytes.append(char(byte));
+    writeBytes(file.NativePath(), bytes);
+    const QString text = platform::TextInputStream::Open(file)->ReadAll();
+    EXPECT_EQ(text, windows1252(bytes));
+    EXPECT_FALSE(text.contains(QChar::ReplacementCharacter));
 }
 
 TEST(TextStreams, OpenErrorsAreIOExceptions) {

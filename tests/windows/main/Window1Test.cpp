@@ -24,12 +24,14 @@
 #include "platform/ui/DesktopTextField.h"
 #include "platform/ui/ScriptedDialogResponder.h"
 #include "support/TempHome.h"
+#include "windows/main/Window1ReportCommands.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -373,6 +375,34 @@ TEST_F(MainWindowTest, EditUndoAndDeleteReachListAndStore) {
     EXPECT_FALSE(listColumn(0).contains(shownDate));
 }
 
+TEST_F(MainWindowTest, LongMedicationIsLoadedAndSavedWhole) {
+    // 50,000 characters, stored by another program: shown and kept whole by an edit of the
+    // reading, then replaced by a pasted text of the same length.
+    openWindow({QStringLiteral("'2025-03-01 08:15:00', 110, 'Before', replace(hex(zeroblob(25000)), '0', 'a'), "
+                               "'None', 'No', 'No', 'No'")});
+    const QString stored(50000, QLatin1Char('a'));
+    EXPECT_EQ(w->txtMedication->Text().size(), stored.size());
+
+    pressSegment(3);
+    typeInto(w->numReading, QStringLiteral("150"));
+    pressSegment(3);
+    ASSERT_FALSE(editing());
+    // Compared whole, reported by length: a 50,000-character mismatch says nothing more.
+    auto medications = storeRows(QStringLiteral("Medication"));
+    ASSERT_EQ(medications.size(), 1);
+    EXPECT_EQ(storeRows(QStringLiteral("Reading")), (QList<QStringList>{{QStringLiteral("150")}}));
+    EXPECT_TRUE(medications[0][0] == stored) << medications[0][0].size();
+
+    const QString pasted = QString(49999, QLatin1Char('b')) + QStringLiteral("\u00e9");
+    pressSegment(3);
+    w->txtMedication->SetText(pasted);
+    pressSegment(3);
+    ASSERT_FALSE(editing());
+    medications = storeRows(QStringLiteral("Medication"));
+    EXPECT_TRUE(medications[0][0] == pasted) << medications[0][0].size();
+    EXPECT_TRUE(responder.shown.isEmpty()) << responder.messageBoxTexts().join(u' ').toStdString();
+}
+
 // ---- the editing guard
 
 TEST_F(MainWindowTest, EveryGuardedCommandRefusesWhileAReadingIsEntered) {
@@ -479,6 +509,27 @@ TEST_F(MainWindowTest, ReportButtonsRunForTheWindowAndHideTheOverlay) {
     ASSERT_EQ(responder.shown.size(), 1);
     EXPECT_EQ(responder.shown[0].kind, ScriptedDialogResponder::Shown::SaveFile);
     EXPECT_FALSE(w->CanvasWorking->Visible());
+}
+
+TEST_F(MainWindowTest, ReportSourceCarriesTheWindowAndTheProgramsPlaces) {
+    openWindow();
+    w->txtName->SetText(QStringLiteral("Ann"));
+    w->dteDOB->SetDay(5);
+    w->dteDOB->SetMonth(3);
+    w->dteDOB->SetYear(2000);
+    const ReportSource source = Window1ReportCommands::fromWindow(*w);
+    EXPECT_FALSE(source.Editing);
+    EXPECT_EQ(source.Name, QStringLiteral("Ann"));
+    EXPECT_EQ((QList<int>{source.DOBDay, source.DOBMonth, source.DOBYear}), (QList<int>{5, 3, 2000}));
+    EXPECT_EQ(QFileInfo(source.StorePath).canonicalFilePath(), QFileInfo(home.storePath()).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(QFileInfo(source.PrinterSettingsPath).absolutePath()).canonicalFilePath(),
+              QFileInfo(testsupport::resourcesDir()).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(source.PrinterSettingsPath).fileName(), QStringLiteral("PrinterSetup.txt"));
+    EXPECT_EQ(source.PDFFileType.Name, QStringLiteral("PDF"));
+    EXPECT_EQ(source.WorkbookFileType.Name, QStringLiteral("Excel"));
+    EXPECT_EQ(source.AverageReading, &w->AverageReading);
+    EXPECT_EQ(source.CalcA1C, &w->CalcA1C);
+    EXPECT_EQ(source.lowValues, &w->lowValues());
 }
 
 // ---- backup

@@ -80,7 +80,7 @@ protected:
         p.drawRect(rect().adjusted(0, 0, -1, -1));
 
         QFont small = font();
-        small.setPixelSize(qMax(8, qMin(cellHeight() - 5, 11)));
+        small.setPixelSize(qBound(8, cellHeight() - 5, 11));
         QFont heading = small;
         heading.setBold(true);
 
@@ -95,13 +95,16 @@ protected:
                    locale().monthName(m_month, QLocale::ShortFormat) + QLatin1Char(' ') + QString::number(m_year));
 
         // Weekday initials, Monday first.
-        p.setFont(small);
+        QFont initials = small;
+        initials.setPixelSize(qMax(7, small.pixelSize() - 2));
+        p.setFont(initials);
         p.setPen(pal.color(group, QPalette::PlaceholderText));
         for (int column = 0; column < 7; ++column) {
             const QRect cell(gridLeft() + column * cellWidth(), headingHeight(), cellWidth(), weekdayHeight());
-            p.drawText(cell, Qt::AlignCenter, locale().dayName(column + 1, QLocale::NarrowFormat));
+            p.drawText(cell, Qt::AlignCenter, locale().dayName(column + 1, QLocale::ShortFormat).left(2));
         }
 
+        p.setFont(small);
         const QDate first(m_year, m_month, 1);
         const QDate today = Clock::Now().date();
         for (int day = 1; day <= first.daysInMonth(); ++day) {
@@ -213,7 +216,7 @@ private:
     int headingHeight() const { return qBound(14, height() / 9, 20); }
     int weekdayHeight() const { return qBound(12, height() / 12, 16); }
     int gridTop() const { return headingHeight() + weekdayHeight(); }
-    int cellHeight() const { return qMax(1, qMin(20, (height() - gridTop() - 1) / 6)); }
+    int cellHeight() const { return qMax(1, (height() - gridTop() - 1) / 6); }
     int arrowWidth() const { return qMax(12, width() / 7); }
 
     QDate m_selected;

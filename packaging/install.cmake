@@ -48,6 +48,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TIDEMARK_VENDOR}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "misc")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
 # The shared libraries the program links (Qt 6, libxlsxwriter, ...) come from dpkg-shlibdeps; the
 # SQLite driver plug-in that Qt loads at run time, and SQLite itself, are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

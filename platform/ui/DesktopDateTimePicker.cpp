@@ -31,10 +31,7 @@ QPalette::ColorGroup groupOf(const QWidget* widget) {
 // a day or the arrow keys choose a day; Page Up and Page Down turn the month.
 class MonthCalendar : public QWidget {
 public:
-    explicit MonthCalendar(QWidget* parent) : QWidget(parent) {
-        setFocusPolicy(Qt::StrongFocus);
-        setAttribute(Qt::WA_OpaquePaintEvent, false);
-    }
+    explicit MonthCalendar(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
 
     std::function<void(const QDate&)> picked;
 
@@ -45,7 +42,8 @@ public:
             return;
         const QDate before = m_selected;
         m_selected = date;
-        if (before.isValid() && before.year() == date.year() && before.month() == date.month()) {
+        const bool sameMonthShown = date.year() == m_year && date.month() == m_month;
+        if (sameMonthShown && before.isValid() && before.year() == m_year && before.month() == m_month) {
             update(dayRect(before).adjusted(-1, -1, 1, 1));
             update(dayRect(date).adjusted(-1, -1, 1, 1));
         } else {

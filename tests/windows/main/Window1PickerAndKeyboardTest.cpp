@@ -82,19 +82,23 @@ protected:
 TEST_F(MainWindowDailyUse, EveryDayOfTheMonthCanBeClickedPastTheLogo) {
     openWindow(QStringLiteral("2026-12-10 08:15:00"));
     pressNew();
-    w->dtpDate->SetSelectedDate(QDateTime(QDate(2026, 12, 1), QTime(9, 30)));
     const QRect logo = control("Canvas1")->widget()->geometry();
-    for (int day = 1; day <= 31; ++day) {
-        const QDate date(2026, 12, day);
-        const QRect cell = w->dtpDate->dayRect(date);
-        ASSERT_FALSE(cell.isEmpty()) << day;
-        EXPECT_FALSE(cell.intersects(logo)) << day;
-        QPoint local;
-        QWidget* hit = topmostAt(cell.center(), &local);
-        ASSERT_NE(hit, nullptr) << day;
-        EXPECT_EQ(hit, w->dtpDate->calendarWidget()) << day;
-        QTest::mouseClick(hit, Qt::LeftButton, {}, local);
-        EXPECT_EQ(w->dtpDate->SelectedDate(), QDateTime(date, QTime(9, 30))) << day;
+    // December 2026 as reported, a February of four whole weeks and a month of six rows.
+    for (const QDate& month : {QDate(2026, 12, 1), QDate(2027, 2, 1), QDate(2026, 8, 1)}) {
+        w->dtpDate->SetSelectedDate(QDateTime(month, QTime(9, 30)));
+        for (int day = 1; day <= month.daysInMonth(); ++day) {
+            const QDate date(month.year(), month.month(), day);
+            SCOPED_TRACE(date.toString(Qt::ISODate).toStdString());
+            const QRect cell = w->dtpDate->dayRect(date);
+            ASSERT_FALSE(cell.isEmpty());
+            EXPECT_FALSE(cell.intersects(logo));
+            QPoint local;
+            QWidget* hit = topmostAt(cell.center(), &local);
+            ASSERT_NE(hit, nullptr);
+            EXPECT_EQ(hit, w->dtpDate->calendarWidget());
+            QTest::mouseClick(hit, Qt::LeftButton, {}, local);
+            EXPECT_EQ(w->dtpDate->SelectedDate(), QDateTime(date, QTime(9, 30)));
+        }
     }
     // The logo covers none of the picker's parts, and the time is set in its own field.
     for (QWidget* part : {w->dtpDate->calendarWidget(), w->dtpDate->clockWidget(), w->dtpDate->timeWidget()})

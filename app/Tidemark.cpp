@@ -58,6 +58,9 @@ Tidemark::Tidemark() {
     LongVersion = QStringLiteral("Valdren Software");
     ShortVersion = QStringLiteral("1.8.0.0");
     PackageInfo = QStringLiteral("Logging tool for finger stick glucose");
+    // The logo at each icon size, built into the program.
+    SetIcon({QStringLiteral(":/icons/tidemark-16.png"), QStringLiteral(":/icons/tidemark-32.png"),
+             QStringLiteral(":/icons/tidemark-48.png"), QStringLiteral(":/icons/tidemark-256.png")});
     SetMenuBar(MainMenuBar());
     installKitPictures();
     Opening = [this] { App_Opening(); };

@@ -371,6 +371,8 @@ def edit_icon():
     return c
 
 
+ICON_SIZES = (16, 32, 48, 256)
+
 PICTURES = {
     "Tidemark100.png": logo,
     "DonatePayPal.png": donate,
@@ -395,13 +397,15 @@ def main():
         out, desktop_icon = sys.argv[1], None
     else:
         out = os.path.join(here, "..", "resources")
-        desktop_icon = os.path.join(here, "..", "packaging", "tidemark.png")
+        desktop_icon = os.path.join(here, "..", "packaging", "icons")
     os.makedirs(out, exist_ok=True)
     for name, draw in PICTURES.items():
         write(os.path.join(out, name), draw())
     if desktop_icon:
-        # the desktop entry's icon: the logo at the size desktops like best
-        write(desktop_icon, logo(256))
+        # the program's icon (window and desktop entry): the logo drawn at each icon size
+        os.makedirs(desktop_icon, exist_ok=True)
+        for size in ICON_SIZES:
+            write(os.path.join(desktop_icon, "tidemark-%d.png" % size), logo(size))
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
 #include "platform/files/StandardFolders.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "platform/core/RuntimeException.h"
@@ -15,7 +17,18 @@ FolderItem SpecialFolder::Documents() {
 }
 
 FolderItem SpecialFolder::Resources() {
-    return FolderItem(QCoreApplication::applicationDirPath() + QStringLiteral("/resources"));
+    return ResourcesOf(QCoreApplication::applicationDirPath(), QCoreApplication::applicationName());
+}
+
+FolderItem SpecialFolder::ResourcesOf(const QString& programFolder, const QString& programName) {
+    const QString beside = programFolder + QStringLiteral("/resources");
+    if (QFileInfo(beside).isDir())
+        return FolderItem(beside);
+    const QString installed = QDir::cleanPath(programFolder + QStringLiteral("/../share/") + programName.toLower() +
+                                              QStringLiteral("/resources"));
+    if (!programName.isEmpty() && QFileInfo(installed).isDir())
+        return FolderItem(installed);
+    return FolderItem(beside);
 }
 
 } // namespace platform

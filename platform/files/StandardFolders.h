@@ -12,8 +12,13 @@ public:
     // user's XDG settings name another). It need not exist yet. Raises NilObjectException when
     // the system names no such place.
     static FolderItem Documents();
-    // The folder "resources" beside the program file.
+    // The folder of the files that ship with the program: "resources" beside the program file (as
+    // the build leaves it), else share/<program name in lower case>/resources beside the program's
+    // folder (as an installation under a prefix lays it out: <prefix>/bin and <prefix>/share).
+    // When neither exists, the first.
     static FolderItem Resources();
+    // The same for a given program folder and program name.
+    static FolderItem ResourcesOf(const QString& programFolder, const QString& programName);
 };
 
 } // namespace platform

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 
 namespace platform {
 
@@ -34,6 +35,13 @@ DesktopApplication* DesktopApplication::instance() {
 
 QString DesktopApplication::Version() const {
     return QStringLiteral("%1.%2.%3").arg(MajorVersion).arg(MinorVersion).arg(BugVersion);
+}
+
+void DesktopApplication::SetIcon(const QStringList& pictureFiles) {
+    QIcon icon;
+    for (const QString& file : pictureFiles)
+        icon.addFile(file);
+    QApplication::setWindowIcon(icon);
 }
 
 QString DesktopApplication::ExecutableName() {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace platform {
@@ -36,6 +37,10 @@ public:
     QString LongVersion;
     QString PackageInfo;
     QString Version() const; // "1.8.0"
+
+    // The program's icon, shown by every window and by the desktop's task switcher: one picture
+    // file per size, all of one image drawn for each size.
+    void SetIcon(const QStringList& pictureFiles);
 
     // The executable's file name as shown to the user ("Tidemark" here, "Tidemark.exe" on
     // Windows), its full native path, and its folder.

@@ -50,6 +50,10 @@ QWidget* DesktopDateControl::partWidget(int part) const {
     return part >= 0 && part < 3 ? m_parts[part] : nullptr;
 }
 
+QList<QWidget*> DesktopDateControl::tabWidgets() const {
+    return {m_parts[0], m_parts[1], m_parts[2]};
+}
+
 void DesktopDateControl::SetDay(qint64 day) {
     setPart(0, day);
 }

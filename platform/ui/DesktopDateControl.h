@@ -27,6 +27,8 @@ public:
 
     // For tests: the editors of the day, month and year (0, 1, 2).
     QWidget* partWidget(int part) const;
+    // As a tab stop the control gives the Tab key to its day, month and year in turn.
+    QList<QWidget*> tabWidgets() const override;
 
 protected:
     virtual void handleDateChanged();

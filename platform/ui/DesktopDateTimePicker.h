@@ -3,19 +3,23 @@
 #include "platform/ui/DesktopUIControl.h"
 
 #include <QDateTime>
+#include <QRect>
 
 namespace platform {
 
-// A date and time chooser. With GraphicalDisplay (the default) it shows a month calendar with a
-// time field under it; otherwise a compact field with a calendar pop-up. DateChanged follows
-// every change of SelectedDate, by the user or by assignment. Controls made with the picker
-// as their parent lie over it.
+// A date and time chooser. With GraphicalDisplay (the default) it shows a compact month calendar
+// in the left third of its rectangle and an analogue clock over a time field in the right third;
+// the middle third is left free for what the window places there (a logo) and covers none of
+// them. Otherwise it is a compact field with a calendar pop-up. DateChanged follows every change
+// of SelectedDate, by the user or by assignment. Controls made with the picker as their parent lie
+// over it.
 class DesktopDateTimePicker : public DesktopUIControl {
     Q_OBJECT
 public:
     enum class DisplayModes { DateAndTime = 0, DateOnly = 1, TimeOnly = 2 };
 
     DesktopDateTimePicker(DesktopWindow* window, const QString& name, DesktopUIControl* parent = nullptr);
+    ~DesktopDateTimePicker() override;
 
     QDateTime SelectedDate() const { return m_value; }
     void SetSelectedDate(const QDateTime& value);
@@ -30,17 +34,24 @@ public:
 
     std::function<void(const QDateTime& value)> DateChanged;
 
-    // For tests: the inner widgets (the calendar is null without graphical display).
+    // For tests: the inner widgets (the calendar and the clock are null without graphical display),
+    // the cell of a day of the month the calendar shows, relative to widget() (empty for a day
+    // not shown), and the first day of that month.
     QWidget* calendarWidget() const;
     QWidget* timeWidget() const;
+    QWidget* clockWidget() const;
+    QRect dayRect(const QDate& date) const;
+    QDate shownMonth() const;
 
     QWidget* childContainer() const override;
+    QList<QWidget*> tabWidgets() const override;
 
 protected:
     virtual void handleDateChanged(const QDateTime& value);
 
 private:
     void rebuild();
+    void layoutParts();
     void showValue();
     void userChanged();
     QDateTime m_value;

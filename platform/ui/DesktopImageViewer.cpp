@@ -7,6 +7,8 @@
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QUrl>
 #include <QWidget>
 
@@ -14,7 +16,8 @@ namespace platform {
 
 class ImageViewerWidget : public QWidget {
 public:
-    explicit ImageViewerWidget(DesktopImageViewer* owner) : m_owner(owner) { setFocusPolicy(Qt::NoFocus); }
+    // A viewer may take the focus by the Tab key (when it is a tab stop), never by a click.
+    explicit ImageViewerWidget(DesktopImageViewer* owner) : m_owner(owner) { setFocusPolicy(Qt::TabFocus); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -29,6 +32,20 @@ protected:
         QRect target(QPoint(0, 0), size);
         target.moveCenter(rect().center());
         p.drawImage(target, image);
+        if (hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = rect();
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+        }
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QWidget::focusOutEvent(event);
+        update();
     }
     void dragEnterEvent(QDragEnterEvent* event) override {
         if (isEnabled() && m_owner->acceptsDrop(*event->mimeData()))

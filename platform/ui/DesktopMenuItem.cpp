@@ -32,7 +32,8 @@ DesktopMenuItem::~DesktopMenuItem() {
 
 void DesktopMenuItem::SetText(const QString& text) {
     m_text = text;
-    m_action->setText(text);
+    // A separator is a line only: styles draw the text of a separator action as a section heading.
+    m_action->setText(IsSeparator() ? QString() : text);
     m_action->setSeparator(IsSeparator());
     if (m_menu)
         m_menu->setTitle(text);

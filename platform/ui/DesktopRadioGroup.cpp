@@ -89,6 +89,7 @@ void DesktopRadioGroup::SetSelectedIndex(int index) {
     if (index == m_selected)
         return;
     m_selected = index;
+    tabStopsChanged();
     DesktopRadioButton* selected = index >= 0 ? m_buttons[index] : nullptr;
     dispatchEvent([&] { handleSelectionChanged(selected); });
 }
@@ -107,6 +108,16 @@ void DesktopRadioGroup::relayout() {
     for (int i = 0; i < Count(); ++i)
         if (QRadioButton* radio = m_buttons[i]->widget())
             radio->setChecked(i == m_selected);
+    tabStopsChanged();
+}
+
+QList<QWidget*> DesktopRadioGroup::tabWidgets() const {
+    if (m_buttons.isEmpty())
+        return {};
+    DesktopRadioButton* stop = m_selected >= 0 ? m_buttons[m_selected] : m_buttons.first();
+    if (QRadioButton* radio = stop->widget())
+        return {radio};
+    return {};
 }
 
 void DesktopRadioGroup::handleSelectionChanged(DesktopRadioButton* button) {

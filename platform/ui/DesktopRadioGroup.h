@@ -40,6 +40,9 @@ public:
     // The newly selected button (nullptr when the selection became none).
     std::function<void(DesktopRadioButton* button)> SelectionChanged;
 
+    // As a tab stop the group is one stop: its selected button, or its first when none is.
+    QList<QWidget*> tabWidgets() const override;
+
 protected:
     virtual void handleSelectionChanged(DesktopRadioButton* button);
 

@@ -72,6 +72,7 @@ bool DesktopTextArea::ReadOnly() const {
 }
 void DesktopTextArea::SetReadOnly(bool readOnly) {
     area(this)->setReadOnly(readOnly);
+    applyColours();
 }
 
 void DesktopTextArea::SetTextAlignment(TextAlignments alignment) {
@@ -142,15 +143,13 @@ void DesktopTextArea::SetHasBorder(bool border) {
 }
 
 void DesktopTextArea::SetBackgroundColor(const QColor& color) {
-    QPalette palette = area(this)->palette();
-    palette.setColor(QPalette::Base, color.isValid() ? color : QApplication::palette(area(this)).color(QPalette::Base));
-    area(this)->setPalette(palette);
+    m_ownBackground = color;
+    applyColours();
 }
 
 void DesktopTextArea::SetTextColor(const QColor& color) {
-    QPalette palette = area(this)->palette();
-    palette.setColor(QPalette::Text, color.isValid() ? color : QApplication::palette(area(this)).color(QPalette::Text));
-    area(this)->setPalette(palette);
+    m_ownText = color;
+    applyColours();
 }
 
 } // namespace platform

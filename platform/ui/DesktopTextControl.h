@@ -33,6 +33,12 @@ public:
 
 protected:
     virtual void handleTextChanged();
+    // The background and text colours set on the control hold while it is enabled and editable.
+    // Disabled, it shows the style's disabled colours; read-only, the style's background of a
+    // field that takes no input (that of a disabled one) under the control's own text colour.
+    void applyColours();
+    QColor m_ownBackground; // invalid: the style's
+    QColor m_ownText;
 };
 
 } // namespace platform

@@ -42,6 +42,7 @@ bool DesktopTextField::ReadOnly() const {
 }
 void DesktopTextField::SetReadOnly(bool readOnly) {
     edit(this)->setReadOnly(readOnly);
+    applyColours();
 }
 
 void DesktopTextField::SetTextAlignment(TextAlignments alignment) {
@@ -112,15 +113,13 @@ void DesktopTextField::SetHasBorder(bool border) {
 }
 
 void DesktopTextField::SetBackgroundColor(const QColor& color) {
-    QPalette palette = edit(this)->palette();
-    palette.setColor(QPalette::Base, color.isValid() ? color : QApplication::palette(edit(this)).color(QPalette::Base));
-    edit(this)->setPalette(palette);
+    m_ownBackground = color;
+    applyColours();
 }
 
 void DesktopTextField::SetTextColor(const QColor& color) {
-    QPalette palette = edit(this)->palette();
-    palette.setColor(QPalette::Text, color.isValid() ? color : QApplication::palette(edit(this)).color(QPalette::Text));
-    edit(this)->setPalette(palette);
+    m_ownText = color;
+    applyColours();
 }
 
 } // namespace platform

@@ -46,6 +46,16 @@ QWidget* DesktopUIControl::childContainer() const {
     return m_widget;
 }
 
+QList<QWidget*> DesktopUIControl::tabWidgets() const {
+    if (!m_widget)
+        return {};
+    return {m_widget->focusProxy() ? m_widget->focusProxy() : m_widget.data()};
+}
+
+void DesktopUIControl::tabStopsChanged() {
+    m_window->tabOrderChanged();
+}
+
 void DesktopUIControl::setWidget(QWidget* widget) {
     m_widget = widget;
     QWidget* parentWidget = m_parent ? m_parent->childContainer() : m_window->contentWidget();
@@ -199,8 +209,12 @@ void DesktopUIControl::SetBackgroundColor(const QColor& color) {
         return;
     QPalette palette = m_widget->palette();
     const QPalette standard = QApplication::palette(m_widget);
-    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
-        palette.setColor(role, color.isValid() ? color : standard.color(role));
+    // A disabled control keeps the style's disabled colours.
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+        for (auto group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, role, color.isValid() ? color : standard.color(group, role));
+        palette.setColor(QPalette::Disabled, role, standard.color(QPalette::Disabled, role));
+    }
     m_widget->setPalette(palette);
     m_widget->setAutoFillBackground(color.isValid());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -108,11 +109,17 @@ public:
     QWidget* widget() const;
     // The widget that children of this control are placed into (by default widget()).
     virtual QWidget* childContainer() const;
+    // The widgets that keyboard tabbing visits, in order, when the control is a tab stop (by
+    // default the widget that takes the control's focus). Every other widget of the control is
+    // passed over by the Tab key.
+    virtual QList<QWidget*> tabWidgets() const;
 
 protected:
     // Each concrete control calls this once from its constructor with the widget it made.
     // The widget is parented into the window (or the parent control) and placed.
     void setWidget(QWidget* widget);
+    // Tells the window that the widgets of tabWidgets() have changed.
+    void tabStopsChanged();
     // Routes keyboard and mouse input of another widget of the control (a viewport, an inner
     // editor) to the control's events as well.
     void watchInput(QWidget* inner);

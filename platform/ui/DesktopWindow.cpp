@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSet>
 #include <QWidget>
 #include <algorithm>
 
@@ -69,6 +70,9 @@ protected:
         else
             QWidget::keyPressEvent(event);
     }
+    // Tab and Backtab from any widget of the window reach here once the widget has no use for
+    // them itself (a time field first moves between its hours and minutes).
+    bool focusNextPrevChild(bool next) override { return m_owner->tabToNext(next); }
     bool event(QEvent* event) override {
         if (event->type() == QEvent::WindowActivate) {
             registry().removeOne(m_owner);
@@ -468,8 +472,24 @@ void DesktopWindow::tabOrderChanged() {
 
 void DesktopWindow::updateTabOrder() {
     // Within each container the tab-stop controls follow their TabIndex (creation order among
-    // equal indexes); a container's own controls follow it directly.
+    // equal indexes); a container's own controls follow it directly. The Tab key visits the
+    // widgets that a tab-stop control names (tabWidgets()), in that order, and passes over every
+    // other widget of every control: the inner parts of a composite control (the buttons of a
+    // radio group, the fields of a date) do not take the focus one by one.
+    QSet<QWidget*> controlWidgets;
+    for (DesktopUIControl* control : std::as_const(m_controls))
+        if (control->widget())
+            controlWidgets.insert(control->widget());
+    auto naturalPolicy = [](QWidget* widget) {
+        QVariant natural = widget->property("platformNaturalFocus");
+        if (!natural.isValid()) {
+            natural = int(widget->focusPolicy());
+            widget->setProperty("platformNaturalFocus", natural);
+        }
+        return Qt::FocusPolicy(natural.toInt());
+    };
     QList<DesktopUIControl*> order;
+    QList<QWidget*> chain;
     std::function<void(DesktopUIControl*)> visit = [&](DesktopUIControl* container) {
         QList<DesktopUIControl*> kids;
         for (DesktopUIControl* control : std::as_const(m_controls))
@@ -478,27 +498,70 @@ void DesktopWindow::updateTabOrder() {
         std::stable_sort(kids.begin(), kids.end(),
                          [](DesktopUIControl* a, DesktopUIControl* b) { return a->TabIndex() < b->TabIndex(); });
         for (DesktopUIControl* control : kids) {
-            QWidget* w = control->widget();
-            QWidget* target = w->focusProxy() ? w->focusProxy() : w;
-            QVariant natural = target->property("platformNaturalFocus");
-            if (!natural.isValid()) {
-                natural = int(target->focusPolicy());
-                target->setProperty("platformNaturalFocus", natural);
+            QWidget* widget = control->widget();
+            // The control's own widgets: those not inside a control placed in it.
+            QList<QWidget*> own{widget};
+            const auto inner = widget->findChildren<QWidget*>();
+            for (QWidget* part : inner) {
+                bool ownPart = true;
+                for (QWidget* up = part; up && up != widget; up = up->parentWidget())
+                    if (controlWidgets.contains(up)) {
+                        ownPart = false;
+                        break;
+                    }
+                if (ownPart)
+                    own.append(part);
             }
-            const auto policy = Qt::FocusPolicy(natural.toInt());
-            if (control->AllowTabStop() && (policy & Qt::TabFocus)) {
-                target->setFocusPolicy(policy);
+            const QList<QWidget*> stops = control->AllowTabStop() ? control->tabWidgets() : QList<QWidget*>{};
+            bool joined = false;
+            for (QWidget* part : std::as_const(own)) {
+                // A widget that passes its focus on (the editor inside a spin box) takes the Tab
+                // key as the widget it passes it to does; Qt hands a policy set on it on to that
+                // widget, so it is left alone.
+                if (part->focusProxy())
+                    continue;
+                const Qt::FocusPolicy policy = naturalPolicy(part);
+                if (stops.contains(part) && (policy & Qt::TabFocus))
+                    part->setFocusPolicy(policy);
+                else
+                    part->setFocusPolicy(Qt::FocusPolicy(policy & ~Qt::TabFocus));
+            }
+            for (QWidget* stop : stops) {
+                if (own.contains(stop) && !stop->focusProxy() && (naturalPolicy(stop) & Qt::TabFocus)) {
+                    chain.append(stop);
+                    joined = true;
+                }
+            }
+            if (joined)
                 order.append(control);
-            } else {
-                target->setFocusPolicy(Qt::FocusPolicy(policy & ~Qt::TabFocus));
-            }
             visit(control);
         }
     };
     visit(nullptr);
     m_tabOrder = order;
-    for (int i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1]->widget(), order[i]->widget());
+    m_tabChain.clear();
+    for (QWidget* stop : std::as_const(chain))
+        m_tabChain.append(stop);
+}
+
+bool DesktopWindow::tabToNext(bool forward) {
+    // The window keeps its own Tab order: Qt's focus chain would also offer the widgets that pass
+    // their focus on to a stop (a picker's frame, a field's container) wherever they were made.
+    QList<QWidget*> usable;
+    for (const QPointer<QWidget>& stop : std::as_const(m_tabChain))
+        if (stop && stop->isEnabled() && stop->isVisibleTo(m_frame) && (stop->focusPolicy() & Qt::TabFocus))
+            usable.append(stop);
+    if (usable.isEmpty())
+        return true; // nothing takes the Tab key: the focus stays
+    QWidget* focus = m_frame->focusWidget();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < usable.size(); ++i)
+        if (focus && (usable[i] == focus || usable[i]->isAncestorOf(focus)))
+            at = i;
+    const qsizetype count = usable.size();
+    const qsizetype target = at < 0 ? (forward ? 0 : count - 1) : (at + (forward ? 1 : count - 1)) % count;
+    usable[target]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 } // namespace platform

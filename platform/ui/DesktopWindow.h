@@ -103,6 +103,7 @@ private:
     void unregisterControl(DesktopUIControl* control);
     void contentResized(int width, int height);
     void updateTabOrder();
+    bool tabToNext(bool forward);
     void tabOrderChanged();
     void closeRequested(bool* accepted);
     void focusMoved(QWidget* from, QWidget* to);
@@ -115,6 +116,8 @@ private:
     QList<DesktopUIControl*> m_controls;
     QList<QObject*> m_objects;
     QList<DesktopUIControl*> m_tabOrder;
+    // The widgets the Tab key visits, in order.
+    QList<QPointer<QWidget>> m_tabChain;
     int m_contentWidth = 300, m_contentHeight = 300;
     // The size the controls are laid out for.
     int m_layoutWidth = 300, m_layoutHeight = 300;

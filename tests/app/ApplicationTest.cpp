@@ -9,7 +9,11 @@
 
 #include "platform/ui/DesktopQuitMenuItem.h"
 
+#include <QApplication>
+#include <QIcon>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 TEST_F(AppTest, ApplicationObjectCarriesTheVersionDataAndTheMenuBar) {
     makeApp();
@@ -24,6 +28,12 @@ TEST_F(AppTest, ApplicationObjectCarriesTheVersionDataAndTheMenuBar) {
     EXPECT_EQ(app->ShortVersion, QStringLiteral("1.8.0.0"));
     EXPECT_EQ(app->PackageInfo, QStringLiteral("Logging tool for finger stick glucose"));
     EXPECT_EQ(app->MenuBar(), MainMenuBar());
+    // The window icon: the logo at each size of the program file's icon group.
+    QList<int> sides;
+    for (const QSize& size : QApplication::windowIcon().availableSizes())
+        sides.append(size.width());
+    std::sort(sides.begin(), sides.end());
+    EXPECT_EQ(sides, (QList<int>{16, 32, 48, 256}));
 }
 
 TEST_F(AppTest, MenuBarHoldsFileEditAndHelpWithTheirItems) {

@@ -226,8 +226,9 @@ protected:
 
     void enterReading(const Reading& r) {
         segment(1); // New
-        // The time editor under the calendar: its hour selected, then hours and minutes typed.
-        at(487, 280);
+        // The time field under the clock, right of the logo: its hour selected, then hours and
+        // minutes typed.
+        at(748, 234);
         x.key(QStringLiteral("Home"));
         x.key(QStringLiteral("shift+Right shift+Right"));
         x.type(QString(r.time).remove(QLatin1Char(':')));

@@ -169,6 +169,23 @@ TEST(SpecialFolder, DocumentsFollowsHomeAndResourcesLiesBesideTheProgram) {
               QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/resources")));
 }
 
+TEST(SpecialFolder, ResourcesOfAnInstalledProgramLieUnderShare) {
+    // <prefix>/bin/Tidemark finds <prefix>/share/tidemark/resources; a resources folder beside
+    // the program (the build's layout) wins; with neither, the place beside the program is named.
+    QTemporaryDir prefix;
+    const QString bin = prefix.path() + QStringLiteral("/bin");
+    const QString installed = prefix.path() + QStringLiteral("/share/tidemark/resources");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const auto resourcesOf = [&] {
+        return platform::SpecialFolder::ResourcesOf(bin, QStringLiteral("Tidemark")).NativePath();
+    };
+    EXPECT_EQ(resourcesOf(), QDir::toNativeSeparators(bin + QStringLiteral("/resources")));
+    ASSERT_TRUE(QDir().mkpath(installed));
+    EXPECT_EQ(resourcesOf(), QDir::toNativeSeparators(installed));
+    ASSERT_TRUE(QDir().mkpath(bin + QStringLiteral("/resources")));
+    EXPECT_EQ(resourcesOf(), QDir::toNativeSeparators(bin + QStringLiteral("/resources")));
+}
+
 TEST(TextStreams, WriteThenReadWholeText) {
     QTemporaryDir dir;
     const FolderItem file = FolderItem(dir.path()).Child(QStringLiteral("Tidemark.dta"));

@@ -17,7 +17,6 @@
 #include "platform/ui/DesktopToolbarButton.h"
 #include "platform/ui/SaveFileDialog.h"
 
-#include <QCalendarWidget>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTimeEdit>
@@ -142,11 +141,14 @@ TEST_F(UiTest, DateTimePickerReportsAssignedAndPickedDates) {
     show();
     // The user picks a day in the calendar and a time in the time field; the seconds,
     // which the field does not show, stay.
-    static_cast<QCalendarWidget*>(picker->calendarWidget())->setSelectedDate(QDate(2024, 3, 4));
+    QTest::keyClick(picker->calendarWidget(), Qt::Key_PageDown); // to 29 March
+    EXPECT_EQ(picker->shownMonth(), QDate(2024, 3, 1));
+    QWidget* calendar = picker->calendarWidget();
+    QTest::mouseClick(calendar, Qt::LeftButton, {}, picker->dayRect(QDate(2024, 3, 4)).center() - calendar->pos());
     EXPECT_EQ(picker->SelectedDate(), QDateTime(QDate(2024, 3, 4), QTime(23, 59, 5)));
     static_cast<QTimeEdit*>(picker->timeWidget())->setTime(QTime(7, 15));
     EXPECT_EQ(picker->SelectedDate(), QDateTime(QDate(2024, 3, 4), QTime(7, 15, 5)));
-    EXPECT_EQ(changes.size(), 3);
+    EXPECT_EQ(changes.size(), 4);
 
     // Controls made inside the picker lie over it, also after it rebuilds its parts.
     auto* overlay = new DesktopCanvas(window, QStringLiteral("CanvasWorking"), picker);

@@ -321,6 +321,9 @@ TEST_F(UiTest, EditMenuItemsActOnTheFocusedTextField) {
     DesktopMenuItem* paste = item("EditPaste", "&Paste", "Ctrl+V");
     DesktopMenuItem* separator = item("EditSeparator1", "-", "");
     EXPECT_TRUE(separator->action()->isSeparator());
+    // A separator is a line only: the style draws a separator action's text, so it carries none.
+    EXPECT_EQ(separator->Text(), QStringLiteral("-"));
+    EXPECT_TRUE(separator->action()->text().isEmpty());
     EXPECT_EQ(cut->action()->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
 
     auto* field = new DesktopTextField(window, QStringLiteral("field"));

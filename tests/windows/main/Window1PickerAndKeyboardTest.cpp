@@ -1,0 +1,182 @@
+// The readings window as a person uses it from day to day: every day of the date picker can be
+// seen and clicked past the logo, the Tab key visits only the controls that take part in
+// tabbing, and fields that take no input look it.
+#include "windows/main/Window1.h"
+
+#include "binding/commands/EditingButton.h"
+#include "binding/commands/QueryRowsListBox.h"
+#include "binding/commands/SearchField.h"
+#include "binding/controls/DateTimePicker.h"
+#include "binding/controls/NumberField.h"
+#include "binding/controls/PopupMenu.h"
+#include "binding/controls/TextField.h"
+#include "platform/database/SQLiteDatabase.h"
+#include "platform/ui/DesktopCanvas.h"
+#include "platform/ui/ScriptedDialogResponder.h"
+#include "support/TempHome.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindowDailyUse : public ::testing::Test {
+protected:
+    testsupport::TempHome home;
+    platform::ScriptedDialogResponder responder;
+    platform::ScopedResponder scoped{responder};
+    class Window1* w = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(home.dataFolder()));
+        ASSERT_TRUE(QFile::copy(testsupport::resourcesDir() + QStringLiteral("/Tidemark.sqlite"), home.storePath()));
+        QFile::setPermissions(home.storePath(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    void TearDown() override {
+        if (!w)
+            return;
+        w->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void openWindow(const QString& dateTime = QString()) {
+        if (!dateTime.isEmpty()) {
+            platform::SQLiteDatabase db{platform::FolderItem(home.storePath())};
+            db.Connect();
+            db.ExecuteSQL(QStringLiteral("INSERT INTO Readings (DateTime, Reading, Meal) VALUES (?, 128, 'Before')"),
+                          {dateTime});
+        }
+        w = Window1();
+        ASSERT_NE(w, nullptr);
+        w->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w->widget()));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !w->SearchReadings->Hint().isEmpty(); }, 5000));
+        QCoreApplication::processEvents();
+    }
+    void pressNew() {
+        QTest::mouseClick(w->EditingButton1->widget(), Qt::LeftButton, {}, w->EditingButton1->segmentRect(1).center());
+        ASSERT_TRUE(control("popMeal")->Enabled());
+    }
+    // The widget of the window that lies on top at a point of the picker: what a click there hits.
+    QWidget* topmostAt(const QPoint& inPicker, QPoint* local) {
+        QWidget* content = w->contentWidget();
+        const QPoint at = w->dtpDate->widget()->mapTo(content, inPicker);
+        QWidget* hit = content->childAt(at);
+        if (hit && local)
+            *local = hit->mapFrom(content, at);
+        return hit;
+    }
+    platform::DesktopUIControl* control(const char* name) {
+        platform::DesktopUIControl* found = w->controlNamed(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static QColor pixel(QWidget* widget, const QPoint& at) { return widget->grab().toImage().pixelColor(at); }
+};
+
+TEST_F(MainWindowDailyUse, EveryDayOfTheMonthCanBeClickedPastTheLogo) {
+    openWindow(QStringLiteral("2026-12-10 08:15:00"));
+    pressNew();
+    const QRect logo = control("Canvas1")->widget()->geometry();
+    // December 2026 as reported, a February of four whole weeks and a month of six rows.
+    for (const QDate& month : {QDate(2026, 12, 1), QDate(2027, 2, 1), QDate(2026, 8, 1)}) {
+        w->dtpDate->SetSelectedDate(QDateTime(month, QTime(9, 30)));
+        for (int day = 1; day <= month.daysInMonth(); ++day) {
+            const QDate date(month.year(), month.month(), day);
+            SCOPED_TRACE(date.toString(Qt::ISODate).toStdString());
+            const QRect cell = w->dtpDate->dayRect(date);
+            ASSERT_FALSE(cell.isEmpty());
+            EXPECT_FALSE(cell.intersects(logo));
+            QPoint local;
+            QWidget* hit = topmostAt(cell.center(), &local);
+            ASSERT_NE(hit, nullptr);
+            EXPECT_EQ(hit, w->dtpDate->calendarWidget());
+            QTest::mouseClick(hit, Qt::LeftButton, {}, local);
+            EXPECT_EQ(w->dtpDate->SelectedDate(), QDateTime(date, QTime(9, 30)));
+        }
+    }
+    // The logo covers none of the picker's parts, and the time is set in its own field.
+    for (QWidget* part : {w->dtpDate->calendarWidget(), w->dtpDate->clockWidget(), w->dtpDate->timeWidget()})
+        EXPECT_FALSE(part->geometry().intersects(logo)) << part->metaObject()->className();
+    EXPECT_TRUE(control("Canvas1")->widget()->isVisible());
+}
+
+TEST_F(MainWindowDailyUse, BrowsedReadingShowsItsDayHighlighted) {
+    openWindow(QStringLiteral("2026-12-10 08:15:00"));
+    ASSERT_FALSE(control("popMeal")->Enabled());
+    EXPECT_EQ(w->dtpDate->SelectedDate(), QDateTime(QDate(2026, 12, 10), QTime(8, 15)));
+    EXPECT_EQ(w->dtpDate->shownMonth(), QDate(2026, 12, 1));
+    const QRect cell = w->dtpDate->dayRect(QDate(2026, 12, 10));
+    QPoint local;
+    ASSERT_EQ(topmostAt(cell.center(), &local), w->dtpDate->calendarWidget());
+    // The chosen day's cell is filled with the style's highlight (disabled while browsing).
+    const QColor highlight = QApplication::palette().color(QPalette::Disabled, QPalette::Highlight);
+    EXPECT_EQ(pixel(w->dtpDate->calendarWidget(), local + QPoint(-5, -5)), highlight);
+    const QRect other = w->dtpDate->dayRect(QDate(2026, 12, 11));
+    EXPECT_NE(
+        pixel(w->dtpDate->calendarWidget(), other.center() - w->dtpDate->calendarWidget()->pos() + QPoint(-5, -5)),
+        highlight);
+}
+
+TEST_F(MainWindowDailyUse, FieldsThatTakeNoInputLookDisabled) {
+    openWindow(QStringLiteral("2026-12-10 08:15:00"));
+    const QColor disabledBase = QApplication::palette().color(QPalette::Disabled, QPalette::Base);
+    ASSERT_NE(disabledBase, QColor(Qt::white));
+    auto background = [](platform::DesktopUIControl* field) {
+        return pixel(field->widget(), QPoint(field->widget()->width() - 4, field->widget()->height() / 2));
+    };
+    // Browsing: the form is disabled and looks it.
+    EXPECT_EQ(background(w->numReading), disabledBase);
+    EXPECT_EQ(background(w->txtMedication), disabledBase);
+    // Entering: the fields take typing and show their own white.
+    pressNew();
+    EXPECT_EQ(background(w->numReading), QColor(Qt::white));
+    EXPECT_EQ(background(w->txtMedication), QColor(Qt::white));
+}
+
+TEST_F(MainWindowDailyUse, TabVisitsOnlyTheTabStopsInTheirOrder) {
+    openWindow(QStringLiteral("2026-12-10 08:15:00"));
+    struct Case {
+        const char* state;
+        bool editing;
+        QList<QWidget*> stops; // one round, from the search field
+    };
+    QWidget* search = w->SearchReadings->widget()->focusProxy() ? w->SearchReadings->widget()->focusProxy()
+                                                                : w->SearchReadings->widget();
+    const Case cases[] = {
+        {"browsing", false, {search}},
+        // The time field takes the key twice: for its hours, then for its minutes.
+        {"entering", true, {search, w->dtpDate->calendarWidget(), w->dtpDate->timeWidget(), w->dtpDate->timeWidget()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        if (c.editing)
+            pressNew();
+        search->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), search);
+        // Two rounds: the order, then that it comes back round to the search field.
+        QList<QWidget*> expected = c.stops + c.stops + QList<QWidget*>{search};
+        QList<QWidget*> seen{QApplication::focusWidget()};
+        for (qsizetype i = 1; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen << QApplication::focusWidget();
+        }
+        QStringList names;
+        for (QWidget* widget : seen)
+            names << (widget ? widget->objectName() + QLatin1Char(':') +
+                                   QString::fromLatin1(widget->metaObject()->className())
+                             : QStringLiteral("none"));
+        EXPECT_EQ(seen, expected) << names.join(QStringLiteral(", ")).toStdString();
+    }
+    QList<QString> order;
+    for (platform::DesktopUIControl* control : w->tabOrder())
+        order << control->Name();
+    EXPECT_EQ(order, (QList<QString>{QStringLiteral("SearchReadings"), QStringLiteral("dtpDate")}));
+}
+
+} // namespace

@@ -81,8 +81,10 @@ PDFDocument::PDFDocument(double pageWidth, double pageHeight) : m_pageWidth(page
 }
 
 PDFDocument::~PDFDocument() {
-    if (m_painter && m_painter->isActive())
+    if (m_painter && m_painter->isActive()) {
+        m_graphics->releasePainter();
         m_painter->end();
+    }
 }
 
 void PDFDocument::begin() {
@@ -108,6 +110,8 @@ void PDFDocument::begin() {
         throw RuntimeException(QStringLiteral("The PDF document could not be started"));
     m_graphics = std::make_unique<platform::Graphics>(m_painter.get(), QRectF(0, 0, m_pageWidth, m_pageHeight));
     m_graphics->setNextPageHandler([this] { NextPage(); });
+    // Only the document's Graphics draws on its painter.
+    m_graphics->holdPainterState();
     m_pageCount = 1;
 }
 
@@ -118,6 +122,7 @@ platform::Graphics& PDFDocument::Graphics() {
 
 void PDFDocument::NextPage() {
     begin();
+    m_graphics->releasePainter();
     if (!m_writer->newPage())
         throw RuntimeException(QStringLiteral("The PDF document could not start a new page"));
     ++m_pageCount;
@@ -128,6 +133,7 @@ void PDFDocument::finish() {
         return;
     begin(); // a document nobody drew into is one empty page
     m_done = true;
+    m_graphics->releasePainter();
     if (!m_painter->end())
         throw RuntimeException(QStringLiteral("The PDF document could not be finished"));
     m_finished = withInformation(m_buffer->data(), Title, Author);

@@ -27,8 +27,10 @@ PrinterJob::PrinterJob(std::unique_ptr<QPrinter> printer) : m_printer(std::move(
 }
 
 PrinterJob::~PrinterJob() {
-    if (!m_ended && m_painter && m_painter->isActive())
+    if (!m_ended && m_painter && m_painter->isActive()) {
+        m_graphics->releasePainter();
         m_painter->end();
+    }
 }
 
 // The job starts on the printer when something is first drawn, so a job that is dropped before
@@ -50,6 +52,8 @@ void PrinterJob::start() {
         m_painter->scale(scale, scale);
     }
     m_graphics->setNextPageHandler([this] { NextPage(); });
+    // Only the job's Graphics draws on its painter.
+    m_graphics->holdPainterState();
     m_pageCount = 1;
 }
 
@@ -60,6 +64,7 @@ platform::Graphics& PrinterJob::Graphics() {
 
 void PrinterJob::NextPage() {
     start();
+    m_graphics->releasePainter();
     if (!m_printer->newPage())
         throw RuntimeException(QStringLiteral("The printer could not start a new page"));
     ++m_pageCount;
@@ -71,6 +76,7 @@ void PrinterJob::End() {
     m_ended = true;
     if (!m_painter)
         return; // nothing was drawn: nothing is printed
+    m_graphics->releasePainter();
     const bool ended = m_painter->end();
     if (!ended || m_printer->printerState() == QPrinter::Error)
         throw RuntimeException(QStringLiteral("The printer could not finish the print job"));

@@ -6,24 +6,39 @@
 
 namespace platform {
 
-ReportDocument::ReportDocument(double pageWidth, double pageHeight, QList<ReportPage> pages)
-    : m_pageWidth(pageWidth), m_pageHeight(pageHeight), m_pages(std::move(pages)) {}
+ReportDocument::ReportDocument(double pageWidth, double pageHeight, int pageCount, PageMaker makePage,
+                               ReportPage firstPage)
+    : m_pageWidth(pageWidth), m_pageHeight(pageHeight), m_pageCount(pageCount), m_makePage(std::move(makePage)),
+      m_held(std::move(firstPage)) {}
+
+const ReportPage& ReportDocument::Page(int index) const {
+    if (index < 0 || index >= m_pageCount)
+        throw OutOfBoundsException(QStringLiteral("The report has no page %1").arg(index + 1));
+    if (index != m_heldIndex) {
+        m_heldIndex = -1;
+        m_makePage(index, m_held);
+        m_heldIndex = index;
+    }
+    return m_held;
+}
 
 void ReportDocument::Print(platform::Graphics& g) const {
-    for (int i = 0; i < m_pages.size(); ++i) {
+    for (int i = 0; i < m_pageCount; ++i) {
         if (i > 0)
             g.NextPage();
-        PrintPage(i, g);
+        draw(Page(i), g);
     }
 }
 
 void ReportDocument::PrintPage(int index, platform::Graphics& g) const {
-    if (index < 0 || index >= m_pages.size())
-        throw OutOfBoundsException(QStringLiteral("The report has no page %1").arg(index + 1));
-    // Each item draws through its own copy of the context, so the caller's drawing state is
-    // what it was before, and an item without a font of its own gets the caller's.
-    for (const ReportItem& item : m_pages.at(index).items) {
-        platform::Graphics d = g;
+    draw(Page(index), g);
+}
+
+void ReportDocument::draw(const ReportPage& page, platform::Graphics& g) const {
+    // The items draw through a copy of the context, so the caller's drawing state is what it
+    // was before, and an item without a font of its own gets the caller's.
+    platform::Graphics d = g;
+    for (const ReportItem& item : page.items) {
         d.DrawingColor = item.color;
         switch (item.kind) {
         case ReportItem::Kind::Fill:
@@ -36,8 +51,7 @@ void ReportDocument::PrintPage(int index, platform::Graphics& g) const {
         case ReportItem::Kind::Text: {
             if (item.text.isEmpty())
                 break;
-            if (!item.font.isEmpty())
-                d.FontName = item.font;
+            d.FontName = item.font.isEmpty() ? g.FontName : item.font;
             d.FontSize = item.size;
             d.Bold = item.bold;
             d.Italic = item.italic;
@@ -64,7 +78,7 @@ void ReportDocument::PrintPage(int index, platform::Graphics& g) const {
 
 QStringList ReportDocument::pageTexts(int index) const {
     QStringList texts;
-    for (const ReportItem& item : m_pages.at(index).items)
+    for (const ReportItem& item : Page(index).items)
         if (item.kind == ReportItem::Kind::Text)
             texts << item.text;
     return texts;

@@ -35,7 +35,9 @@ QByteArray pdfText(const QString& text) {
 // new document-information dictionary, a cross-reference section for it and a trailer that
 // points back at Qt's. Readers take the last trailer, so the rest of the file stays as Qt
 // wrote it.
-QByteArray withInformation(const QByteArray& pdf, const QString& title, const QString& author) {
+// The bytes are taken over and added to in place: a long report is tens of megabytes, and a
+// copy would double them at the moment the document is finished.
+QByteArray withInformation(QByteArray pdf, const QString& title, const QString& author) {
     const qsizetype trailerAt = pdf.lastIndexOf("trailer");
     if (trailerAt < 0)
         throw RuntimeException(QStringLiteral("The PDF writer produced no trailer"));
@@ -50,7 +52,7 @@ QByteArray withInformation(const QByteArray& pdf, const QString& title, const QS
                              .match(QString::fromLatin1(pdf.left(std::min<qsizetype>(trailerAt, 4096))));
 
     const int object = size.captured(1).toInt();
-    QByteArray update = pdf;
+    QByteArray update = std::move(pdf);
     if (!update.endsWith('\n'))
         update += '\n';
     const qsizetype objectOffset = update.size();
@@ -136,8 +138,10 @@ void PDFDocument::finish() {
     m_graphics->releasePainter();
     if (!m_painter->end())
         throw RuntimeException(QStringLiteral("The PDF document could not be finished"));
-    m_finished = withInformation(m_buffer->data(), Title, Author);
+    QByteArray bytes;
+    bytes.swap(m_buffer->buffer());
     m_buffer.reset();
+    m_finished = withInformation(std::move(bytes), Title, Author);
 }
 
 QByteArray PDFDocument::data() {

@@ -4,6 +4,8 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/printing/ReportLabel.h"
 
+#include <algorithm>
+
 namespace platform {
 
 ReportDocument::ReportDocument(double pageWidth, double pageHeight, int pageCount, PageMaker makePage,
@@ -20,6 +22,42 @@ const ReportPage& ReportDocument::Page(int index) const {
         m_heldIndex = index;
     }
     return m_held;
+}
+
+namespace {
+
+// Below this a text is hard to read on paper; a text that does not fit its box at this size
+// is cut short instead.
+constexpr double kSmallestTextSize = 6.0;
+
+const QChar kEllipsis(0x2026);
+
+} // namespace
+
+void ReportDocument::fitText(platform::Graphics& d, QString& text, double& width, double boxWidth) {
+    const double smallest = std::min(d.FontSize, kSmallestTextSize);
+    while (width > boxWidth && d.FontSize > smallest) {
+        // Widths follow the size closely; the step makes sure every turn gets smaller.
+        d.FontSize = std::max(smallest, std::min(d.FontSize * boxWidth / width, d.FontSize - 0.05));
+        width = d.TextWidth(text);
+    }
+    if (width <= boxWidth)
+        return;
+    // The longest beginning that fits with an ellipsis after it (none when not even that fits).
+    qsizetype fits = 0, tooLong = text.size();
+    QString best;
+    while (tooLong - fits > 1) {
+        const qsizetype middle = (fits + tooLong) / 2;
+        const QString candidate = text.left(middle).trimmed() + kEllipsis;
+        if (d.TextWidth(candidate) <= boxWidth)
+            fits = middle, best = candidate;
+        else
+            tooLong = middle;
+    }
+    if (best.isEmpty() && d.TextWidth(QString(kEllipsis)) <= boxWidth)
+        best = QString(kEllipsis);
+    text = best;
+    width = d.TextWidth(text);
 }
 
 void ReportDocument::Print(platform::Graphics& g) const {
@@ -56,7 +94,10 @@ void ReportDocument::draw(const ReportPage& page, platform::Graphics& g) const {
             d.Bold = item.bold;
             d.Italic = item.italic;
             d.Underline = item.underline;
-            const double width = d.TextWidth(item.text);
+            QString text = item.text;
+            double width = d.TextWidth(text);
+            if (item.box.width() > 0 && width > item.box.width())
+                fitText(d, text, width, item.box.width());
             const double ascent = d.TextAscent();
             const double height = d.TextHeight();
             double x = item.box.left();
@@ -69,7 +110,7 @@ void ReportDocument::draw(const ReportPage& page, platform::Graphics& g) const {
                 top = item.box.top() + (item.box.height() - height) / 2;
             else if (item.valign == ReportLabel::AlignBottom)
                 top = item.box.bottom() - height;
-            d.DrawText(item.text, x, top + ascent);
+            d.DrawText(text, x, top + ascent);
             break;
         }
         }

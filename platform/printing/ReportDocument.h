@@ -36,8 +36,10 @@ struct ReportPage {
 };
 
 // The pages of a report run. The same pages draw into any paged drawing context: a print job
-// or a PDF document. A page is laid out when it is drawn or asked for, and only the page last
-// laid out is kept, so a report of any length holds one page at a time.
+// or a PDF document. A text never prints outside its box: one wider than its box is drawn
+// smaller, down to 6 points (or its own size when that is smaller), and past that cut short
+// with an ellipsis; the page's items keep the text and size the design gave. A page is laid out when it is drawn or
+// asked for, and only the page last laid out is kept, so a report of any length holds one page at a time.
 class ReportDocument {
 public:
     // Lays out the page of the given index (from 0) into the page handed over (engine use).
@@ -66,6 +68,9 @@ public:
 
 private:
     void draw(const ReportPage& page, platform::Graphics& g) const;
+    // Makes text fit boxWidth: smaller, down to a legible size, then cut short with an
+    // ellipsis. d's font size becomes the size to draw at; width is the text's width at it.
+    static void fitText(platform::Graphics& d, QString& text, double& width, double boxWidth);
 
     double m_pageWidth;
     double m_pageHeight;

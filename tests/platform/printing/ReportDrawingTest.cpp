@@ -62,7 +62,8 @@ std::shared_ptr<ReportField> field(const QString& column, double left, double wi
 
 // Every kind of item the engine draws: texts of several faces, sizes, alignments and colours,
 // an underlined one, one in the drawing context's own face, a filled label, rules of two pen
-// sizes, the run's date and the page numbers.
+// sizes, the run's date and the page numbers. Every text fits its box, so the engine draws each
+// at its own size, as the plain drawing does.
 class DrawnReport : public Report {
 public:
     DrawnReport() : Report(Unit::Inches) {
@@ -79,7 +80,7 @@ public:
         date->Italic = true;
         date->TextAlign = ReportLabel::AlignRight;
         header->AddControl(date); // no face of its own: the context's
-        auto head = label(QStringLiteral("lblReading"), 1.94, 0.59, 0.75, 0.14, QStringLiteral("Reading (mg/dL)"), 7,
+        auto head = label(QStringLiteral("lblReading"), 1.90, 0.59, 0.89, 0.14, QStringLiteral("Reading (mg/dL)"), 7,
                           true, ReportLabel::AlignCenter);
         head->HasBackColor = true;
         head->BackColor = QColor(220, 230, 240);

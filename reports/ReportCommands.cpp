@@ -166,7 +166,7 @@ void ReportCommands::PrintReport(ReportSource& source) {
         if (settingsFile.Exists())
             setup.LoadSettingsFile(settingsFile.NativePath());
 
-        auto job = platform::PrinterJob::ShowPrinterDialog(setup);
+        auto job = platform::PrinterJob::ShowPrinterDialog(setup, QStringLiteral("Tidemark Report"));
         if (!job)
             return;
         ReportReadings report;

@@ -65,6 +65,7 @@ struct Graphics::Shared {
     // With a held painter (holdPainterState), the painter's state is saved once and set up for
     // heldArea; the pen, brush and font last given to it are remembered so that an unchanged
     // one is not given again.
+    bool discarding = false;
     bool hold = false;
     bool holding = false;
     QRectF heldArea;
@@ -245,6 +246,8 @@ const Graphics::FontEntry& Graphics::currentFont() const {
 }
 
 void Graphics::DrawText(const QString& text, double x, double y, double wrapWidth) {
+    if (m_shared->discarding)
+        return;
     Op op(*this);
     const int index = fontIndex();
     op.setFont(index);
@@ -279,6 +282,8 @@ double Graphics::TextHeight(const QString& text, double wrapWidth) const {
 }
 
 void Graphics::DrawLine(double x1, double y1, double x2, double y2) {
+    if (m_shared->discarding)
+        return;
     Op op(*this);
     const QPen pen = makePen(*this);
     op.setPen(pen);
@@ -289,6 +294,8 @@ void Graphics::DrawLine(double x1, double y1, double x2, double y2) {
 }
 
 void Graphics::DrawRectangle(double x, double y, double width, double height) {
+    if (m_shared->discarding)
+        return;
     // Four bands of the pen's width along the inside of the rectangle: exact corners.
     Op op(*this);
     const double w = qMin(PenSize > 0 ? PenSize : 1.0, qMin(width, height) / 2);
@@ -301,11 +308,15 @@ void Graphics::DrawRectangle(double x, double y, double width, double height) {
 }
 
 void Graphics::FillRectangle(double x, double y, double width, double height) {
+    if (m_shared->discarding)
+        return;
     Op op(*this);
     op.p->fillRect(QRectF(x, y, width, height), DrawingColor);
 }
 
 void Graphics::DrawRoundRectangle(double x, double y, double width, double height, double arcWidth, double arcHeight) {
+    if (m_shared->discarding)
+        return;
     Op op(*this);
     const QPen pen = makePen(*this);
     const double w = pen.widthF();
@@ -315,6 +326,8 @@ void Graphics::DrawRoundRectangle(double x, double y, double width, double heigh
 }
 
 void Graphics::FillRoundRectangle(double x, double y, double width, double height, double arcWidth, double arcHeight) {
+    if (m_shared->discarding)
+        return;
     Op op(*this);
     op.setPen(Qt::NoPen);
     op.setBrush(DrawingColor);
@@ -322,6 +335,8 @@ void Graphics::FillRoundRectangle(double x, double y, double width, double heigh
 }
 
 void Graphics::DrawOval(double x, double y, double width, double height) {
+    if (m_shared->discarding)
+        return;
     Op op(*this);
     const QPen pen = makePen(*this);
     const double w = pen.widthF();
@@ -331,6 +346,8 @@ void Graphics::DrawOval(double x, double y, double width, double height) {
 }
 
 void Graphics::FillOval(double x, double y, double width, double height) {
+    if (m_shared->discarding)
+        return;
     Op op(*this);
     op.setPen(Qt::NoPen);
     op.setBrush(DrawingColor);
@@ -338,6 +355,8 @@ void Graphics::FillOval(double x, double y, double width, double height) {
 }
 
 void Graphics::ClearRectangle(double x, double y, double width, double height) {
+    if (m_shared->discarding)
+        return;
     Op op(*this);
     const QRectF rect(x, y, width, height);
     if (m_shared->target->image() && m_shared->target->image()->hasAlphaChannel()) {
@@ -356,6 +375,8 @@ void Graphics::DrawPicture(const Picture& picture, double x, double y) {
 
 void Graphics::DrawPicture(const Picture& picture, double x, double y, double destWidth, double destHeight,
                            double sourceX, double sourceY, double sourceWidth, double sourceHeight) {
+    if (m_shared->discarding)
+        return;
     if (picture.IsNil())
         return;
     QImage source = picture.toImage();
@@ -390,6 +411,10 @@ void Graphics::holdPainterState() {
     // An image gets a painter of its own for each call; there is nothing to hold.
     if (!m_shared->target->image())
         m_shared->hold = true;
+}
+
+void Graphics::setDiscarding(bool discarding) {
+    m_shared->discarding = discarding;
 }
 
 void Graphics::releasePainter() {

@@ -88,6 +88,9 @@ public:
     // when they change rather than saved and restored around every call, which keeps a page
     // long run of drawing calls cheap (a PDF page otherwise repeats its clip path per call).
     void holdPainterState();
+    // For the platform: while on, the drawing calls draw nothing; measuring still works (a
+    // page that a print range leaves out is drawn into nowhere).
+    void setDiscarding(bool discarding);
     // For the platform: gives the painter back in the state it had before this context drew.
     // Needed before the painter ends or another party draws with it; NextPage does it first.
     void releasePainter();

@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -52,6 +53,9 @@ struct Graphics::FontEntry {
     QFontMetricsF metrics;
     double ascent;
     double height;
+    // Widths of texts measured in this font. A report measures the same few texts (a meal, an
+    // activity, "Yes", "No") over and over, and shaping a text costs far more than finding it.
+    QHash<QString, double> widths;
 };
 
 struct Graphics::Shared {
@@ -196,6 +200,8 @@ QPen makePen(const Graphics& g) {
 
 // More fonts than any drawing here uses; past it the list starts again.
 constexpr size_t kMaxFonts = 64;
+// Widths kept per font; past it the font's widths start again.
+constexpr qsizetype kMaxWidths = 4096;
 
 } // namespace
 
@@ -237,7 +243,7 @@ int Graphics::fontIndex() const {
     const double ascent = metrics.ascent();
     const double height = metrics.height();
     shared.fonts.push_back(
-        FontEntry{FontName, FontSize, Bold, Italic, Underline, shared.fontScale, font, metrics, ascent, height});
+        FontEntry{FontName, FontSize, Bold, Italic, Underline, shared.fontScale, font, metrics, ascent, height, {}});
     return int(shared.fonts.size() - 1);
 }
 
@@ -261,7 +267,14 @@ void Graphics::DrawText(const QString& text, double x, double y, double wrapWidt
 }
 
 double Graphics::TextWidth(const QString& text) const {
-    return currentFont().metrics.horizontalAdvance(text);
+    FontEntry& font = m_shared->fonts[size_t(fontIndex())];
+    if (const auto known = font.widths.constFind(text); known != font.widths.cend())
+        return *known;
+    if (font.widths.size() >= kMaxWidths)
+        font.widths.clear();
+    const double width = font.metrics.horizontalAdvance(text);
+    font.widths.insert(text, width);
+    return width;
 }
 
 double Graphics::TextAscent() const {

@@ -7,19 +7,247 @@
 #include "app/Tidemark.h"
 #include "reports/ReadingStatistics.h"
 #include "reports/ReportCommands.h"
+#include "reports/ReportPeriod.h"
+#include "reports/ReportReadings.h"
 #include "reports/ReportSource.h"
 
 #include "platform/core/Clock.h"
+#include "platform/printing/ReportPageNumberLabel.h"
 #include "platform/ui/ScriptedDialogResponder.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <chrono>
+#include <iostream>
+#include <sqlite3.h>
+#include <vector>
+#include <xlsxwriter.h>
 
 namespace {
 
 const int OneYear = 3; // rgDays: 30, 60, 90 days, 1 year
+
+// The memory of the process now and at its highest since the last reset, in MB (Linux).
+double statusMB(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toDouble() / 1024;
+    return -1;
+}
+void resetPeakMemory() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// The rows of the year's period read straight through SQLite's C API, the columns by name.
+std::vector<std::vector<QString>> periodRows(const QStringList& columns) {
+    const ReportPeriod period = ReportPeriod::forDays(365, platform::Clock::Now());
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(bench::storePath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        throw std::runtime_error("cannot open the store");
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, ReportPeriod::rowQuery().toUtf8().constData(), -1, &statement, nullptr);
+    const QByteArray lower = period.lowerBound().toUtf8(), upper = period.upperBound().toUtf8();
+    sqlite3_bind_text(statement, 1, lower.constData(), int(lower.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, 2, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
+    std::vector<int> index;
+    for (const QString& column : columns)
+        for (int i = 0; i < sqlite3_column_count(statement); ++i)
+            if (column == QString::fromUtf8(sqlite3_column_name(statement, i)))
+                index.push_back(i);
+    std::vector<std::vector<QString>> rows;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        std::vector<QString> row;
+        row.reserve(index.size());
+        for (const int i : index)
+            row.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i))));
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+}
+
+// The floor of the PDF report: the readings report's pages (its design's boxes, texts, fonts
+// and rules, from the same rows) drawn by QPdfWriter alone, the plain way: one painter, each
+// item drawn as it comes with its font and pen, no engine in between.
+class PdfFloor : public Scenario {
+public:
+    explicit PdfFloor(int readings) : m_readings(readings) {}
+    void setUp() override {
+        bench::placeStore(bench::yearStore(m_readings));
+        m_target = bench::scratchDir() + QStringLiteral("/Floor.pdf");
+    }
+    void prepare() override { QFile::remove(m_target); }
+
+    void run() override {
+        ReportReadings design;
+        struct Text {
+            QRectF box;
+            QString text, column;
+            QFont font;
+            int align;
+        };
+        struct Rule {
+            QLineF line;
+        };
+        struct Part {
+            std::vector<Text> texts;
+            std::vector<QLineF> rules;
+        };
+        const double k = 72;
+        auto partOf = [&](const platform::ReportSection& section) {
+            Part part;
+            for (const auto& control : section.Controls()) {
+                if (auto* label = dynamic_cast<platform::ReportLabel*>(control.get())) {
+                    QFont font = QGuiApplication::font();
+                    font.setFamily(label->TextFont);
+                    font.setPointSizeF(label->TextSize);
+                    font.setBold(label->Bold);
+                    font.setUnderline(label->Underline);
+                    auto* field = dynamic_cast<platform::ReportField*>(label);
+                    QString text = label->Text;
+                    if (dynamic_cast<platform::ReportPageNumberLabel*>(label))
+                        text = QStringLiteral("{page}");
+                    else if (control == design.lblName)
+                        text = QStringLiteral("Ann Example");
+                    else if (control == design.lblDOB)
+                        text = QStringLiteral("7/3/1960");
+                    else if (control == design.dlReportDate)
+                        text = QStringLiteral("12/13/26");
+                    part.texts.push_back({QRectF(label->Left * k, label->Top * k, label->Width * k, label->Height * k),
+                                          text, field ? field->DataField : QString(), font, label->TextAlign});
+                } else if (auto* line = dynamic_cast<platform::ReportLineShape*>(control.get())) {
+                    part.rules.push_back(QLineF(line->X1 * k, line->Y1 * k, line->X2 * k, line->Y2 * k));
+                }
+            }
+            return part;
+        };
+        const Part header = partOf(*design.PageHeader), body = partOf(*design.Body),
+                   footer = partOf(*design.PageFooter);
+        QStringList columns;
+        for (const Text& t : body.texts)
+            columns << t.column;
+        const std::vector<std::vector<QString>> rows = periodRows(columns);
+
+        QPdfWriter writer(m_target);
+        writer.setResolution(72);
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QSizeF(578, 758), QPageSize::Point, QString(), QPageSize::ExactMatch),
+                        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        QPainter painter(&writer);
+        QPen pen(Qt::black);
+        pen.setCapStyle(Qt::SquareCap);
+        const double bodyTop = design.PageHeader->Height * k, band = design.Body->Height * k;
+        const double footerTop = 758 - design.PageFooter->Height * k;
+        const int perPage = int((footerTop - bodyTop + 1e-6) / band);
+        auto draw = [&](const Part& part, double top, const std::vector<QString>* row, int page) {
+            for (size_t i = 0; i < part.texts.size(); ++i) {
+                const Text& t = part.texts[i];
+                QString text = row ? (*row)[i] : t.text;
+                if (text == QStringLiteral("{page}"))
+                    text = QString::number(page);
+                if (text.isEmpty())
+                    continue;
+                painter.setFont(t.font);
+                painter.setPen(pen);
+                const QFontMetricsF metrics(t.font, &writer);
+                const double width = metrics.horizontalAdvance(text);
+                const double x = t.align == 1   ? t.box.center().x() - width / 2
+                                 : t.align == 2 ? t.box.right() - width
+                                                : t.box.left();
+                const double y = top + t.box.top() + (t.box.height() - metrics.height()) / 2 + metrics.ascent();
+                painter.drawText(QPointF(x, y), text);
+            }
+            for (const QLineF& line : part.rules) {
+                painter.setPen(pen);
+                painter.drawLine(line.translated(0.5, top + 0.5));
+            }
+        };
+        const int pages = std::max(1, int((rows.size() + size_t(perPage) - 1) / size_t(perPage)));
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0)
+                writer.newPage();
+            draw(header, 0, nullptr, page + 1);
+            double y = bodyTop;
+            for (size_t r = size_t(page) * size_t(perPage);
+                 r < std::min(rows.size(), size_t(page + 1) * size_t(perPage)); ++r, y += band)
+                draw(body, y, &rows[r], page + 1);
+            draw(footer, footerTop, nullptr, page + 1);
+        }
+        painter.end();
+    }
+    void check() override { expect(QFileInfo(m_target).size() > 0, QStringLiteral("no floor PDF")); }
+
+private:
+    int m_readings;
+    QString m_target;
+};
+
+// The floor of the workbook: the same cells from the same rows written by libxlsxwriter alone.
+class WorkbookFloor : public Scenario {
+public:
+    explicit WorkbookFloor(int readings) : m_readings(readings) {}
+    void setUp() override {
+        bench::placeStore(bench::yearStore(m_readings));
+        m_target = bench::scratchDir() + QStringLiteral("/Floor.xlsx");
+    }
+    void prepare() override { QFile::remove(m_target); }
+    void run() override {
+        const QStringList columns = {QStringLiteral("DateTime"), QStringLiteral("Reading"),
+                                     QStringLiteral("Meal"),     QStringLiteral("Medication"),
+                                     QStringLiteral("Activity"), QStringLiteral("Illness"),
+                                     QStringLiteral("Stressed"), QStringLiteral("RoutineChange")};
+        const std::vector<std::vector<QString>> rows = periodRows(columns);
+        lxw_workbook* workbook = workbook_new(m_target.toUtf8().constData());
+        lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Readings");
+        const double widths[][3] = {{0, 0, 22}, {1, 1, 12}, {2, 2, 12}, {3, 3, 22},
+                                    {4, 6, 10}, {7, 7, 14}, {9, 9, 30}, {10, 10, 14}};
+        for (const auto& w : widths)
+            worksheet_set_column(sheet, lxw_col_t(w[0]), lxw_col_t(w[1]), w[2], nullptr);
+        lxw_format* header = workbook_add_format(workbook);
+        format_set_border(header, 5);
+        format_set_bold(header);
+        const char* titles[] = {"Date/Time", "Reading", "Meal",     "Medication",
+                                "Activity",  "Illness", "Stressed", "Routine Change"};
+        for (int c = 0; c < 8; ++c)
+            worksheet_write_string(sheet, 0, lxw_col_t(c), titles[c], header);
+        worksheet_write_string(sheet, 0, 9, "Name: Ann Example", header);
+        worksheet_write_string(sheet, 0, 10, "DOB: 7/3/1960", header);
+        worksheet_write_string(sheet, 1, 9, "Averge Glucose: 131", header);
+        worksheet_write_string(sheet, 2, 9, "Calculated A1C: 6.2", header);
+        lxw_format* data = workbook_add_format(workbook);
+        format_set_border(data, 1);
+        format_set_align(data, 1);
+        lxw_row_t r = 1;
+        for (const auto& row : rows) {
+            worksheet_write_string(sheet, r, 0, row[0].toUtf8().constData(), data);
+            worksheet_write_number(sheet, r, 1, row[1].toDouble(), data);
+            for (lxw_col_t c = 2; c < 8; ++c)
+                worksheet_write_string(sheet, r, c, row[c].toUtf8().constData(), data);
+            ++r;
+        }
+        if (workbook_close(workbook) != LXW_NO_ERROR)
+            throw std::runtime_error("the floor workbook was not written");
+    }
+    void check() override { expect(QFileInfo(m_target).size() > 0, QStringLiteral("no floor workbook")); }
+
+private:
+    int m_readings;
+    QString m_target;
+};
 
 class Statistics : public Scenario {
 public:
@@ -92,12 +320,21 @@ public:
     }
 
     void run() override {
+        // TIDEMARK_BENCH_MEMORY=1: the process's memory before the command and at its highest
+        // during it, on standard error.
+        const bool memory = qEnvironmentVariableIsSet("TIDEMARK_BENCH_MEMORY");
+        const double idle = memory ? statusMB("VmRSS:") : 0;
+        if (memory)
+            resetPeakMemory();
         if (m_kind == Kind::Pdf)
             ReportCommands::ReportToPDF(m_source);
         else
             ReportCommands::ExportToExcel(m_source);
         // The PDF viewer shows the saved file at the next turn of the event loop.
         QCoreApplication::processEvents();
+        if (memory)
+            std::cerr << (m_kind == Kind::Pdf ? "PDF" : "Workbook") << ' ' << m_readings << ": " << idle
+                      << " MB before, peak " << statusMB("VmHWM:") << " MB, after " << statusMB("VmRSS:") << " MB\n";
     }
 
     void check() override {
@@ -131,6 +368,13 @@ const bool registered =
     registerScenario({60, QStringLiteral("PdfReport"), QStringLiteral("PDF report, saved and shown"),
                       [](int readings) { return std::make_unique<ReportCommand>(readings, ReportCommand::Kind::Pdf); },
                       8, 4, QString()}) &&
+    registerScenario({61, QStringLiteral("PdfFloor"),
+                      QStringLiteral("Floor: the report's pages drawn by QPdfWriter alone from the same rows"),
+                      [](int readings) { return std::make_unique<PdfFloor>(readings); }, 8, 4, QStringLiteral("-")}) &&
+    registerScenario({71, QStringLiteral("WorkbookFloor"),
+                      QStringLiteral("Floor: the workbook's cells written by libxlsxwriter alone from the same rows"),
+                      [](int readings) { return std::make_unique<WorkbookFloor>(readings); }, 15, 8,
+                      QStringLiteral("-")}) &&
     registerScenario(
         {70, QStringLiteral("Workbook"), QStringLiteral("Workbook export"),
          [](int readings) { return std::make_unique<ReportCommand>(readings, ReportCommand::Kind::Workbook); }, 15, 8,

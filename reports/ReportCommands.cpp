@@ -222,7 +222,7 @@ void ReportCommands::PrintReport(ReportSource& source) {
         if (!source.PrinterSettingsPath.isEmpty() && FolderItem(source.PrinterSettingsPath).Exists())
             setup.LoadSettingsFile(source.PrinterSettingsPath);
 
-        auto job = platform::PrinterJob::ShowPrinterDialog(setup);
+        auto job = platform::PrinterJob::ShowPrinterDialog(setup, QStringLiteral("Tidemark Report"));
         if (!job)
             return;
         ReportReadings report;

@@ -7,10 +7,27 @@ using namespace platform;
 
 namespace {
 
-// The layout's text sizes (12 for the table, 16 for the title row) are its design sizes; its
-// columns were drawn for text at a little under six tenths of them. Printed at full size, "Reading
-// (mg/dL)" and every date-time would run across the column rules into the next column.
-constexpr double kPrintedTextScale = 0.58;
+// The layout's text sizes (12 for the table, 16 for the title row) are its design sizes. Each
+// kind of text prints at the largest size at which its widest text fits its box, measured on
+// the report's page (Helvetica, that is Nimbus Sans with Helvetica's widths). Fonts are drawn
+// at whole pixels, which on a page of 72 units to the inch are whole points, so only whole
+// sizes print:
+// - the values of the table, 7 points: at 8, "2026-12-31 23:59:59" is 74.1 points wide and
+//   fldDateTime's box 72 ("Moderate" and "Before" fit at 8, "Extreme" at 9);
+// - the column heads, bold, 6 points: at 7, "Stressed" is wider than lblStressed's 0.38 inch,
+//   and so are "Date and Time", "Reading (mg/dL)" and "Medication" in theirs;
+// - the title row, bold, 9 points: at 10, "Tidemark Report:" is wider than its 1.09 inch.
+// A text that is wider still (a long medication or name) prints smaller, down to 6 points, and
+// past that is cut short: see ReportLabel.
+constexpr double kValueSize = 7;
+constexpr double kHeadSize = 6;
+constexpr double kTitleRowSize = 9;
+
+double printedSize(double designSize, bool bold) {
+    if (designSize >= 16)
+        return kTitleRowSize;
+    return bold ? kHeadSize : kValueSize;
+}
 
 enum Align { Left = ReportLabel::AlignLeft, Centre = ReportLabel::AlignCenter, Right = ReportLabel::AlignRight };
 
@@ -29,7 +46,7 @@ std::shared_ptr<T> makeText(Report* report, const QString& name, double left, do
     label->BackColor = RGB(255, 255, 255);
     label->HasBackColor = false;
     label->VerticalAlign = ReportLabel::AlignMiddle;
-    label->TextSize = size * kPrintedTextScale;
+    label->TextSize = printedSize(size, bold);
     label->Bold = bold;
     label->Italic = false;
     label->Underline = underline;

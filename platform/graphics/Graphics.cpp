@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -42,34 +43,135 @@ struct ImageTarget final : Graphics::Target {
 
 } // namespace
 
+// One font as this context's state asks for it, made and measured once.
+struct Graphics::FontEntry {
+    QString name;
+    double size;
+    bool bold, italic, underline;
+    double scale;
+    QFont font;
+    QFontMetricsF metrics;
+    double ascent;
+    double height;
+    // Widths of texts measured in this font. A report measures the same few texts (a meal, an
+    // activity, "Yes", "No") over and over, and shaping a text costs far more than finding it.
+    QHash<QString, double> widths;
+};
+
 struct Graphics::Shared {
     std::unique_ptr<Target> target;
     std::function<void()> nextPage;
     double fontScale = 1.0;
+
+    // The fonts asked for so far; a report uses a handful, so a short list searched in order.
+    std::vector<FontEntry> fonts;
+
+    // With a held painter (holdPainterState), the painter's state is saved once and set up for
+    // heldArea; the pen, brush and font last given to it are remembered so that an unchanged
+    // one is not given again.
+    bool discarding = false;
+    bool hold = false;
+    bool holding = false;
+    QRectF heldArea;
+    bool penValid = false;
+    QPen pen;
+    bool brushValid = false;
+    QBrush brush;
+    int painterFont = -1;
+
+    void forgetPainterState() {
+        penValid = false;
+        brushValid = false;
+        painterFont = -1;
+    }
+
+    void release() {
+        if (!holding)
+            return;
+        holding = false;
+        forgetPainterState();
+        QPainter* p = target->begin();
+        if (p->isActive())
+            p->restore();
+        target->end(p);
+    }
+
+    ~Shared() { release(); }
 };
 
-// One drawing call: a painter set to this context's area, restored afterwards.
+// One drawing call: a painter set to this context's area. Without a held painter the
+// painter's state is saved before and restored after the call; with one, the state is set up
+// again only when the call draws in another area than the last.
 class Graphics::Op {
 public:
-    explicit Op(const Graphics& g) : m_target(*g.m_shared->target) {
-        p = m_target.begin();
-        p->save();
-        p->setClipRect(g.m_area, p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-        p->translate(g.m_area.topLeft());
+    explicit Op(const Graphics& g) : m_shared(*g.m_shared) {
+        p = m_shared.target->begin();
+        if (!m_shared.hold) {
+            m_perCall = true;
+            m_shared.forgetPainterState();
+            p->save();
+            setUp(g.m_area);
+        } else if (!m_shared.holding || m_shared.heldArea != g.m_area) {
+            if (m_shared.holding)
+                p->restore();
+            m_shared.forgetPainterState();
+            p->save();
+            setUp(g.m_area);
+            m_shared.holding = true;
+            m_shared.heldArea = g.m_area;
+        }
+    }
+    ~Op() {
+        if (m_perCall) {
+            p->restore();
+            m_shared.forgetPainterState();
+            m_shared.target->end(p);
+        }
+    }
+    Op(const Op&) = delete;
+    Op& operator=(const Op&) = delete;
+
+    void setPen(const QPen& pen) {
+        if (m_shared.penValid && m_shared.pen == pen)
+            return;
+        p->setPen(pen);
+        m_shared.pen = pen;
+        m_shared.penValid = true;
+    }
+    // Text is filled with the pen's colour alone, so a pen of that colour (a line's) serves.
+    void setTextPen(const QColor& color) {
+        if (m_shared.penValid && m_shared.pen.style() == Qt::SolidLine && m_shared.pen.color() == color &&
+            m_shared.pen.brush().style() == Qt::SolidPattern)
+            return;
+        setPen(QPen(color));
+    }
+    void setBrush(const QBrush& brush) {
+        if (m_shared.brushValid && m_shared.brush == brush)
+            return;
+        p->setBrush(brush);
+        m_shared.brush = brush;
+        m_shared.brushValid = true;
+    }
+    void setFont(int index) {
+        if (m_shared.painterFont == index)
+            return;
+        p->setFont(m_shared.fonts[size_t(index)].font);
+        m_shared.painterFont = index;
+    }
+
+    QPainter* p;
+
+private:
+    void setUp(const QRectF& area) {
+        p->setClipRect(area, p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        p->translate(area.topLeft());
         p->setRenderHint(QPainter::Antialiasing, true);
         p->setRenderHint(QPainter::SmoothPixmapTransform, true);
         p->setRenderHint(QPainter::TextAntialiasing, true);
     }
-    ~Op() {
-        p->restore();
-        m_target.end(p);
-    }
-    Op(const Op&) = delete;
-    Op& operator=(const Op&) = delete;
-    QPainter* p;
 
-private:
-    Target& m_target;
+    Shared& m_shared;
+    bool m_perCall = false;
 };
 
 namespace {
@@ -96,6 +198,11 @@ QPen makePen(const Graphics& g) {
     return pen;
 }
 
+// More fonts than any drawing here uses; past it the list starts again.
+constexpr size_t kMaxFonts = 64;
+// Widths kept per font; past it the font's widths start again.
+constexpr qsizetype kMaxWidths = 4096;
+
 } // namespace
 
 Graphics::Graphics(QPainter* painter, const QRectF& area) : m_shared(std::make_shared<Shared>()), m_area(area) {
@@ -118,49 +225,81 @@ double Graphics::Height() const {
     return m_area.height();
 }
 
-QFont Graphics::currentFont() const {
-    return makeFont(*this, m_shared->fontScale, m_shared->target->device());
+int Graphics::fontIndex() const {
+    Shared& shared = *m_shared;
+    for (size_t i = 0; i < shared.fonts.size(); ++i) {
+        const FontEntry& f = shared.fonts[i];
+        if (f.size == FontSize && f.bold == Bold && f.italic == Italic && f.underline == Underline &&
+            f.scale == shared.fontScale && f.name == FontName)
+            return int(i);
+    }
+    if (shared.fonts.size() >= kMaxFonts) {
+        shared.fonts.clear();
+        shared.painterFont = -1;
+    }
+    const QPaintDevice* device = shared.target->device();
+    QFont font = makeFont(*this, shared.fontScale, device);
+    QFontMetricsF metrics(font, device);
+    const double ascent = metrics.ascent();
+    const double height = metrics.height();
+    shared.fonts.push_back(
+        FontEntry{FontName, FontSize, Bold, Italic, Underline, shared.fontScale, font, metrics, ascent, height, {}});
+    return int(shared.fonts.size() - 1);
+}
+
+const Graphics::FontEntry& Graphics::currentFont() const {
+    return m_shared->fonts[size_t(fontIndex())];
 }
 
 void Graphics::DrawText(const QString& text, double x, double y, double wrapWidth) {
+    if (m_shared->discarding)
+        return;
     Op op(*this);
-    const QFont font = currentFont();
-    op.p->setFont(font);
-    op.p->setPen(DrawingColor);
+    const int index = fontIndex();
+    op.setFont(index);
+    op.setTextPen(DrawingColor);
     if (wrapWidth > 0) {
-        const QFontMetricsF metrics(font, op.p->device());
-        op.p->drawText(QRectF(x, y - metrics.ascent(), wrapWidth, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                       text);
+        const double ascent = m_shared->fonts[size_t(index)].ascent;
+        op.p->drawText(QRectF(x, y - ascent, wrapWidth, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
     } else {
         op.p->drawText(QPointF(x, y), text);
     }
 }
 
 double Graphics::TextWidth(const QString& text) const {
-    const QFontMetricsF metrics(currentFont(), m_shared->target->device());
-    return metrics.horizontalAdvance(text);
+    FontEntry& font = m_shared->fonts[size_t(fontIndex())];
+    if (const auto known = font.widths.constFind(text); known != font.widths.cend())
+        return *known;
+    if (font.widths.size() >= kMaxWidths)
+        font.widths.clear();
+    const double width = font.metrics.horizontalAdvance(text);
+    font.widths.insert(text, width);
+    return width;
 }
 
 double Graphics::TextAscent() const {
-    return QFontMetricsF(currentFont(), m_shared->target->device()).ascent();
+    return currentFont().ascent;
 }
 
 double Graphics::TextHeight() const {
-    return QFontMetricsF(currentFont(), m_shared->target->device()).height();
+    return currentFont().height;
 }
 
 double Graphics::TextHeight(const QString& text, double wrapWidth) const {
-    const QFontMetricsF metrics(currentFont(), m_shared->target->device());
+    const FontEntry& font = currentFont();
     if (wrapWidth <= 0)
-        return metrics.height() * (text.count(QLatin1Char('\n')) + 1);
-    return metrics.boundingRect(QRectF(0, 0, wrapWidth, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text)
+        return font.height * (text.count(QLatin1Char('\n')) + 1);
+    return font.metrics
+        .boundingRect(QRectF(0, 0, wrapWidth, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text)
         .height();
 }
 
 void Graphics::DrawLine(double x1, double y1, double x2, double y2) {
+    if (m_shared->discarding)
+        return;
     Op op(*this);
     const QPen pen = makePen(*this);
-    op.p->setPen(pen);
+    op.setPen(pen);
     // The pen lies to the right of and below the coordinates, so a line of pen size 1
     // covers exactly the pixels from one end point to the other.
     const double off = pen.widthF() / 2;
@@ -168,6 +307,8 @@ void Graphics::DrawLine(double x1, double y1, double x2, double y2) {
 }
 
 void Graphics::DrawRectangle(double x, double y, double width, double height) {
+    if (m_shared->discarding)
+        return;
     // Four bands of the pen's width along the inside of the rectangle: exact corners.
     Op op(*this);
     const double w = qMin(PenSize > 0 ? PenSize : 1.0, qMin(width, height) / 2);
@@ -180,43 +321,55 @@ void Graphics::DrawRectangle(double x, double y, double width, double height) {
 }
 
 void Graphics::FillRectangle(double x, double y, double width, double height) {
+    if (m_shared->discarding)
+        return;
     Op op(*this);
     op.p->fillRect(QRectF(x, y, width, height), DrawingColor);
 }
 
 void Graphics::DrawRoundRectangle(double x, double y, double width, double height, double arcWidth, double arcHeight) {
+    if (m_shared->discarding)
+        return;
     Op op(*this);
     const QPen pen = makePen(*this);
     const double w = pen.widthF();
-    op.p->setPen(pen);
-    op.p->setBrush(Qt::NoBrush);
+    op.setPen(pen);
+    op.setBrush(Qt::NoBrush);
     op.p->drawRoundedRect(QRectF(x + w / 2, y + w / 2, width - w, height - w), arcWidth / 2, arcHeight / 2);
 }
 
 void Graphics::FillRoundRectangle(double x, double y, double width, double height, double arcWidth, double arcHeight) {
+    if (m_shared->discarding)
+        return;
     Op op(*this);
-    op.p->setPen(Qt::NoPen);
-    op.p->setBrush(DrawingColor);
+    op.setPen(Qt::NoPen);
+    op.setBrush(DrawingColor);
     op.p->drawRoundedRect(QRectF(x, y, width, height), arcWidth / 2, arcHeight / 2);
 }
 
 void Graphics::DrawOval(double x, double y, double width, double height) {
+    if (m_shared->discarding)
+        return;
     Op op(*this);
     const QPen pen = makePen(*this);
     const double w = pen.widthF();
-    op.p->setPen(pen);
-    op.p->setBrush(Qt::NoBrush);
+    op.setPen(pen);
+    op.setBrush(Qt::NoBrush);
     op.p->drawEllipse(QRectF(x + w / 2, y + w / 2, width - w, height - w));
 }
 
 void Graphics::FillOval(double x, double y, double width, double height) {
+    if (m_shared->discarding)
+        return;
     Op op(*this);
-    op.p->setPen(Qt::NoPen);
-    op.p->setBrush(DrawingColor);
+    op.setPen(Qt::NoPen);
+    op.setBrush(DrawingColor);
     op.p->drawEllipse(QRectF(x, y, width, height));
 }
 
 void Graphics::ClearRectangle(double x, double y, double width, double height) {
+    if (m_shared->discarding)
+        return;
     Op op(*this);
     const QRectF rect(x, y, width, height);
     if (m_shared->target->image() && m_shared->target->image()->hasAlphaChannel()) {
@@ -235,6 +388,8 @@ void Graphics::DrawPicture(const Picture& picture, double x, double y) {
 
 void Graphics::DrawPicture(const Picture& picture, double x, double y, double destWidth, double destHeight,
                            double sourceX, double sourceY, double sourceWidth, double sourceHeight) {
+    if (m_shared->discarding)
+        return;
     if (picture.IsNil())
         return;
     QImage source = picture.toImage();
@@ -252,6 +407,7 @@ Graphics Graphics::Clip(double x, double y, double width, double height) const {
 }
 
 void Graphics::NextPage() {
+    releasePainter();
     if (m_shared->nextPage)
         m_shared->nextPage();
 }
@@ -262,6 +418,20 @@ void Graphics::setNextPageHandler(std::function<void()> handler) {
 
 void Graphics::setFontScale(double factor) {
     m_shared->fontScale = factor > 0 ? factor : 1.0;
+}
+
+void Graphics::holdPainterState() {
+    // An image gets a painter of its own for each call; there is nothing to hold.
+    if (!m_shared->target->image())
+        m_shared->hold = true;
+}
+
+void Graphics::setDiscarding(bool discarding) {
+    m_shared->discarding = discarding;
+}
+
+void Graphics::releasePainter() {
+    m_shared->release();
 }
 
 } // namespace platform

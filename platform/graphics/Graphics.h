@@ -83,14 +83,27 @@ public:
     // For the platform: the factor by which font sizes in points are multiplied before they
     // reach the painter, for a painter whose units are not the device's pixels (1 by default).
     void setFontScale(double factor);
+    // For the platform: the painter of this context is drawn on through this context (and its
+    // clipped parts) alone until releasePainter(). Its clip, origin, pen and font are then set
+    // when they change rather than saved and restored around every call, which keeps a page
+    // long run of drawing calls cheap (a PDF page otherwise repeats its clip path per call).
+    void holdPainterState();
+    // For the platform: while on, the drawing calls draw nothing; measuring still works (a
+    // page that a print range leaves out is drawn into nowhere).
+    void setDiscarding(bool discarding);
+    // For the platform: gives the painter back in the state it had before this context drew.
+    // Needed before the painter ends or another party draws with it; NextPage does it first.
+    void releasePainter();
 
     // Platform internals: where the drawing goes.
     struct Target;
 
 private:
     struct Shared;
+    struct FontEntry;
     class Op;
-    QFont currentFont() const;
+    int fontIndex() const;
+    const FontEntry& currentFont() const;
     std::shared_ptr<Shared> m_shared;
     QRectF m_area; // in the target's coordinates
 };

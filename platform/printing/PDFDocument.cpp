@@ -37,7 +37,9 @@ QByteArray pdfText(const QString& text) {
 // new document-information dictionary, a cross-reference section for it and a trailer that
 // points back at Qt's. Readers take the last trailer, so the rest of the file stays as Qt
 // wrote it.
-QByteArray withInformation(const QByteArray& pdf, const QString& title, const QString& author) {
+// The bytes are taken over and added to in place: a long report is tens of megabytes, and a
+// copy would double them at the moment the document is finished.
+QByteArray withInformation(QByteArray pdf, const QString& title, const QString& author) {
     const qsizetype trailerAt = pdf.lastIndexOf("trailer");
     if (trailerAt < 0)
         throw RuntimeException(QStringLiteral("The PDF writer produced no trailer"));
@@ -52,7 +54,7 @@ QByteArray withInformation(const QByteArray& pdf, const QString& title, const QS
                              .match(QString::fromLatin1(pdf.left(std::min<qsizetype>(trailerAt, 4096))));
 
     const int object = size.captured(1).toInt();
-    QByteArray update = pdf;
+    QByteArray update = std::move(pdf);
     if (!update.endsWith('\n'))
         update += '\n';
     const qsizetype objectOffset = update.size();
@@ -83,8 +85,10 @@ PDFDocument::PDFDocument(double pageWidth, double pageHeight) : m_pageWidth(page
 }
 
 PDFDocument::~PDFDocument() {
-    if (m_painter && m_painter->isActive())
+    if (m_painter && m_painter->isActive()) {
+        m_graphics->releasePainter();
         m_painter->end();
+    }
 }
 
 void PDFDocument::begin() {
@@ -110,6 +114,8 @@ void PDFDocument::begin() {
         throw RuntimeException(QStringLiteral("The PDF document could not be started"));
     m_graphics = std::make_unique<platform::Graphics>(m_painter.get(), QRectF(0, 0, m_pageWidth, m_pageHeight));
     m_graphics->setNextPageHandler([this] { NextPage(); });
+    // Only the document's Graphics draws on its painter.
+    m_graphics->holdPainterState();
     m_pageCount = 1;
 }
 
@@ -120,6 +126,7 @@ platform::Graphics& PDFDocument::Graphics() {
 
 void PDFDocument::NextPage() {
     begin();
+    m_graphics->releasePainter();
     if (!m_writer->newPage())
         throw RuntimeException(QStringLiteral("The PDF document could not start a new page"));
     ++m_pageCount;
@@ -130,10 +137,13 @@ void PDFDocument::finish() {
         return;
     begin(); // a document nobody drew into is one empty page
     m_done = true;
+    m_graphics->releasePainter();
     if (!m_painter->end())
         throw RuntimeException(QStringLiteral("The PDF document could not be finished"));
-    m_finished = withInformation(m_buffer->data(), Title, Author);
+    QByteArray bytes;
+    bytes.swap(m_buffer->buffer());
     m_buffer.reset();
+    m_finished = withInformation(std::move(bytes), Title, Author);
 }
 
 QByteArray PDFDocument::data() {

@@ -5,15 +5,20 @@
 #include "platform/printing/PrinterSetup.h"
 #include "platform/ui/DialogResponder.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QTemporaryFile>
 
 namespace platform {
 
-std::unique_ptr<PrinterJob> PrinterJob::ShowPrinterDialog(PrinterSetup& setup) {
+std::unique_ptr<PrinterJob> PrinterJob::ShowPrinterDialog(PrinterSetup& setup, const QString& jobName) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     setup.applyTo(*printer);
+    printer->setDocName(jobName);
     if (!DialogResponder::current().showPrinterDialog(*printer))
         return nullptr;
     setup.takeFrom(*printer);
@@ -27,8 +32,13 @@ PrinterJob::PrinterJob(std::unique_ptr<QPrinter> printer) : m_printer(std::move(
 }
 
 PrinterJob::~PrinterJob() {
-    if (!m_ended && m_painter && m_painter->isActive())
-        m_painter->end();
+    // Dropped without End: the job is sent all the same; a failure has no one left to tell.
+    if (!m_ended && m_painter && m_painter->isActive()) {
+        try {
+            End();
+        } catch (const std::exception&) {
+        }
+    }
 }
 
 // The job starts on the printer when something is first drawn, so a job that is dropped before
@@ -38,6 +48,20 @@ void PrinterJob::start() {
         throw UnsupportedOperationException(QStringLiteral("The print job is finished; nothing more can be printed"));
     if (m_painter)
         return;
+    const QString target = m_printer->outputFileName();
+    if (!target.isEmpty()) {
+        auto output = std::make_unique<QFile>(target);
+        if (!output->open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw RuntimeException(
+                QStringLiteral("The printer could not start the print job: %1: %2").arg(target, output->errorString()));
+        m_spool = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/tidemark-print-XXXXXX.pdf"));
+        if (!m_spool->open())
+            throw RuntimeException(
+                QStringLiteral("The printer could not start the print job: %1").arg(m_spool->errorString()));
+        m_spool->close();
+        m_printer->setOutputFileName(m_spool->fileName());
+        m_output = std::move(output);
+    }
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_printer.get()))
         throw RuntimeException(QStringLiteral("The printer could not start the print job"));
@@ -50,7 +74,17 @@ void PrinterJob::start() {
         m_painter->scale(scale, scale);
     }
     m_graphics->setNextPageHandler([this] { NextPage(); });
+    // Only the job's Graphics draws on its painter.
+    m_graphics->holdPainterState();
     m_pageCount = 1;
+    m_sheetUsed = printsPage(1);
+    m_graphics->setDiscarding(!m_sheetUsed);
+}
+
+bool PrinterJob::printsPage(int page) const {
+    if (m_printer->printRange() != QPrinter::PageRange || m_printer->pageRanges().isEmpty())
+        return true;
+    return m_printer->pageRanges().contains(page);
 }
 
 platform::Graphics& PrinterJob::Graphics() {
@@ -60,9 +94,16 @@ platform::Graphics& PrinterJob::Graphics() {
 
 void PrinterJob::NextPage() {
     start();
-    if (!m_printer->newPage())
-        throw RuntimeException(QStringLiteral("The printer could not start a new page"));
+    m_graphics->releasePainter();
     ++m_pageCount;
+    const bool printed = printsPage(m_pageCount);
+    m_graphics->setDiscarding(!printed);
+    if (!printed)
+        return;
+    // The first printed page goes on the sheet the job started with.
+    if (m_sheetUsed && !m_printer->newPage())
+        throw RuntimeException(QStringLiteral("The printer could not start a new page"));
+    m_sheetUsed = true;
 }
 
 void PrinterJob::End() {
@@ -71,9 +112,49 @@ void PrinterJob::End() {
     m_ended = true;
     if (!m_painter)
         return; // nothing was drawn: nothing is printed
+    m_graphics->releasePainter();
+    if (!m_sheetUsed) {
+        // The range the user chose holds none of the job's pages: nothing is printed.
+        m_printer->abort();
+        m_painter->end();
+        if (m_output) {
+            m_output->close();
+            m_output->remove();
+        }
+        return;
+    }
     const bool ended = m_painter->end();
     if (!ended || m_printer->printerState() == QPrinter::Error)
         throw RuntimeException(QStringLiteral("The printer could not finish the print job"));
+    if (m_output)
+        writeFile();
+}
+
+void PrinterJob::writeFile() {
+    QFile spool(m_spool->fileName());
+    const QString target = m_output->fileName();
+    auto failed = [&](const QString& why) {
+        m_output->close();
+        // A partly written file is not left behind; a device (/dev/full) is not a file to remove.
+        if (QFileInfo(target).isFile())
+            QFile::remove(target);
+        return RuntimeException(QStringLiteral("Could not write the print file %1: %2").arg(target, why));
+    };
+    if (!spool.open(QIODevice::ReadOnly))
+        throw failed(spool.errorString());
+    while (!spool.atEnd()) {
+        const QByteArray chunk = spool.read(1 << 20);
+        if (chunk.isEmpty() && spool.error() != QFileDevice::NoError)
+            throw failed(spool.errorString());
+        if (m_output->write(chunk) != chunk.size())
+            throw failed(m_output->errorString());
+    }
+    // Buffered bytes meet the disk here: a full one fails now.
+    if (!m_output->flush())
+        throw failed(m_output->errorString());
+    m_output->close();
+    if (m_output->error() != QFileDevice::NoError)
+        throw failed(m_output->errorString());
 }
 
 } // namespace platform

@@ -3,8 +3,10 @@
 #include <QString>
 #include <memory>
 
+class QFile;
 class QPainter;
 class QPrinter;
+class QTemporaryFile;
 
 namespace platform {
 
@@ -14,13 +16,16 @@ class PrinterSetup;
 // One print job: the pages drawn into its Graphics, in points from the top-left of the
 // printable area, go to the printer the user chose. The job starts on the printer when its
 // Graphics is first asked for, and is sent when End is called or the job is destroyed; a job
-// whose Graphics was never asked for prints nothing.
+// whose Graphics was never asked for prints nothing. When the user chose a range of pages in
+// the printer dialog, only the pages of the job in that range are printed (counted from 1 as
+// they are drawn); the others are drawn into nowhere.
 class PrinterJob {
 public:
     // Shows the printer dialog (through DialogResponder), starting from setup. When the user
     // accepts, setup takes the page the printer dialog ended with (so a report run on setup fits
     // the job's pages) and the job for that printer is returned; nullptr when the user cancels.
-    static std::unique_ptr<PrinterJob> ShowPrinterDialog(PrinterSetup& setup);
+    // jobName names the job in the print queue (and the title of a PDF printed to a file).
+    static std::unique_ptr<PrinterJob> ShowPrinterDialog(PrinterSetup& setup, const QString& jobName = QString());
 
     ~PrinterJob();
     PrinterJob(const PrinterJob&) = delete;
@@ -31,8 +36,9 @@ public:
     platform::Graphics& Graphics();
     int PageCount() const { return m_pageCount; } // 0 until Graphics starts the job
 
-    // Finishes the job. Raises RuntimeException when the printer reports a failure. Graphics
-    // and NextPage afterwards raise UnsupportedOperationException.
+    // Finishes the job. Raises RuntimeException when the printer reports a failure, or when
+    // the file the job prints to cannot be written (a full disk, /dev/full). Graphics and
+    // NextPage afterwards raise UnsupportedOperationException.
     void End();
 
     // Platform and test use.
@@ -42,12 +48,19 @@ private:
     explicit PrinterJob(std::unique_ptr<QPrinter> printer);
     void start();
     void NextPage();
+    bool printsPage(int page) const;
+    void writeFile();
 
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<platform::Graphics> m_graphics;
     int m_pageCount = 0;
+    bool m_sheetUsed = false; // something of a printed page is on the printer's current sheet
     bool m_ended = false;
+    // A job printed to a file goes to a spool file first and is copied to the file at the end,
+    // where a failed write is seen (the printer's own writing ignores it).
+    std::unique_ptr<QTemporaryFile> m_spool;
+    std::unique_ptr<QFile> m_output;
 };
 
 } // namespace platform

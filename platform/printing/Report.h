@@ -17,8 +17,10 @@ class RowSet;
 // A report: a subclass's constructor builds the design (sections with labels, fields and
 // lines, in the units it hands to this constructor), adds the page header and footer and one
 // group whose detail section is the body. Run then lays the rows out onto pages of the
-// target's size and keeps the pages as the Document, which draws them into a print job or a
-// PDF document.
+// target's size and gives the Document, which draws them into a print job or a PDF document.
+// The document lays each page out as it draws it (or as it is asked for) and drops it after,
+// so it reads the rows again: they must stay as they were until the document is done with.
+// A label's BeforePrinting is raised each time its page is laid out.
 //
 // Each page: the page header at the page's top, then one body band per row, each below the
 // last, while a band fits above the page footer; the footer at the page's bottom. Header and
@@ -44,8 +46,9 @@ public:
     // Lays the report out over the rows, from the first row on, at the page size of the
     // target. True when the pages were made; false, with LastError() saying why, when the
     // design cannot be laid out on that page (the header, footer and one band do not fit).
-    // An error of the rows (a column they do not have), of a BeforePrinting handler or an
-    // unsupported setting is raised to the caller.
+    // An unsupported setting, or an error of the rows (a column they do not have) or of a
+    // BeforePrinting handler on the first page, is raised to the caller; on a later page it is
+    // raised by the document when it lays that page out.
     bool Run(RowSet& rows, PrinterSetup& setup);
     bool Run(RowSet& rows, PDFDocument& document);
     bool Run(ReportDataset& rows, PrinterSetup& setup);
@@ -66,6 +69,9 @@ public:
     std::weak_ptr<Report*> weakSelf() const { return m_self; }
 
 private:
+    struct Layout;
+    bool run(std::shared_ptr<ReportDataset> rows, double pageWidth, double pageHeight);
+
     Unit m_units;
     std::shared_ptr<Report*> m_self;
     std::shared_ptr<ReportSection> m_header;

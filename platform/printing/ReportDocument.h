@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace platform {
 
@@ -34,17 +35,27 @@ struct ReportPage {
     QList<ReportItem> items; // in drawing order
 };
 
-// The pages a report run laid out. The same pages draw into any paged drawing context: a
-// print job or a PDF document.
+// The pages of a report run. The same pages draw into any paged drawing context: a print job
+// or a PDF document. A text never prints outside its box: one wider than its box is drawn
+// smaller, down to 6 points (or its own size when that is smaller), and past that cut short
+// with an ellipsis; the page's items keep the text and size the design gave. A page is laid out when it is drawn or
+// asked for, and only the page last laid out is kept, so a report of any length holds one page at a time.
 class ReportDocument {
 public:
-    ReportDocument(double pageWidth, double pageHeight, QList<ReportPage> pages);
+    // Lays out the page of the given index (from 0) into the page handed over (engine use).
+    using PageMaker = std::function<void(int index, ReportPage& page)>;
 
-    int PageCount() const { return m_pages.size(); }
+    // The first page comes laid out already.
+    ReportDocument(double pageWidth, double pageHeight, int pageCount, PageMaker makePage, ReportPage firstPage);
+
+    int PageCount() const { return m_pageCount; }
     double PageWidth() const { return m_pageWidth; }
     double PageHeight() const { return m_pageHeight; }
-    const ReportPage& Page(int index) const { return m_pages.at(index); }
-    const QList<ReportPage>& Pages() const { return m_pages; }
+    // One page, laid out anew unless it is the page last laid out; the reference holds until
+    // another page is asked for or drawn. An index outside the pages raises
+    // OutOfBoundsException; an error of the rows or of a BeforePrinting handler on that page
+    // is raised here.
+    const ReportPage& Page(int index) const;
 
     // Draws every page into g: the first onto g's current page, each further one after
     // g.NextPage(). A caller adding a page of its own after the report calls NextPage itself.
@@ -56,9 +67,17 @@ public:
     QStringList pageTexts(int index) const;
 
 private:
+    void draw(const ReportPage& page, platform::Graphics& g) const;
+    // Makes text fit boxWidth: smaller, down to a legible size, then cut short with an
+    // ellipsis. d's font size becomes the size to draw at; width is the text's width at it.
+    static void fitText(platform::Graphics& d, QString& text, double& width, double boxWidth);
+
     double m_pageWidth;
     double m_pageHeight;
-    QList<ReportPage> m_pages;
+    int m_pageCount;
+    PageMaker m_makePage;
+    mutable int m_heldIndex = 0;
+    mutable ReportPage m_held;
 };
 
 } // namespace platform

@@ -10,9 +10,10 @@ namespace platform {
 
 struct ReportRunState;
 
-// A text in a box. Texts print on one line, are not clipped to their box and are placed in it
-// by TextAlign (the text's left edge at the box's left, its centre at the box's centre, or its
-// right edge at the box's right) and VerticalAlign.
+// A text in a box. Texts print on one line and are placed in the box by TextAlign (the text's
+// left edge at the box's left, its centre at the box's centre, or its right edge at the box's
+// right) and VerticalAlign. A text wider than its box prints smaller, down to 6 points, and
+// past that is cut short with an ellipsis, so it never runs into its neighbours.
 class ReportLabel : public ReportControl {
 public:
     enum { AlignLeft = 0, AlignCenter = 1, AlignRight = 2 }; // TextAlign

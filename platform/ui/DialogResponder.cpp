@@ -99,6 +99,8 @@ std::optional<QString> QtDialogResponder::showSaveFileDialog(const SaveFileReque
 
 bool QtDialogResponder::showPrinterDialog(QPrinter& printer) {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
+    // The pages chosen come back in the printer's range, which the print job honours.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     return dialog.exec() == QDialog::Accepted;
 }
 

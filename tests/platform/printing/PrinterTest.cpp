@@ -231,3 +231,28 @@ TEST(PrinterJob, DialogStartsFromTheSetupAndACancelPrintsNothing) {
     ASSERT_NE(broken, nullptr);
     EXPECT_THROW(broken->Graphics(), RuntimeException);
 }
+
+// A range that holds none of the job's pages prints nothing: no empty sheet, no file.
+TEST(PrinterJob, ARangeBeyondTheLastPagePrintsNothing) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("none.pdf"));
+    ScriptedDialogResponder responder;
+    ScopedResponder scope(responder);
+    responder.printerAnswers = {true};
+    responder.printerSetup = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(target);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(5, 6);
+    };
+    PrinterSetup setup;
+    auto job = PrinterJob::ShowPrinterDialog(setup, QStringLiteral("Readings"));
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->printer().docName(), QStringLiteral("Readings"));
+    job->Graphics().DrawText(QStringLiteral("one"), 50, 50);
+    job->Graphics().NextPage();
+    job->Graphics().DrawText(QStringLiteral("two"), 50, 50);
+    EXPECT_EQ(job->PageCount(), 2);
+    job->End();
+    EXPECT_FALSE(QFile::exists(target));
+}

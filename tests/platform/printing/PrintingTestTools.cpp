@@ -2,9 +2,12 @@
 
 #include "platform/core/RuntimeException.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 namespace printingtest {
 
@@ -36,6 +39,39 @@ QStringList pdfPageTexts(const QString& path) {
     // pdftotext ends the last page with a form feed too.
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
+    return pages;
+}
+
+QList<PdfWord> pdfWords(const QString& path) {
+    QList<PdfWord> words;
+    QXmlStreamReader xml(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")}));
+    int page = -1;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("page")) {
+            ++page;
+        } else if (xml.name() == QLatin1String("word")) {
+            const auto at = [&](const char* name) { return xml.attributes().value(QLatin1String(name)).toDouble(); };
+            PdfWord word;
+            word.page = page;
+            word.box = QRectF(QPointF(at("xMin"), at("yMin")), QPointF(at("xMax"), at("yMax")));
+            word.text = xml.readElementText();
+            words.append(word);
+        }
+    }
+    return words;
+}
+
+QList<QImage> pdfPageImages(const QString& path, int dpi) {
+    QTemporaryDir dir;
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), path,
+                                         dir.filePath(QStringLiteral("page"))});
+    QList<QImage> pages;
+    // page-1.png ..., with as many digits as the last page number takes: sorted by name they
+    // are in page order.
+    for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("page-*.png")}, QDir::Files, QDir::Name))
+        pages.append(QImage(dir.filePath(name)).convertToFormat(QImage::Format_RGB32));
     return pages;
 }
 

@@ -2,8 +2,10 @@
 
 #include "platform/printing/ReportDataset.h"
 
+#include <QImage>
 #include <QList>
 #include <QMap>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +19,17 @@ QString runTool(const QString& program, const QStringList& arguments, int* exitC
 QMap<QString, QString> pdfInfo(const QString& path);
 // pdftotext -layout, one entry per page.
 QStringList pdfPageTexts(const QString& path);
+// A word as pdftotext -bbox finds it: its page (from 0) and its box in points from the page's
+// top-left.
+struct PdfWord {
+    int page = 0;
+    QString text;
+    QRectF box;
+};
+QList<PdfWord> pdfWords(const QString& path);
+// Every page rendered by pdftoppm at the given resolution.
+QList<QImage> pdfPageImages(const QString& path, int dpi = 72);
+
 // The words of a text, in order, whatever the spacing between them.
 QStringList words(const QString& text);
 

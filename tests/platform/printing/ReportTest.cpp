@@ -164,7 +164,12 @@ TEST_F(ReportRun, BeforePrintingFillsLabelsEachTimeTheyPrint) {
         label.Text = label.Text + QStringLiteral(" mg/dL");
     };
     ListDataset rows = readings(45);
+    // The run lays out the first page; every further page is laid out as it is drawn.
     ASSERT_TRUE(report.Run(rows, 578, 758));
+    EXPECT_EQ(titles, 1);
+    EXPECT_EQ(fields, 39);
+    PDFDocument pdf(578, 758);
+    report.Document()->Print(pdf.Graphics());
     EXPECT_EQ(titles, 2);
     EXPECT_EQ(fields, 45);
     EXPECT_EQ(findItem(report.Document()->Page(1), QStringLiteral("lblTitle"))->text, QStringLiteral("Ann"));
@@ -184,6 +189,15 @@ TEST_F(ReportRun, BeforePrintingFillsLabelsEachTimeTheyPrint) {
         EXPECT_EQ(error.Message, QStringLiteral("no name"));
     }
     EXPECT_EQ(report.Document(), nullptr);
+
+    // On a later page the handler's error comes from drawing that page.
+    report.reading->BeforePrinting = [&](ReportLabel& label) {
+        if (label.Text == QStringLiteral("140"))
+            throw RuntimeException(QStringLiteral("row 41"));
+    };
+    ASSERT_TRUE(report.Run(rows, 578, 758));
+    PDFDocument second(578, 758);
+    EXPECT_THROW(report.Document()->Print(second.Graphics()), RuntimeException);
 }
 
 TEST_F(ReportRun, EdgesOfTheRowsAndThePage) {

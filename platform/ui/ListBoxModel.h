@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/ui/ListBoxRows.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+// The rows of a DesktopListBox, for its view. A row either holds its own cells and tags, or
+// stands for a row of a ListBoxRows source, whose texts are made only when the view paints
+// them or someone reads them: a long list costs a few bytes per row until then.
+class ListBoxModel : public QAbstractTableModel {
+public:
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    int count() const { return int(m_rows.size()); }
+    QString cell(int row, int column) const;
+    void setCell(int row, int column, const QString& text);
+    QVariant rowTag(int row) const;
+    void setRowTag(int row, const QVariant& tag);
+    QVariant cellTag(int row, int column) const;
+    void setCellTag(int row, int column, const QVariant& tag);
+
+    void setColumns(int count);
+    void insertRow(int at, const QStringList& cells);
+    // Many rows at the end in one insertion, so the view is told once.
+    void appendRows(const QList<QStringList>& cells, const QList<QVariant>& tags);
+    // The rows of a source at the end in one insertion, in the order given (positions in the
+    // source; all of them in source order when empty).
+    void appendSource(std::shared_ptr<const ListBoxRows> source, const std::vector<int>& order = {});
+    void removeRowAt(int at);
+    void clear();
+
+    // The positions of the rows ordered by the natural order of one column's texts (stable).
+    std::vector<int> sortedOrder(int column, bool descending) const;
+    // Puts the rows into that order (order[i] is the row that goes to place i).
+    void reorder(const std::vector<int>& order);
+    // Where the row would stand among the other rows, which are in sorted order, counted as if
+    // it were not in the list.
+    int sortedPlace(int row, int column, bool descending) const;
+    // Moves one row, telling the view, so the selection moves with it.
+    void moveRow(int from, int to);
+
+    int columns = 1;
+    QStringList headers;
+    QList<QVariant> columnTags;
+
+private:
+    struct Own {
+        QStringList cells;
+        QVariant tag;
+        QList<QVariant> cellTags;
+    };
+    struct Row {
+        int source = -1; // index into m_sources, -1 for a row with its own cells
+        int index = 0;   // the row's position in its source
+        std::unique_ptr<Own> own;
+    };
+    // The row's own record, made from its source's texts and tag on first write.
+    Own& own(int row);
+
+    std::vector<Row> m_rows;
+    std::vector<std::shared_ptr<const ListBoxRows>> m_sources;
+};
+
+} // namespace platform

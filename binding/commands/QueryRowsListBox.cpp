@@ -5,6 +5,7 @@
 #include "binding/connection/TableConnection.h"
 #include "platform/core/RuntimeException.h"
 #include "platform/database/RowSet.h"
+#include "platform/ui/ListBoxRows.h"
 
 namespace BindKit {
 
@@ -35,15 +36,19 @@ template <class Row> QString QueryRowsListBox::columnValue(const QString& column
 QString QueryRowsListBox::joinValues(const QStringList& values) {
     if (Concatenater.isEmpty())
         Concatenater = QStringLiteral(" ");
+    return joinWith(values, Concatenater);
+}
+
+QString QueryRowsListBox::joinWith(const QStringList& values, const QString& separator) {
     QString result;
     for (const QString& value : values) {
         result += value;
-        result += Concatenater;
+        result += separator;
     }
-    while (result.startsWith(Concatenater))
-        result.remove(0, Concatenater.size());
-    while (result.endsWith(Concatenater))
-        result.chop(Concatenater.size());
+    while (result.startsWith(separator))
+        result.remove(0, separator.size());
+    while (result.endsWith(separator))
+        result.chop(separator.size());
     return EncodeUTF8(result);
 }
 
@@ -56,6 +61,7 @@ QString QueryRowsListBox::ColumnValue(const QString& columnList, const platform:
 }
 
 namespace {
+
 QList<QList<int>> columnPositions(const QList<QString>& tags, const platform::RowSet& rows) {
     QStringList names;
     for (int i = 0; i <= rows.LastColumnIndex(); ++i)
@@ -71,6 +77,35 @@ QList<QList<int>> columnPositions(const QList<QString>& tags, const platform::Ro
     }
     return positions;
 }
+
+// The rows of a query as the result list shows them. The list keeps the row set and asks for
+// a cell only when it paints, sorts or hands out that cell, so a search that lists every
+// reading makes texts for the rows on screen, not for all of them.
+class QueryRows : public platform::ListBoxRows {
+public:
+    QueryRows(std::shared_ptr<platform::RowSet> rows, QList<QList<int>> positions, int key, QString separator)
+        : m_rows(std::move(rows)), m_count(int(m_rows->RowCount())), m_positions(std::move(positions)), m_key(key),
+          m_separator(std::move(separator)) {}
+
+    int Count() const override { return m_count; }
+    QString CellText(int row, int column) const override {
+        if (column >= m_positions.size() || m_positions[column].isEmpty())
+            return {};
+        QStringList values;
+        for (int position : m_positions[column])
+            values.append(m_rows->StringValueAt(row, position));
+        return QueryRowsListBox::joinWith(values, m_separator);
+    }
+    QVariant RowTag(int row) const override { return m_rows->ValueAt(row, m_key); }
+
+private:
+    std::shared_ptr<platform::RowSet> m_rows;
+    int m_count;
+    QList<QList<int>> m_positions;
+    int m_key;
+    QString m_separator;
+};
+
 } // namespace
 
 void QueryRowsListBox::SetQueryRows(const std::shared_ptr<platform::RowSet>& rows) {
@@ -81,41 +116,30 @@ void QueryRowsListBox::SetQueryRows(const std::shared_ptr<platform::RowSet>& row
         throw platform::NilObjectException(QStringLiteral("The result list is not bound to a table connection."));
     const QString keyColumn = Connector->PrimaryKeyColumn();
 
-    QList<QString> tags;
-    for (int j = 0; j <= LastColumnIndex(); ++j)
-        tags.append(ColumnTagAt(j).toString());
-
-    // All rows go to the list in one insertion: a row at a time, a long list would be told
-    // of every row.
-    QList<QStringList> allCells;
-    QList<QVariant> keys;
-    allCells.reserve(rows->RowCount());
-    keys.reserve(rows->RowCount());
-    // Each tag's column names are looked up once, at the first row, as positions: looked up
-    // for every cell they cost a sixth of a keystroke's search. A name the rows lack fails
-    // there as it would for any cell.
-    QList<QList<int>> positions;
     rows->MoveToFirstRow();
-    if (!rows->AfterLastRow())
-        positions = columnPositions(tags, *rows);
-    while (!rows->AfterLastRow()) {
-        QStringList cells;
-        cells.reserve(tags.size());
-        for (qsizetype t = 0; t < tags.size(); ++t) {
-            if (tags[t].isEmpty()) {
-                cells.append(QString());
-                continue;
-            }
-            QStringList values;
-            for (int position : positions[t])
-                values.append(rows->ColumnAt(position).StringValue());
-            cells.append(joinValues(values));
+    if (!rows->AfterLastRow()) {
+        QList<QString> tags;
+        bool anyTag = false;
+        for (int j = 0; j <= LastColumnIndex(); ++j) {
+            tags.append(ColumnTagAt(j).toString());
+            anyTag = anyTag || !tags.last().isEmpty();
         }
-        allCells.append(cells);
-        keys.append(rows->Column(keyColumn).Value());
+        // Each tag's column names and the key are looked up once, as positions; a name the rows
+        // lack fails here, before any row is added, as it would for the first cell.
+        const QList<QList<int>> positions = columnPositions(tags, *rows);
+        const QString keyName = rows->Column(keyColumn).Name();
+        int key = -1;
+        for (int i = 0; i <= rows->LastColumnIndex() && key < 0; ++i)
+            if (rows->ColumnAt(i).Name() == keyName)
+                key = i;
+        if (anyTag && Concatenater.isEmpty())
+            Concatenater = QStringLiteral(" ");
+        // All rows go to the list in one insertion; the list makes a row's texts when it needs them.
+        AddRows(std::make_shared<QueryRows>(rows, positions, key, Concatenater));
+        // Read from the first row to the last: the row set stands after its last row.
+        rows->MoveToLastRow();
         rows->MoveToNextRow();
     }
-    AddRows(allCells, keys);
 
     if (RowCount() > 0) {
         // Selecting the first row loads it through the selection change; load it here only when

@@ -6,9 +6,9 @@
 #include "platform/database/SQLitePreparedStatement.h"
 
 #include <QHash>
+#include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlDatabase>
 #include <QSqlField>
 #include <QSqlRecord>
 
@@ -230,8 +230,8 @@ std::shared_ptr<detail::RowData> SQLiteDatabase::selectDirect(const QString& sql
     const int prepared = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &raw, &tail);
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
     auto failure = [&](int code, const QString& driverText) {
-        return errorFrom(QSqlError(driverText, textOf(sqlite3_errmsg(db)), QSqlError::StatementError,
-                                   QString::number(code)));
+        return errorFrom(
+            QSqlError(driverText, textOf(sqlite3_errmsg(db)), QSqlError::StatementError, QString::number(code)));
     };
     if (prepared != SQLITE_OK)
         throw failure(prepared, QStringLiteral("Unable to execute statement"));

@@ -6,9 +6,9 @@
 namespace platform {
 
 // An SQLite database file, through QtSql's QSQLITE driver; queries read their rows through
-// SQLite's own interface on the same connection, raw, and make values of them only when read. SQLite keeps dates as text: a
-// QDateTime, QDate or QTime value is stored in SQL form ("yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd",
-// "HH:mm:ss"), which sorts and compares as the date functions expect.
+// SQLite's own interface on the same connection, raw, and make values of them only when read. SQLite keeps dates as
+// text: a QDateTime, QDate or QTime value is stored in SQL form ("yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd", "HH:mm:ss"),
+// which sorts and compares as the date functions expect.
 class SQLiteDatabase : public Database {
 public:
     SQLiteDatabase() = default;

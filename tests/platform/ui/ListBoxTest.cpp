@@ -2,6 +2,7 @@
 
 #include "platform/core/RuntimeException.h"
 #include "platform/ui/DesktopListBox.h"
+#include "platform/ui/NaturalSortKey.h"
 
 #include <QElapsedTimer>
 #include <set>
@@ -45,6 +46,22 @@ protected:
     DesktopListBox* list = nullptr;
     int selectionEvents = 0;
     QList<int> seen;
+};
+
+// Rows made on demand, counting how many cell texts the list asked for.
+class CountingRows : public ListBoxRows {
+public:
+    explicit CountingRows(QList<int> readings) : m_readings(std::move(readings)) {}
+    int Count() const override { return int(m_readings.size()); }
+    QString CellText(int row, int column) const override {
+        ++asked;
+        return column == 0 ? QStringLiteral("2025-03-%1").arg(row + 1) : QString::number(m_readings[row]);
+    }
+    QVariant RowTag(int row) const override { return 1000 + row; }
+    mutable int asked = 0;
+
+private:
+    QList<int> m_readings;
 };
 
 } // namespace
@@ -192,4 +209,92 @@ TEST_F(ListBoxTest, ThirtyFiveThousandRowsStayQuick) {
     list->RemoveAllRows();
     EXPECT_EQ(list->RowCount(), 0);
     EXPECT_LT(timer.elapsed(), 5000);
+}
+
+TEST(NaturalSortKey, OrdersNumbersAsNumbersAndIgnoresCase) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    };
+    const Case cases[] = {
+        {"65", "100", -1},
+        {"120", "85", 1},
+        {"2026-12-9", "2026-12-10", -1},
+        {"2025-03-09 12:00:00", "2025-03-10 07:05:00", -1},
+        {"2025-03-10 07:05:00", "2025-03-10 07:05:01", -1},
+        {"a", "B", -1},
+        {"Before", "before", 0},
+        {"x9", "x10", -1},
+        {"007", "7", 0},
+        {"12.25", "12.5", -1},
+        {"", "1", -1},
+        {"9 mg", "10 mg", -1},
+        {"abc", "abd", -1},
+    };
+    for (const Case& c : cases) {
+        const int result = naturalCompare(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
+        EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.a << " vs " << c.b;
+        const int reverse = naturalCompare(QString::fromUtf8(c.b), QString::fromUtf8(c.a));
+        EXPECT_EQ((reverse > 0) - (reverse < 0), -c.sign) << c.b << " vs " << c.a;
+    }
+}
+
+TEST_F(ListBoxTest, ASortedListStaysSortedAsRowsComeAndChange) {
+    list->SetHasHeader(true);
+    fill({{"b", 100}, {"a", 65}, {"c", 120}});
+    show();
+    clickHeader(1);
+    ASSERT_EQ(column(1), (QStringList{"65", "100", "120"}));
+
+    // An added row takes its sorted place, and LastAddedRowIndex says where.
+    list->AddRow({QStringLiteral("d"), QStringLiteral("85")});
+    EXPECT_EQ(list->LastAddedRowIndex(), 1);
+    EXPECT_EQ(column(1), (QStringList{"65", "85", "100", "120"}));
+
+    // A changed cell of the sorting column moves its row; the selection goes along, silently.
+    list->SetSelectedRowIndex(0);
+    selectionEvents = 0;
+    list->SetCellTextAt(0, 1, QStringLiteral("110"));
+    EXPECT_EQ(column(1), (QStringList{"85", "100", "110", "120"}));
+    EXPECT_EQ(list->SelectedRowIndex(), 2);
+    EXPECT_EQ(list->RowTagAt(2), QVariant(65));
+    EXPECT_EQ(selectionEvents, 0);
+    list->SetCellTextAt(2, 0, QStringLiteral("z")); // another column: the row stays
+    EXPECT_EQ(list->CellTextAt(2, 0), QStringLiteral("z"));
+
+    // Emptied and filled again, the list keeps its column and direction.
+    clickHeader(1); // descending
+    list->RemoveAllRows();
+    auto rows = std::make_shared<CountingRows>(QList<int>{70, 150, 9, 100});
+    list->AddRows(rows);
+    EXPECT_EQ(column(1), (QStringList{"150", "100", "70", "9"}));
+    EXPECT_EQ(list->RowTagAt(0), QVariant(1001));
+    EXPECT_EQ(list->SortingColumn(), 1);
+    EXPECT_EQ(list->ColumnSortDirectionAt(1), DesktopListBox::SortDirections::Descending);
+}
+
+TEST_F(ListBoxTest, RowsFromASourceAreMadeOnlyWhenPaintedOrRead) {
+    QList<int> readings;
+    for (int i = 0; i < 20000; ++i)
+        readings << 60 + i % 200;
+    auto rows = std::make_shared<CountingRows>(readings);
+    show();
+    list->AddRows(rows);
+    list->SetSelectedRowIndex(0);
+    list->viewport()->grab();
+    ASSERT_EQ(list->RowCount(), 20000);
+    EXPECT_GT(rows->asked, 0);
+    EXPECT_LT(rows->asked, 200); // the rows on screen, not all of them
+    EXPECT_EQ(list->CellTextAt(19999, 1), QString::number(readings[19999]));
+    EXPECT_EQ(list->RowTagAt(19999), QVariant(1000 + 19999));
+
+    // Writing to such a row gives it texts of its own; the others still come from the source.
+    list->SetCellTextAt(5, 0, QStringLiteral("changed"));
+    EXPECT_EQ(list->CellTextAt(5, 0), QStringLiteral("changed"));
+    EXPECT_EQ(list->CellTextAt(5, 1), QString::number(readings[5]));
+    EXPECT_EQ(list->RowTagAt(5), QVariant(1005));
+    list->RemoveRowAt(0);
+    EXPECT_EQ(list->CellTextAt(4, 0), QStringLiteral("changed"));
+    EXPECT_EQ(list->RowTagAt(0), QVariant(1001));
 }

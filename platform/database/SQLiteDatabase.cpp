@@ -205,6 +205,30 @@ int bindValue(sqlite3_stmt* statement, int place, const QVariant& value) {
     }
 }
 
+// QtSql hands SQLite its "?" placeholders renamed ":0", ":1", ... (outside quotes), which
+// shows in the names of columns that are a bare placeholder; the same text is prepared here.
+QString namedPlaceholders(const QString& sql) {
+    if (!sql.contains(QLatin1Char('?')))
+        return sql;
+    QString result;
+    result.reserve(sql.size() + 8);
+    bool inQuote = false;
+    bool inDoubleQuote = false;
+    int count = 0;
+    for (const QChar ch : sql) {
+        if (ch == u'?' && !inQuote && !inDoubleQuote) {
+            result += QLatin1Char(':') + QString::number(count++);
+            continue;
+        }
+        if (ch == u'\'')
+            inQuote = !inQuote;
+        else if (ch == u'"')
+            inDoubleQuote = !inDoubleQuote;
+        result += ch;
+    }
+    return result;
+}
+
 QString textOf(const char* text) {
     return text ? QString::fromUtf8(text) : QString();
 }
@@ -224,7 +248,7 @@ std::shared_ptr<detail::RowData> SQLiteDatabase::selectDirect(const QString& sql
     if (!db)
         return nullptr;
 
-    const QByteArray text = sql.toUtf8();
+    const QByteArray text = namedPlaceholders(sql).toUtf8();
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     const int prepared = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &raw, &tail);

@@ -383,16 +383,15 @@ TEST_F(MainWindowTest, ReadingHeaderSortsByNumberAndTheSortOutlivesSearchSaveAnd
     QWidget* header = w->SearchResults->headerWidget();
     auto clickHeader = [&](int column) {
         QWidget* target = header->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-        QTest::mouseClick(target ? target : header, Qt::LeftButton, {},
-                          w->SearchResults->headerRect(column).center());
+        QTest::mouseClick(target ? target : header, Qt::LeftButton, {}, w->SearchResults->headerRect(column).center());
     };
 
     clickHeader(1);
     EXPECT_EQ(listColumn(1), ascending);
     clickHeader(0); // the dates as dates: the 9th before the 10th
-    EXPECT_EQ(listColumn(0), (QStringList{QStringLiteral("2025-03-01 08:15:00"), QStringLiteral("2025-03-02 19:40:00"),
-                                          QStringLiteral("2025-03-09 12:00:00"),
-                                          QStringLiteral("2025-03-10 07:05:00")}));
+    EXPECT_EQ(listColumn(0),
+              (QStringList{QStringLiteral("2025-03-01 08:15:00"), QStringLiteral("2025-03-02 19:40:00"),
+                           QStringLiteral("2025-03-09 12:00:00"), QStringLiteral("2025-03-10 07:05:00")}));
     clickHeader(1);
     ASSERT_EQ(listColumn(1), ascending);
 

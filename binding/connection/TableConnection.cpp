@@ -731,13 +731,7 @@ void TableConnection::endEdit() {
 }
 
 int TableConnection::RowWithPrimaryKey() const {
-    if (!m_boundListBox)
-        return -1;
-    for (int i = 0; i <= m_boundListBox->LastRowIndex(); ++i) {
-        if (platform::valuesEqual(m_boundListBox->RowTagAt(i), m_primaryKeyValue))
-            return i;
-    }
-    return -1;
+    return m_boundListBox ? m_boundListBox->RowWithTag(m_primaryKeyValue) : -1;
 }
 
 void TableConnection::LoadRow() {

@@ -144,7 +144,7 @@ DatabaseRow RowSet::copyOfRow(const detail::RowData& data, qint64 index) {
 QVariant RowSet::ValueAt(qint64 row, int column) const {
     if (m_data->closed || column < 0 || column >= m_data->columns.size())
         return {};
-    return DatabaseColumn(m_data, int(row), column, m_data->columns[column].name).Value();
+    return m_data->value(row, column);
 }
 
 QString RowSet::StringValueAt(qint64 row, int column) const {

@@ -2,6 +2,7 @@
 
 #include "platform/core/EventDispatch.h"
 #include "platform/core/RuntimeException.h"
+#include "platform/core/Values.h"
 #include "platform/ui/ListBoxDelegate.h"
 #include "platform/ui/ListBoxHeader.h"
 #include "platform/ui/ListBoxModel.h"
@@ -10,6 +11,7 @@
 
 #include <QHeaderView>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace platform {
@@ -240,6 +242,42 @@ void DesktopListBox::SetCellTextAt(int row, int column, const QString& text) {
 QVariant DesktopListBox::RowTagAt(int row) const {
     checkRow(row);
     return m_model->rowTag(row);
+}
+
+int DesktopListBox::RowWithTag(const QVariant& value) const {
+    // valuesEqual for every row, with the value's own number worked out once.
+    double number = 0;
+    const bool numeric = numericValue(value, &number);
+    const bool null = !value.isValid() || value.isNull();
+    QString text;
+    bool haveText = false;
+    const int rows = RowCount();
+    for (int row = 0; row < rows; ++row) {
+        const QVariant tag = m_model->rowTag(row);
+        double x = 0;
+        // Keys are most often whole numbers: those are compared without numericValue's checks.
+        const bool whole = tag.typeId() == QMetaType::LongLong;
+        if (whole)
+            x = double(*static_cast<const qlonglong*>(tag.constData()));
+        if (numeric && (whole || numericValue(tag, &x))) {
+            if (x == number || std::fabs(x - number) <= 1e-9 * std::max(std::fabs(x), std::fabs(number)))
+                return row;
+            continue;
+        }
+        const bool tagNull = !tag.isValid() || tag.isNull();
+        if (null || tagNull) {
+            if (null == tagNull)
+                return row;
+            continue;
+        }
+        if (!haveText) {
+            text = value.toString();
+            haveText = true;
+        }
+        if (tag.toString() == text)
+            return row;
+    }
+    return -1;
 }
 
 void DesktopListBox::SetRowTagAt(int row, const QVariant& tag) {

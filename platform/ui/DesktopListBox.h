@@ -80,6 +80,9 @@ public:
     void SetCellTextAt(int row, int column, const QString& text);
     QVariant RowTagAt(int row) const;
     void SetRowTagAt(int row, const QVariant& tag);
+    // The first row whose tag equals the value (numbers by value, so a key read as text finds
+    // the row tagged with the number); -1 when none.
+    int RowWithTag(const QVariant& value) const;
     QVariant CellTagAt(int row, int column) const;
     void SetCellTagAt(int row, int column, const QVariant& tag);
 

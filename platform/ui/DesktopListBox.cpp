@@ -245,7 +245,15 @@ QVariant DesktopListBox::RowTagAt(int row) const {
 }
 
 int DesktopListBox::RowWithTag(const QVariant& value) const {
-    // valuesEqual for every row, with the value's own number worked out once.
+    // Where the tag is known to be on one row only, the rows a caller most likely looks for
+    // (the selected one, the one added last) are tried first, so finding a saved row does not
+    // take longer as the list grows.
+    if (m_model->tagIsUnique(value)) {
+        for (const int row : {SelectedRowIndex(), m_lastAdded})
+            if (row >= 0 && row < RowCount() && valuesEqual(m_model->rowTag(row), value))
+                return row;
+    }
+    // Otherwise valuesEqual for every row, with the value's own number worked out once.
     double number = 0;
     const bool numeric = numericValue(value, &number);
     const bool null = !value.isValid() || value.isNull();

@@ -1,8 +1,10 @@
 #include "platform/ui/ListBoxModel.h"
 
+#include "platform/core/Values.h"
 #include "platform/ui/NaturalSortKey.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace platform {
@@ -77,6 +79,10 @@ void ListBoxModel::setCell(int row, int column, const QString& text) {
 }
 
 void ListBoxModel::setRowTag(int row, const QVariant& tag) {
+    if (m_counted) {
+        countTag(rowTag(row), -1);
+        countTag(tag, 1);
+    }
     own(row).tag = tag;
 }
 
@@ -107,6 +113,8 @@ void ListBoxModel::insertRow(int at, const QStringList& cells) {
     row.own = std::make_unique<Own>();
     row.own->cells = cells;
     m_rows.insert(m_rows.begin() + at, std::move(row));
+    if (m_counted)
+        countTag(QVariant(), 1);
     endInsertRows();
 }
 
@@ -121,6 +129,8 @@ void ListBoxModel::appendRows(const QList<QStringList>& cells, const QList<QVari
         row.own = std::make_unique<Own>();
         row.own->cells = cells[i];
         row.own->tag = i < tags.size() ? tags[i] : QVariant();
+        if (m_counted)
+            countTag(row.own->tag, 1);
         m_rows.push_back(std::move(row));
     }
     endInsertRows();
@@ -132,6 +142,8 @@ void ListBoxModel::appendSource(std::shared_ptr<const ListBoxRows> source, const
         return;
     const int id = int(m_sources.size());
     m_sources.push_back(std::move(source));
+    // The new rows' tags are counted when next asked for, not while the list fills.
+    forgetTagCounts();
     const int first = count();
     beginInsertRows({}, first, first + added - 1);
     m_rows.reserve(m_rows.size() + size_t(added));
@@ -146,6 +158,8 @@ void ListBoxModel::appendSource(std::shared_ptr<const ListBoxRows> source, const
 
 void ListBoxModel::removeRowAt(int at) {
     beginRemoveRows({}, at, at);
+    if (m_counted)
+        countTag(rowTag(at), -1);
     m_rows.erase(m_rows.begin() + at);
     endRemoveRows();
 }
@@ -154,6 +168,7 @@ void ListBoxModel::clear() {
     beginResetModel();
     m_rows.clear();
     m_sources.clear();
+    forgetTagCounts();
     endResetModel();
 }
 
@@ -208,6 +223,55 @@ void ListBoxModel::moveRow(int from, int to) {
     m_rows.erase(m_rows.begin() + from);
     m_rows.insert(m_rows.begin() + to, std::move(moving));
     endMoveRows();
+}
+
+} // namespace platform
+
+namespace platform {
+
+QString ListBoxModel::tagKey(const QVariant& tag, bool* exact) {
+    *exact = true;
+    double number = 0;
+    if (numericValue(tag, &number)) {
+        // Whole numbers are equal only to themselves; others compare with a tolerance.
+        if (std::trunc(number) == number && std::fabs(number) < 9.0e15)
+            return QStringLiteral("n") + QString::number(qint64(number));
+        *exact = false;
+        return QStringLiteral("d") + QString::number(number, 'g', 17);
+    }
+    if (!tag.isValid() || tag.isNull())
+        return QStringLiteral("0");
+    return QStringLiteral("s") + tag.toString();
+}
+
+void ListBoxModel::countTag(const QVariant& tag, int change) {
+    bool exact = true;
+    const QString key = tagKey(tag, &exact);
+    if (!exact)
+        m_countsExact = false;
+    int& count = m_tagCounts[key];
+    count += change;
+    if (count <= 0)
+        m_tagCounts.remove(key);
+}
+
+void ListBoxModel::forgetTagCounts() {
+    m_counted = false;
+    m_countsExact = true;
+    m_tagCounts.clear();
+}
+
+bool ListBoxModel::tagIsUnique(const QVariant& value) const {
+    if (!m_counted) {
+        auto* self = const_cast<ListBoxModel*>(this);
+        self->forgetTagCounts();
+        for (int row = 0; row < count(); ++row)
+            self->countTag(rowTag(row), 1);
+        m_counted = true;
+    }
+    bool exact = true;
+    const QString key = tagKey(value, &exact);
+    return exact && m_countsExact && m_tagCounts.value(key) == 1;
 }
 
 } // namespace platform

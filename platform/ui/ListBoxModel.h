@@ -3,6 +3,7 @@
 #include "platform/ui/ListBoxRows.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <memory>
@@ -48,6 +49,11 @@ public:
     // Moves one row, telling the view, so the selection moves with it.
     void moveRow(int from, int to);
 
+    // Whether exactly one row has a tag equal to the value (valuesEqual), known without
+    // reading every tag: the count of each tag is kept from the first question on. False
+    // when that cannot be told exactly (tags with fractions, which compare with a tolerance).
+    bool tagIsUnique(const QVariant& value) const;
+
     int columns = 1;
     QStringList headers;
     QList<QVariant> columnTags;
@@ -66,8 +72,17 @@ private:
     // The row's own record, made from its source's texts and tag on first write.
     Own& own(int row);
 
+    // A text that is the same for two tags exactly when valuesEqual holds for them; false in
+    // exact when the tag is a number with a fraction.
+    static QString tagKey(const QVariant& tag, bool* exact);
+    void countTag(const QVariant& tag, int change);
+    void forgetTagCounts();
+
     std::vector<Row> m_rows;
     std::vector<std::shared_ptr<const ListBoxRows>> m_sources;
+    mutable bool m_counted = false;
+    mutable bool m_countsExact = true;
+    mutable QHash<QString, int> m_tagCounts;
 };
 
 } // namespace platform

@@ -298,3 +298,47 @@ TEST_F(ListBoxTest, RowsFromASourceAreMadeOnlyWhenPaintedOrRead) {
     EXPECT_EQ(list->CellTextAt(4, 0), QStringLiteral("changed"));
     EXPECT_EQ(list->RowTagAt(0), QVariant(1001));
 }
+
+TEST_F(ListBoxTest, RowWithTagFindsTheFirstRowWhoseTagEqualsTheValue) {
+    list->AddRows(std::make_shared<CountingRows>(QList<int>{1, 2, 3})); // tags 1000, 1001, 1002
+    fill({{"a", 7}, {"b", 1001}});
+    list->AddRow(QStringLiteral("untagged"));
+    list->AddRow(QStringLiteral("text"));
+    list->SetRowTagAt(list->LastAddedRowIndex(), QStringLiteral("key"));
+    list->AddRow(QStringLiteral("fraction"));
+    list->SetRowTagAt(list->LastAddedRowIndex(), 2.5);
+    struct Case {
+        QVariant value;
+        int row;
+    };
+    const Case cases[] = {
+        {1000, 0},
+        {QStringLiteral("1000"), 0},
+        {qlonglong(1002), 2},
+        {1001, 1},
+        {7, 3},
+        {QStringLiteral(" 7 "), 3},
+        {QVariant(), 5},
+        {QStringLiteral("key"), 6},
+        {QStringLiteral("2.5"), 7},
+        {2.5000000000001, 7},
+        {8, -1},
+        {QStringLiteral("nothing"), -1},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases)
+            EXPECT_EQ(list->RowWithTag(c.value), c.row) << c.value.toString().toStdString() << " round " << round;
+        // Selected and last added rows are tried first only where that cannot change the answer.
+        list->SetSelectedRowIndex(4); // the second row tagged 1001
+        list->AddRow(QStringLiteral("new"));
+        list->SetRowTagAt(list->LastAddedRowIndex(), 9);
+        EXPECT_EQ(list->RowWithTag(9), 8);
+        EXPECT_EQ(list->RowWithTag(1001), 1);
+        list->RemoveRowAt(8);
+        list->SetRowTagAt(3, 7);
+    }
+    list->RemoveRowAt(1);
+    EXPECT_EQ(list->RowWithTag(1001), 3);
+    list->RemoveAllRows();
+    EXPECT_EQ(list->RowWithTag(1000), -1);
+}

@@ -11,9 +11,9 @@ void RawRows::addReal(double value) {
 }
 
 void RawRows::addBytes(Kind kind, const char* data, int size) {
-    const qint64 offset = m_bytes.size();
+    const qint64 offset = qint64(m_bytes.size());
     if (size > 0)
-        m_bytes.append(data, size);
+        m_bytes.append(data, size_t(size));
     m_cells.push_back(Cell{offset, quint32(qMax(0, size)), kind});
 }
 
@@ -30,9 +30,9 @@ QVariant RawRows::value(qint64 row, int column) const {
         return QVariant(value);
     }
     case Text:
-        return QVariant(QString::fromUtf8(m_bytes.constData() + cell.number, qsizetype(cell.size)));
+        return QVariant(QString::fromUtf8(m_bytes.data() + cell.number, qsizetype(cell.size)));
     case Blob:
-        return QVariant(QByteArray(m_bytes.constData() + cell.number, qsizetype(cell.size)));
+        return QVariant(QByteArray(m_bytes.data() + cell.number, qsizetype(cell.size)));
     default:
         return {};
     }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -58,7 +59,7 @@ private:
     int m_columns;
     qint64 m_rowsWithoutColumns = 0;
     std::vector<Cell> m_cells;
-    QByteArray m_bytes;
+    std::string m_bytes;
 };
 
 // The storage behind RowSet, DatabaseRow and the DatabaseColumn handles onto them.

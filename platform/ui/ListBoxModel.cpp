@@ -229,49 +229,81 @@ void ListBoxModel::moveRow(int from, int to) {
 
 namespace platform {
 
-QString ListBoxModel::tagKey(const QVariant& tag, bool* exact) {
-    *exact = true;
+ListBoxModel::TagKey ListBoxModel::tagKey(const QVariant& tag) {
+    TagKey key;
     double number = 0;
-    if (numericValue(tag, &number)) {
+    const bool whole = tag.typeId() == QMetaType::LongLong;
+    if (whole)
+        number = double(*static_cast<const qlonglong*>(tag.constData()));
+    if (whole || numericValue(tag, &number)) {
         // Whole numbers are equal only to themselves; others compare with a tolerance.
-        if (std::trunc(number) == number && std::fabs(number) < 9.0e15)
-            return QStringLiteral("n") + QString::number(qint64(number));
-        *exact = false;
-        return QStringLiteral("d") + QString::number(number, 'g', 17);
+        if (std::trunc(number) == number && std::fabs(number) < 9.0e15) {
+            key.kind = TagKey::Whole;
+            key.whole = qint64(number);
+        } else {
+            key.kind = TagKey::Fraction;
+        }
+    } else if (tag.isValid() && !tag.isNull()) {
+        key.kind = TagKey::Text;
+        key.text = tag.toString();
     }
-    if (!tag.isValid() || tag.isNull())
-        return QStringLiteral("0");
-    return QStringLiteral("s") + tag.toString();
+    return key;
 }
 
 void ListBoxModel::countTag(const QVariant& tag, int change) {
-    bool exact = true;
-    const QString key = tagKey(tag, &exact);
-    if (!exact)
+    const TagKey key = tagKey(tag);
+    auto count = [change](auto& counts, const auto& value) {
+        int& n = counts[value];
+        n += change;
+        if (n <= 0)
+            counts.remove(value);
+    };
+    switch (key.kind) {
+    case TagKey::Null:
+        m_nullTags += change;
+        break;
+    case TagKey::Whole:
+        count(m_wholeTags, key.whole);
+        break;
+    case TagKey::Text:
+        count(m_textTags, key.text);
+        break;
+    case TagKey::Fraction:
         m_countsExact = false;
-    int& count = m_tagCounts[key];
-    count += change;
-    if (count <= 0)
-        m_tagCounts.remove(key);
+        break;
+    }
 }
 
 void ListBoxModel::forgetTagCounts() {
     m_counted = false;
     m_countsExact = true;
-    m_tagCounts.clear();
+    m_wholeTags.clear();
+    m_textTags.clear();
+    m_nullTags = 0;
 }
 
 bool ListBoxModel::tagIsUnique(const QVariant& value) const {
+    auto* self = const_cast<ListBoxModel*>(this);
     if (!m_counted) {
-        auto* self = const_cast<ListBoxModel*>(this);
         self->forgetTagCounts();
+        self->m_wholeTags.reserve(count());
         for (int row = 0; row < count(); ++row)
             self->countTag(rowTag(row), 1);
-        m_counted = true;
+        self->m_counted = true;
     }
-    bool exact = true;
-    const QString key = tagKey(value, &exact);
-    return exact && m_countsExact && m_tagCounts.value(key) == 1;
+    if (!m_countsExact)
+        return false;
+    const TagKey key = tagKey(value);
+    switch (key.kind) {
+    case TagKey::Null:
+        return m_nullTags == 1;
+    case TagKey::Whole:
+        return m_wholeTags.value(key.whole) == 1;
+    case TagKey::Text:
+        return m_textTags.value(key.text) == 1;
+    default:
+        return false;
+    }
 }
 
 } // namespace platform

@@ -72,17 +72,24 @@ private:
     // The row's own record, made from its source's texts and tag on first write.
     Own& own(int row);
 
-    // A text that is the same for two tags exactly when valuesEqual holds for them; false in
-    // exact when the tag is a number with a fraction.
-    static QString tagKey(const QVariant& tag, bool* exact);
+    // What a tag counts as: equal keys exactly when valuesEqual holds for the tags, except for
+    // numbers with a fraction, which compare with a tolerance and cannot be counted exactly.
+    struct TagKey {
+        enum Kind { Null, Whole, Text, Fraction } kind = Null;
+        qint64 whole = 0;
+        QString text;
+    };
+    static TagKey tagKey(const QVariant& tag);
     void countTag(const QVariant& tag, int change);
     void forgetTagCounts();
 
     std::vector<Row> m_rows;
     std::vector<std::shared_ptr<const ListBoxRows>> m_sources;
-    mutable bool m_counted = false;
-    mutable bool m_countsExact = true;
-    mutable QHash<QString, int> m_tagCounts;
+    bool m_counted = false;
+    bool m_countsExact = true;
+    QHash<qint64, int> m_wholeTags;
+    QHash<QString, int> m_textTags;
+    int m_nullTags = 0;
 };
 
 } // namespace platform

@@ -2,6 +2,9 @@
 
 #include "platform/graphics/Graphics.h"
 
+#include <QFont>
+#include <QHash>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 
 namespace platform {
@@ -20,7 +23,25 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    // A cell's text as drawn: elided to its width and laid out once, so a repaint of the same
+    // texts (a search, a save, a scroll back) does not shape them again.
+    struct ShownText {
+        int width = -1;
+        QStaticText text;
+    };
+    void drawCellText(QPainter* painter, const QRect& rect, const Graphics& g, const QWidget* widget,
+                      const QString& value, int x, int y) const;
+
     DesktopListBox* m_owner;
+    mutable QHash<QString, ShownText> m_shown;
+    mutable QString m_shownFontKey;
+    mutable QFont m_shownFont;
+    mutable double m_shownAscent = 0;
+    // The text metrics of the cells' context, which every cell shares unless a handler changes
+    // its font: worked out once.
+    mutable QString m_metricsKey;
+    mutable double m_ascent = 0;
+    mutable double m_height = 0;
 };
 
 } // namespace platform

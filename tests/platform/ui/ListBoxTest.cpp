@@ -2,9 +2,11 @@
 
 #include "platform/core/RuntimeException.h"
 #include "platform/ui/DesktopListBox.h"
+#include "platform/ui/ListBoxDelegate.h"
 #include "platform/ui/NaturalSortKey.h"
 
 #include <QElapsedTimer>
+#include <QPainter>
 #include <set>
 
 using namespace platform;
@@ -341,4 +343,35 @@ TEST_F(ListBoxTest, RowWithTagFindsTheFirstRowWhoseTagEqualsTheValue) {
     EXPECT_EQ(list->RowWithTag(1001), 3);
     list->RemoveAllRows();
     EXPECT_EQ(list->RowWithTag(1000), -1);
+}
+
+// Cell texts are drawn from a cache of laid-out texts; they must look exactly as Graphics draws
+// them, elided where they do not fit.
+TEST_F(ListBoxTest, CellTextsLookAsGraphicsDrawsThem) {
+    list->SetColumnWidths(QStringLiteral("150,*"));
+    fill({{QStringLiteral("2025-03-10 07:05:00"), 120},
+          {QStringLiteral("A text far too long for its column, cut short"), 65},
+          {QStringLiteral("Größe ü"), 7}});
+    show();
+    for (int pass = 0; pass < 2; ++pass) { // the second from the cache
+        const QImage shown = list->viewport()->grab().toImage();
+        QWidget* view = list->widget();
+        for (int row = 0; row < 3; ++row) {
+            for (int c = 0; c < 2; ++c) {
+                const QRect rect = list->cellRect(row, c);
+                QImage expected(rect.size(), shown.format());
+                expected.fill(view->palette().color(QPalette::Base));
+                QPainter painter(&expected);
+                Graphics g = listCellGraphics(&painter, QRect(QPoint(0, 0), rect.size()), view,
+                                              view->palette().color(QPalette::Text));
+                const int y = int((rect.height() - g.TextHeight()) / 2 + g.TextAscent());
+                g.DrawText(
+                    QFontMetrics(view->font()).elidedText(list->CellTextAt(row, c), Qt::ElideRight, rect.width() - 6),
+                    4, y);
+                painter.end();
+                EXPECT_EQ(shown.copy(rect), expected) << "row " << row << " column " << c << " pass " << pass;
+            }
+        }
+        list->viewport()->update();
+    }
 }

@@ -225,10 +225,6 @@ void ListBoxModel::moveRow(int from, int to) {
     endMoveRows();
 }
 
-} // namespace platform
-
-namespace platform {
-
 ListBoxModel::TagKey ListBoxModel::tagKey(const QVariant& tag) {
     TagKey key;
     double number = 0;

@@ -1,11 +1,11 @@
 #include "binding/commands/QueryRowsListBox.h"
 
 #include "binding/commands/ConnectionChoice.h"
+#include "binding/commands/QueryRowsSource.h"
 #include "binding/connection/KitFunctions.h"
 #include "binding/connection/TableConnection.h"
 #include "platform/core/RuntimeException.h"
 #include "platform/database/RowSet.h"
-#include "platform/ui/ListBoxRows.h"
 
 namespace BindKit {
 
@@ -78,34 +78,6 @@ QList<QList<int>> columnPositions(const QList<QString>& tags, const platform::Ro
     return positions;
 }
 
-// The rows of a query as the result list shows them. The list keeps the row set and asks for
-// a cell only when it paints, sorts or hands out that cell, so a search that lists every
-// reading makes texts for the rows on screen, not for all of them.
-class QueryRows : public platform::ListBoxRows {
-public:
-    QueryRows(std::shared_ptr<platform::RowSet> rows, QList<QList<int>> positions, int key, QString separator)
-        : m_rows(std::move(rows)), m_count(int(m_rows->RowCount())), m_positions(std::move(positions)), m_key(key),
-          m_separator(std::move(separator)) {}
-
-    int Count() const override { return m_count; }
-    QString CellText(int row, int column) const override {
-        if (column >= m_positions.size() || m_positions[column].isEmpty())
-            return {};
-        QStringList values;
-        for (int position : m_positions[column])
-            values.append(m_rows->StringValueAt(row, position));
-        return QueryRowsListBox::joinWith(values, m_separator);
-    }
-    QVariant RowTag(int row) const override { return m_rows->ValueAt(row, m_key); }
-
-private:
-    std::shared_ptr<platform::RowSet> m_rows;
-    int m_count;
-    QList<QList<int>> m_positions;
-    int m_key;
-    QString m_separator;
-};
-
 } // namespace
 
 void QueryRowsListBox::SetQueryRows(const std::shared_ptr<platform::RowSet>& rows) {
@@ -135,7 +107,7 @@ void QueryRowsListBox::SetQueryRows(const std::shared_ptr<platform::RowSet>& row
         if (anyTag && Concatenater.isEmpty())
             Concatenater = QStringLiteral(" ");
         // All rows go to the list in one insertion; the list makes a row's texts when it needs them.
-        AddRows(std::make_shared<QueryRows>(rows, positions, key, Concatenater));
+        AddRows(std::make_shared<QueryRowsSource>(rows, positions, key, Concatenater));
         // Read from the first row to the last: the row set stands after its last row.
         rows->MoveToLastRow();
         rows->MoveToNextRow();

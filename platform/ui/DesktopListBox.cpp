@@ -10,6 +10,7 @@
 #include "platform/ui/NaturalSortKey.h"
 
 #include <QHeaderView>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -135,6 +136,7 @@ void DesktopListBox::AddRow(const QString& firstCell) {
 }
 
 void DesktopListBox::AddRowAt(int index, const QStringList& cells) {
+    placePending();
     int at = qBound(0, index, RowCount());
     ++m_quiet;
     m_model->insertRow(at, cells);
@@ -144,6 +146,7 @@ void DesktopListBox::AddRowAt(int index, const QStringList& cells) {
 }
 
 void DesktopListBox::AddRows(const QList<QStringList>& cells, const QList<QVariant>& tags) {
+    placePending();
     if (cells.isEmpty())
         return;
     ++m_quiet;
@@ -155,6 +158,7 @@ void DesktopListBox::AddRows(const QList<QStringList>& cells, const QList<QVaria
 }
 
 void DesktopListBox::AddRows(const std::shared_ptr<const ListBoxRows>& rows) {
+    placePending();
     if (!rows || rows->Count() <= 0)
         return;
     ++m_quiet;
@@ -189,6 +193,7 @@ int DesktopListBox::RowCount() const {
 }
 
 void DesktopListBox::RemoveRowAt(int index) {
+    placePending();
     checkRow(index);
     const QList<int> before = selectedRows();
     QList<int> keep;
@@ -210,6 +215,7 @@ void DesktopListBox::RemoveRowAt(int index) {
 }
 
 void DesktopListBox::RemoveAllRows() {
+    m_unplaced = QPersistentModelIndex();
     const bool hadSelection = SelectedRowCount() > 0;
     ++m_quiet;
     m_view->selectionModel()->clearSelection();
@@ -221,30 +227,56 @@ void DesktopListBox::RemoveAllRows() {
 }
 
 QString DesktopListBox::CellTextAt(int row, int column) const {
+    placePending();
     checkRow(row);
     checkColumn(column);
     return m_model->cell(row, column);
 }
 
 void DesktopListBox::SetCellTextAt(int row, int column, const QString& text) {
+    placePendingUnless(row);
     checkRow(row);
     checkColumn(column);
     if (m_model->cell(row, column) == text)
         return;
     m_model->setCell(row, column, text);
-    if (column == m_sortColumn) {
-        ++m_quiet;
-        placeSorted(row);
-        --m_quiet;
+    if (column == m_sortColumn && isSorted()) {
+        // The row moves once its writer is done with it (see the class comment).
+        if (!m_unplaced.isValid())
+            QTimer::singleShot(0, this, [this] { placePending(); });
+        m_unplaced = m_model->index(row, 0);
     }
 }
 
+int DesktopListBox::LastAddedRowIndex() const {
+    placePending();
+    return m_lastAdded;
+}
+
+void DesktopListBox::placePending() const {
+    if (!m_unplaced.isValid())
+        return;
+    const int row = m_unplaced.row();
+    m_unplaced = QPersistentModelIndex();
+    auto* self = const_cast<DesktopListBox*>(this);
+    ++self->m_quiet;
+    self->placeSorted(row);
+    --self->m_quiet;
+}
+
+void DesktopListBox::placePendingUnless(int row) const {
+    if (m_unplaced.isValid() && m_unplaced.row() != row)
+        placePending();
+}
+
 QVariant DesktopListBox::RowTagAt(int row) const {
+    placePending();
     checkRow(row);
     return m_model->rowTag(row);
 }
 
 int DesktopListBox::RowWithTag(const QVariant& value) const {
+    placePending();
     // Where the tag is known to be on one row only, the rows a caller most likely looks for
     // (the selected one, the one added last) are tried first, so finding a saved row does not
     // take longer as the list grows.
@@ -289,17 +321,20 @@ int DesktopListBox::RowWithTag(const QVariant& value) const {
 }
 
 void DesktopListBox::SetRowTagAt(int row, const QVariant& tag) {
+    placePendingUnless(row);
     checkRow(row);
     m_model->setRowTag(row, tag);
 }
 
 QVariant DesktopListBox::CellTagAt(int row, int column) const {
+    placePending();
     checkRow(row);
     checkColumn(column);
     return m_model->cellTag(row, column);
 }
 
 void DesktopListBox::SetCellTagAt(int row, int column, const QVariant& tag) {
+    placePendingUnless(row);
     checkRow(row);
     checkColumn(column);
     m_model->setCellTag(row, column, tag);
@@ -315,11 +350,13 @@ QList<int> DesktopListBox::selectedRows() const {
 }
 
 int DesktopListBox::SelectedRowIndex() const {
+    placePending();
     const QList<int> rows = selectedRows();
     return rows.isEmpty() ? -1 : rows.first();
 }
 
 void DesktopListBox::SetSelectedRowIndex(int row) {
+    placePending();
     if (row != -1)
         checkRow(row);
     const QList<int> before = selectedRows();
@@ -340,11 +377,13 @@ int DesktopListBox::SelectedRowCount() const {
 }
 
 bool DesktopListBox::RowSelectedAt(int row) const {
+    placePending();
     checkRow(row);
     return m_view->selectionModel()->isRowSelected(row, {});
 }
 
 void DesktopListBox::SetRowSelectedAt(int row, bool selected) {
+    placePending();
     checkRow(row);
     if (m_selectionType == RowSelectionTypes::Single && selected) {
         SetSelectedRowIndex(row);
@@ -401,18 +440,27 @@ int DesktopListBox::placeSorted(int row) {
         m_model->sortedPlace(row, m_sortColumn, ColumnSortDirectionAt(m_sortColumn) == SortDirections::Descending);
     // A move the view is told of: the selection and the current row go with the row.
     m_model->moveRow(row, to);
+    if (m_lastAdded == row)
+        m_lastAdded = to;
+    else if (row < m_lastAdded && m_lastAdded <= to)
+        --m_lastAdded;
+    else if (to <= m_lastAdded && m_lastAdded < row)
+        ++m_lastAdded;
     return to;
 }
 
 void DesktopListBox::Sort() {
     if (!isSorted())
         return;
+    m_unplaced = QPersistentModelIndex(); // the whole sort places it
     const SortDirections direction = ColumnSortDirectionAt(m_sortColumn);
     const QList<int> selected = selectedRows();
     const std::vector<int> order = m_model->sortedOrder(m_sortColumn, direction == SortDirections::Descending);
     std::vector<int> newPlace(order.size());
     for (size_t i = 0; i < order.size(); ++i)
         newPlace[size_t(order[i])] = int(i);
+    if (m_lastAdded >= 0 && m_lastAdded < int(newPlace.size()))
+        m_lastAdded = newPlace[size_t(m_lastAdded)];
     ++m_quiet;
     m_model->reorder(order);
     // The same rows stay selected, wherever they went.
@@ -465,6 +513,7 @@ void DesktopListBox::SetHasBorder(bool border) {
 }
 
 void DesktopListBox::ScrollToRow(int row) {
+    placePending();
     checkRow(row);
     m_view->scrollTo(m_model->index(row, 0));
 }
@@ -473,6 +522,7 @@ QWidget* DesktopListBox::viewport() const {
     return m_view->viewport();
 }
 QRect DesktopListBox::cellRect(int row, int column) const {
+    placePending();
     return m_view->visualRect(m_model->index(row, column));
 }
 QWidget* DesktopListBox::headerWidget() const {

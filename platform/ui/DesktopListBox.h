@@ -4,6 +4,7 @@
 #include "platform/ui/DesktopUIControl.h"
 #include "platform/ui/ListBoxRows.h"
 
+#include <QPersistentModelIndex>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
@@ -22,8 +23,10 @@ namespace platform {
 // Sorting: a header click sorts by that column (a second click turns the direction), in
 // natural order: ignoring case, with numbers compared as numbers, so dates and readings sort
 // as a person expects. While a sorting column is set the list stays sorted: added rows (one at
-// a time or many) take their sorted places, and a changed cell of the sorting column moves its
-// row there, with the selection going along.
+// a time or many) take their sorted places, and a row whose cell of the sorting column changes
+// moves there, with the selection going along. That move waits until the list is next used
+// for anything but writing that same row (or painted, or the event loop turns), so a caller
+// may write a row's cells one after the other by the index it has.
 //
 // Painting a cell: the cell is filled with the list's background, then PaintCellBackground
 // is raised with a context over the cell (true: the handler painted it all, the list draws no
@@ -73,7 +76,7 @@ public:
     void AddRows(const std::shared_ptr<const ListBoxRows>& rows);
     int RowCount() const;
     int LastRowIndex() const { return RowCount() - 1; }
-    int LastAddedRowIndex() const { return m_lastAdded; }
+    int LastAddedRowIndex() const;
     void RemoveRowAt(int index);
     void RemoveAllRows();
     QString CellTextAt(int row, int column) const;
@@ -149,6 +152,10 @@ private:
     void checkColumn(int column) const;
     void headerClicked(int column);
     bool isSorted() const;
+    // Moves the row whose sorting cell changed to its place, if one waits.
+    void placePending() const;
+    // Gives way to the waiting move unless the row is the one waiting.
+    void placePendingUnless(int row) const;
     // Moves a row to its sorted place when the list is sorted; returns where it is.
     int placeSorted(int row);
 
@@ -159,6 +166,7 @@ private:
     int m_sortColumn = NoSortColumn;
     RowSelectionTypes m_selectionType = RowSelectionTypes::Single;
     int m_quiet = 0;
+    mutable QPersistentModelIndex m_unplaced;
 };
 
 } // namespace platform

@@ -11,6 +11,8 @@
 namespace platform {
 
 void ListBoxView::paintEvent(QPaintEvent* event) {
+    // A row waiting for its sorted place takes it before it is shown.
+    m_owner->placePending();
     QTableView::paintEvent(event);
     // The empty rows below the last one are painted like rows too, where the repaint reaches.
     const int rows = model()->rowCount();

@@ -274,6 +274,15 @@ TEST_F(ListBoxTest, ASortedListStaysSortedAsRowsComeAndChange) {
     EXPECT_EQ(list->RowTagAt(0), QVariant(1001));
     EXPECT_EQ(list->SortingColumn(), 1);
     EXPECT_EQ(list->ColumnSortDirectionAt(1), DesktopListBox::SortDirections::Descending);
+
+    // A row's cells written one after the other by the index the writer has stay together; the
+    // row takes its place once the list is read.
+    list->SetCellTextAt(3, 1, QStringLiteral("200"));
+    list->SetCellTextAt(3, 0, QStringLiteral("top"));
+    list->SetRowTagAt(3, 7);
+    EXPECT_EQ(column(1), (QStringList{"200", "150", "100", "70"}));
+    EXPECT_EQ(list->CellTextAt(0, 0), QStringLiteral("top"));
+    EXPECT_EQ(list->RowTagAt(0), QVariant(7));
 }
 
 TEST_F(ListBoxTest, RowsFromASourceAreMadeOnlyWhenPaintedOrRead) {

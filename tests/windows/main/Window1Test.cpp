@@ -428,6 +428,22 @@ TEST_F(MainWindowTest, ReadingHeaderSortsByNumberAndTheSortOutlivesSearchSaveAnd
     EXPECT_EQ(listColumn(1), (QStringList{QStringLiteral("65"), QStringLiteral("85"), QStringLiteral("100"),
                                           QStringLiteral("120"), QStringLiteral("130")}));
     EXPECT_EQ(w->SearchResults->SortingColumn(), 1);
+
+    // Sorted by date, a saved reading's cells are written one by one while its row finds its
+    // place: every row keeps its own date and reading.
+    clickHeader(0);
+    pressSegment(1); // New
+    typeInto(w->numReading, QStringLiteral("77"));
+    choose("popMeal", QStringLiteral("After"));
+    pressSegment(3); // Done
+    ASSERT_FALSE(editing());
+    QList<QStringList> listed;
+    for (int row = 0; row < w->SearchResults->RowCount(); ++row)
+        listed << QStringList{w->SearchResults->CellTextAt(row, 0), w->SearchResults->CellTextAt(row, 1)};
+    QList<QStringList> stored = storeRows(QStringLiteral("DateTime, Reading"));
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(listed, stored);
+    EXPECT_EQ(w->SearchResults->CellTextAt(w->SearchResults->SelectedRowIndex(), 1), QStringLiteral("77"));
     EXPECT_TRUE(responder.shown.isEmpty());
 }
 

@@ -1,6 +1,7 @@
 #include "binding/commands/QueryRowsListBox.h"
 
 #include "binding/commands/ConnectionChoice.h"
+#include "binding/commands/QueryRowsSource.h"
 #include "binding/connection/KitFunctions.h"
 #include "binding/connection/TableConnection.h"
 #include "platform/core/RuntimeException.h"
@@ -35,15 +36,19 @@ template <class Row> QString QueryRowsListBox::columnValue(const QString& column
 QString QueryRowsListBox::joinValues(const QStringList& values) {
     if (Concatenater.isEmpty())
         Concatenater = QStringLiteral(" ");
+    return joinWith(values, Concatenater);
+}
+
+QString QueryRowsListBox::joinWith(const QStringList& values, const QString& separator) {
     QString result;
     for (const QString& value : values) {
         result += value;
-        result += Concatenater;
+        result += separator;
     }
-    while (result.startsWith(Concatenater))
-        result.remove(0, Concatenater.size());
-    while (result.endsWith(Concatenater))
-        result.chop(Concatenater.size());
+    while (result.startsWith(separator))
+        result.remove(0, separator.size());
+    while (result.endsWith(separator))
+        result.chop(separator.size());
     return EncodeUTF8(result);
 }
 
@@ -56,6 +61,7 @@ QString QueryRowsListBox::ColumnValue(const QString& columnList, const platform:
 }
 
 namespace {
+
 QList<QList<int>> columnPositions(const QList<QString>& tags, const platform::RowSet& rows) {
     QStringList names;
     for (int i = 0; i <= rows.LastColumnIndex(); ++i)
@@ -71,6 +77,7 @@ QList<QList<int>> columnPositions(const QList<QString>& tags, const platform::Ro
     }
     return positions;
 }
+
 } // namespace
 
 void QueryRowsListBox::SetQueryRows(const std::shared_ptr<platform::RowSet>& rows) {
@@ -81,41 +88,30 @@ void QueryRowsListBox::SetQueryRows(const std::shared_ptr<platform::RowSet>& row
         throw platform::NilObjectException(QStringLiteral("The result list is not bound to a table connection."));
     const QString keyColumn = Connector->PrimaryKeyColumn();
 
-    QList<QString> tags;
-    for (int j = 0; j <= LastColumnIndex(); ++j)
-        tags.append(ColumnTagAt(j).toString());
-
-    // All rows go to the list in one insertion: a row at a time, a long list would be told
-    // of every row.
-    QList<QStringList> allCells;
-    QList<QVariant> keys;
-    allCells.reserve(rows->RowCount());
-    keys.reserve(rows->RowCount());
-    // Each tag's column names are looked up once, at the first row, as positions: looked up
-    // for every cell they cost a sixth of a keystroke's search. A name the rows lack fails
-    // there as it would for any cell.
-    QList<QList<int>> positions;
     rows->MoveToFirstRow();
-    if (!rows->AfterLastRow())
-        positions = columnPositions(tags, *rows);
-    while (!rows->AfterLastRow()) {
-        QStringList cells;
-        cells.reserve(tags.size());
-        for (qsizetype t = 0; t < tags.size(); ++t) {
-            if (tags[t].isEmpty()) {
-                cells.append(QString());
-                continue;
-            }
-            QStringList values;
-            for (int position : positions[t])
-                values.append(rows->ColumnAt(position).StringValue());
-            cells.append(joinValues(values));
+    if (!rows->AfterLastRow()) {
+        QList<QString> tags;
+        bool anyTag = false;
+        for (int j = 0; j <= LastColumnIndex(); ++j) {
+            tags.append(ColumnTagAt(j).toString());
+            anyTag = anyTag || !tags.last().isEmpty();
         }
-        allCells.append(cells);
-        keys.append(rows->Column(keyColumn).Value());
+        // Each tag's column names and the key are looked up once, as positions; a name the rows
+        // lack fails here, before any row is added, as it would for the first cell.
+        const QList<QList<int>> positions = columnPositions(tags, *rows);
+        const QString keyName = rows->Column(keyColumn).Name();
+        int key = -1;
+        for (int i = 0; i <= rows->LastColumnIndex() && key < 0; ++i)
+            if (rows->ColumnAt(i).Name() == keyName)
+                key = i;
+        if (anyTag && Concatenater.isEmpty())
+            Concatenater = QStringLiteral(" ");
+        // All rows go to the list in one insertion; the list makes a row's texts when it needs them.
+        AddRows(std::make_shared<QueryRowsSource>(rows, positions, key, Concatenater));
+        // Read from the first row to the last: the row set stands after its last row.
+        rows->MoveToLastRow();
         rows->MoveToNextRow();
     }
-    AddRows(allCells, keys);
 
     if (RowCount() > 0) {
         // Selecting the first row loads it through the selection change; load it here only when

@@ -45,8 +45,13 @@ public:
     QString ColumnValue(const QString& columnList, const platform::RowSet& rows);
 
     // Write-only QueryRows: appends the rows of the row set, then selects the first list row
-    // and has the connection load it.
+    // and has the connection load it. The list keeps the row set and makes a row's cell texts
+    // only when it paints, sorts or hands them out; in a sorted list the rows take their
+    // sorted places and row 0 is the first in that order.
     void SetQueryRows(const std::shared_ptr<platform::RowSet>& rows);
+
+    // Values joined by a separator, which is then trimmed off both ends, repeatedly.
+    static QString joinWith(const QStringList& values, const QString& separator);
 
 protected:
     void handleSelectionChanged() override;

@@ -6,7 +6,6 @@
 
 #include "binding/commands/EditingButton.h"
 #include "binding/commands/QueryRowsListBox.h"
-#include "platform/core/Values.h"
 #include "platform/database/Database.h"
 #include "platform/database/DatabaseException.h"
 #include "platform/database/PostgreSQLDatabase.h"
@@ -56,13 +55,7 @@ void TableConnection::endEdit() {
 }
 
 int TableConnection::RowWithPrimaryKey() const {
-    if (!m_boundListBox)
-        return -1;
-    for (int i = 0; i <= m_boundListBox->LastRowIndex(); ++i) {
-        if (platform::valuesEqual(m_boundListBox->RowTagAt(i), m_primaryKeyValue))
-            return i;
-    }
-    return -1;
+    return m_boundListBox ? m_boundListBox->RowWithTag(m_primaryKeyValue) : -1;
 }
 
 void TableConnection::LoadRow() {

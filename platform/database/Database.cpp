@@ -140,6 +140,14 @@ std::shared_ptr<RowSet> Database::run(const QString& sql, const QVariantList& va
     QVariantList bound = values;
     const QString text = placeholderSql(sql, bound);
 
+    if (wantRows) {
+        if (std::shared_ptr<detail::RowData> direct = selectDirect(text, bound)) {
+            direct->sql = sql;
+            direct->database = m_link;
+            return std::shared_ptr<RowSet>(new RowSet(direct));
+        }
+    }
+
     auto data = std::make_shared<detail::RowData>();
     QSqlRecord record;
     {
@@ -364,7 +372,7 @@ void Database::saveRow(detail::RowData& data) {
     QVariantList values;
     QList<int> changed(data.changed.begin(), data.changed.end());
     std::sort(changed.begin(), changed.end());
-    const QVariantList& row = data.rows[data.editRow];
+    const QVariantList row = data.rowValues(data.editRow);
     for (int column : changed) {
         assignments.append(quoteIdentifier(columnName(column)) + QStringLiteral(" = ?"));
         values.append(row[column]);

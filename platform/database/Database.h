@@ -98,6 +98,14 @@ protected:
     // Fills in what the kind can tell of each result column: its declared type's code and
     // the table it comes from.
     virtual void describeColumns(const QSqlRecord& record, QList<detail::ColumnInfo>& columns);
+    // Runs a query (SQL and values as placeholderSql left them) through the kind's own client
+    // library and returns its finished rows with their columns described, or null to have
+    // QtSql run it. Failures raise DatabaseException as errorFrom would make it.
+    virtual std::shared_ptr<detail::RowData> selectDirect(const QString& sql, const QVariantList& values) {
+        Q_UNUSED(sql);
+        Q_UNUSED(values);
+        return nullptr;
+    }
     // The exception for a QtSql error of this kind.
     virtual DatabaseException errorFrom(const QSqlError& error) const;
     // How the kind quotes one identifier part.

@@ -52,10 +52,9 @@ int DatabaseColumn::Type() const {
 
 QVariant DatabaseColumn::Value() const {
     const int column = resolvedColumn();
-    if (column < 0 || m_row < 0 || m_row >= m_data->rows.size() || m_data->closed)
+    if (column < 0 || m_row < 0 || m_row >= m_data->rowCount() || m_data->closed)
         return {};
-    const QVariantList& row = m_data->rows[m_row];
-    return column < row.size() ? row[column] : QVariant();
+    return m_data->value(m_row, column);
 }
 
 QString DatabaseColumn::StringValue() const {
@@ -179,6 +178,7 @@ void DatabaseColumn::SetValue(const QVariant& value) {
     const int column = resolvedColumn();
     if (column < 0)
         throw DatabaseException(QStringLiteral("The row set has no column %1.").arg(m_name));
+    m_data->materialize();
     m_data->rows[m_row][column] = value;
     m_data->changed.insert(column);
 }

@@ -22,7 +22,7 @@ void RowSet::checkOpen() const {
 }
 
 qint64 RowSet::RowCount() const {
-    return m_data->closed ? 0 : m_data->rows.size();
+    return m_data->closed ? 0 : m_data->rowCount();
 }
 
 int RowSet::ColumnCount() const {
@@ -36,7 +36,7 @@ void RowSet::MoveToFirstRow() {
 
 void RowSet::MoveToNextRow() {
     checkOpen();
-    if (m_data->current < m_data->rows.size())
+    if (m_data->current < m_data->rowCount())
         ++m_data->current;
 }
 
@@ -48,15 +48,15 @@ void RowSet::MoveToPreviousRow() {
 
 void RowSet::MoveToLastRow() {
     checkOpen();
-    m_data->current = m_data->rows.size() - 1;
+    m_data->current = m_data->rowCount() - 1;
 }
 
 bool RowSet::AfterLastRow() const {
-    return m_data->closed || m_data->current >= m_data->rows.size();
+    return m_data->closed || m_data->current >= m_data->rowCount();
 }
 
 bool RowSet::BeforeFirstRow() const {
-    return m_data->closed || m_data->current < 0 || m_data->rows.isEmpty();
+    return m_data->closed || m_data->current < 0 || m_data->rowCount() == 0;
 }
 
 DatabaseColumn RowSet::Column(const QString& name) const {
@@ -82,8 +82,8 @@ int RowSet::ColumnType(int index) const {
     if (column.declaredType >= 0)
         return column.declaredType;
     // Without a declared type, the first value that is not null tells the kind.
-    for (const QVariantList& row : m_data->rows) {
-        const int code = columnTypeCodeForValue(row.value(index));
+    for (qint64 row = 0; row < m_data->rowCount(); ++row) {
+        const int code = columnTypeCodeForValue(m_data->value(row, index));
         if (code != ColumnType::Null)
             return code;
     }
@@ -101,7 +101,7 @@ void RowSet::EditRow() {
         return;
     m_data->editing = true;
     m_data->editRow = m_data->current;
-    m_data->originalValues = m_data->rows[m_data->current];
+    m_data->originalValues = m_data->rowValues(m_data->current);
     m_data->changed.clear();
 }
 
@@ -123,6 +123,7 @@ void RowSet::Close() {
     m_data->closed = true;
     m_data->editing = false;
     m_data->rows.clear();
+    m_data->raw.reset();
 }
 
 bool RowSet::IsClosed() const {
@@ -132,12 +133,24 @@ bool RowSet::IsClosed() const {
 DatabaseRow RowSet::copyOfRow(const detail::RowData& data, qint64 index) {
     if (data.closed)
         throw DatabaseException(QStringLiteral("The row set is closed."));
-    if (index < 0 || index >= data.rows.size())
+    if (index < 0 || index >= data.rowCount())
         throw DatabaseException(QStringLiteral("The row set has no row at position %1.").arg(index));
     auto copy = std::make_shared<detail::RowData>();
     copy->columns = data.columns;
-    copy->rows.append(data.rows[index]);
+    copy->rows.append(data.rowValues(index));
     return DatabaseRow(copy);
+}
+
+QVariant RowSet::ValueAt(qint64 row, int column) const {
+    if (m_data->closed || column < 0 || column >= m_data->columns.size())
+        return {};
+    return m_data->value(row, column);
+}
+
+QString RowSet::StringValueAt(qint64 row, int column) const {
+    if (m_data->closed || column < 0 || column >= m_data->columns.size())
+        return {};
+    return DatabaseColumn(m_data, int(row), column, m_data->columns[column].name).StringValue();
 }
 
 DatabaseRow RowSet::RowAt(qint64 index) const {

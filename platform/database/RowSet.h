@@ -83,6 +83,11 @@ public:
     };
     const_iterator begin() const { return const_iterator(m_data, 0); }
     const_iterator end() const { return const_iterator(m_data, RowCount()); }
+    // A cell of the row at a position from 0, read without moving the cursor: its value (as
+    // DatabaseColumn::Value gives it) and its text (as StringValue gives it). Null and empty
+    // outside the rows and columns, and once the row set is closed.
+    QVariant ValueAt(qint64 row, int column) const;
+    QString StringValueAt(qint64 row, int column) const;
     // The row at a position from 0, as a copy; raises DatabaseException outside the rows.
     DatabaseRow RowAt(qint64 index) const;
 

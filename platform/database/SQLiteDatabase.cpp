@@ -7,16 +7,22 @@
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
 
 #include <cmath>
+#include <memory>
+#include <sqlite3.h>
 
 namespace platform {
 
 namespace {
 // SQLite's result code for a file that cannot be opened.
 constexpr int sqliteCantOpen = 14;
+// A declared type still to be looked up in the table's listing.
+constexpr int unknownType = -2;
 } // namespace
 
 void SQLiteDatabase::Connect() {
@@ -120,8 +126,15 @@ QString SQLiteDatabase::quotePart(const QString& part) const {
 }
 
 void SQLiteDatabase::describeColumns(const QSqlRecord& record, QList<detail::ColumnInfo>& columns) {
-    // QSQLITE names the table each result column comes from; its declared types come from the
-    // table's own listing, asked once per table (and not for that listing itself).
+    for (int i = 0; i < record.count() && i < columns.size(); ++i)
+        columns[i].table = record.field(i).tableName();
+    declareTypes(columns, {});
+}
+
+void SQLiteDatabase::declareTypes(QList<detail::ColumnInfo>& columns, const QList<int>& knownTypes) {
+    // The declared type of a column named as in its table is the one SQLite reports; any other
+    // column takes the type of its table's column of its name, from the table's listing, asked
+    // once per table (and not for that listing itself).
     if (m_describing)
         return;
     struct Guard {
@@ -130,11 +143,14 @@ void SQLiteDatabase::describeColumns(const QSqlRecord& record, QList<detail::Col
         ~Guard() { flag = false; }
     } guard(m_describing);
     QHash<QString, QHash<QString, int>> declared;
-    for (int i = 0; i < record.count() && i < columns.size(); ++i) {
-        const QString table = record.field(i).tableName();
-        columns[i].table = table;
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString table = columns[i].table;
         if (table.isEmpty())
             continue;
+        if (i < knownTypes.size() && knownTypes[i] != unknownType) {
+            columns[i].declaredType = knownTypes[i];
+            continue;
+        }
         const QString key = table.toLower();
         if (!declared.contains(key)) {
             QHash<QString, int> types;
@@ -148,6 +164,160 @@ void SQLiteDatabase::describeColumns(const QSqlRecord& record, QList<detail::Col
         if (found != declared[key].constEnd())
             columns[i].declaredType = found.value();
     }
+}
+
+namespace {
+
+// Binds a value as QSQLITE binds it, so both ways store the same.
+int bindValue(sqlite3_stmt* statement, int place, const QVariant& value) {
+    if (value.isNull())
+        return sqlite3_bind_null(statement, place);
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        if (text.isNull())
+            return sqlite3_bind_null(statement, place);
+        return sqlite3_bind_text16(statement, place, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        if (bytes.isNull())
+            return sqlite3_bind_null(statement, place);
+        return sqlite3_bind_blob(statement, place, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(statement, place, value.toInt());
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, place, value.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(statement, place, value.toLongLong());
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+        // placeholderSql has turned these into text; anything left over goes to QtSql.
+        return SQLITE_MISUSE;
+    default: {
+        const QString text = value.toString();
+        return sqlite3_bind_text16(statement, place, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+// QtSql hands SQLite its "?" placeholders renamed ":0", ":1", ... (outside quotes), which
+// shows in the names of columns that are a bare placeholder; the same text is prepared here.
+QString namedPlaceholders(const QString& sql) {
+    if (!sql.contains(QLatin1Char('?')))
+        return sql;
+    QString result;
+    result.reserve(sql.size() + 8);
+    bool inQuote = false;
+    bool inDoubleQuote = false;
+    int count = 0;
+    for (const QChar ch : sql) {
+        if (ch == u'?' && !inQuote && !inDoubleQuote) {
+            result += QLatin1Char(':') + QString::number(count++);
+            continue;
+        }
+        if (ch == u'\'')
+            inQuote = !inQuote;
+        else if (ch == u'"')
+            inDoubleQuote = !inDoubleQuote;
+        result += ch;
+    }
+    return result;
+}
+
+QString textOf(const char* text) {
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+} // namespace
+
+std::shared_ptr<detail::RowData> SQLiteDatabase::selectDirect(const QString& sql, const QVariantList& values) {
+    // Only queries: every other statement keeps QtSql's handling.
+    const QStringView start = QStringView(sql).trimmed();
+    if (!start.startsWith(u"SELECT", Qt::CaseInsensitive))
+        return nullptr;
+    const QSqlDatabase connection = QSqlDatabase::database(connectionName(), false);
+    const QVariant handle = connection.isValid() && connection.driver() ? connection.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
+    if (!db)
+        return nullptr;
+
+    const QByteArray text = namedPlaceholders(sql).toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    const int prepared = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &raw, &tail);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
+    auto failure = [&](int code, const QString& driverText) {
+        return errorFrom(
+            QSqlError(driverText, textOf(sqlite3_errmsg(db)), QSqlError::StatementError, QString::number(code)));
+    };
+    if (prepared != SQLITE_OK)
+        throw failure(prepared, QStringLiteral("Unable to execute statement"));
+    // Several statements, an empty one, or values that do not match the placeholders: QtSql
+    // refuses them with its own messages.
+    if (!statement || QByteArray(tail).trimmed().size() > 0 || sqlite3_bind_parameter_count(raw) != values.size())
+        return nullptr;
+    for (int i = 0; i < values.size(); ++i)
+        if (bindValue(raw, i + 1, values[i]) != SQLITE_OK)
+            return nullptr;
+
+    auto data = std::make_shared<detail::RowData>();
+    const int columnCount = sqlite3_column_count(raw);
+    QList<int> knownTypes;
+    for (int i = 0; i < columnCount; ++i) {
+        QString name = textOf(sqlite3_column_name(raw, i));
+        name.remove(QLatin1Char('"'));
+        QString table = textOf(sqlite3_column_table_name(raw, i));
+        table.remove(QLatin1Char('"'));
+        data->columns.append(detail::ColumnInfo{name, -1, table, name});
+        // A column read under its own name carries the declared type of its table's column.
+        const QString origin = textOf(sqlite3_column_origin_name(raw, i));
+        const bool ownName = !table.isEmpty() && origin.compare(name, Qt::CaseInsensitive) == 0;
+        knownTypes.append(ownName ? columnTypeCode(textOf(sqlite3_column_decltype(raw, i))) : unknownType);
+    }
+    auto rows = std::make_shared<detail::RawRows>(columnCount);
+    for (;;) {
+        const int step = sqlite3_step(raw);
+        if (step == SQLITE_DONE)
+            break;
+        if (step != SQLITE_ROW)
+            throw failure(step, QStringLiteral("Unable to fetch row"));
+        for (int i = 0; i < columnCount; ++i) {
+            switch (sqlite3_column_type(raw, i)) {
+            case SQLITE_INTEGER:
+                rows->addInteger(sqlite3_column_int64(raw, i));
+                break;
+            case SQLITE_FLOAT:
+                rows->addReal(sqlite3_column_double(raw, i));
+                break;
+            case SQLITE_BLOB: {
+                const char* bytes = static_cast<const char*>(sqlite3_column_blob(raw, i));
+                rows->addBytes(detail::RawRows::Blob, bytes, sqlite3_column_bytes(raw, i));
+                break;
+            }
+            case SQLITE_NULL:
+                rows->addNull();
+                break;
+            default: {
+                const char* chars = reinterpret_cast<const char*>(sqlite3_column_text(raw, i));
+                rows->addBytes(detail::RawRows::Text, chars, sqlite3_column_bytes(raw, i));
+                break;
+            }
+            }
+        }
+        rows->endRow();
+    }
+    // The statement is finished here, before anything else runs, so it holds no lock.
+    statement.reset();
+    data->raw = rows;
+    declareTypes(data->columns, knownTypes);
+    return data;
 }
 
 } // namespace platform

@@ -5,9 +5,10 @@
 
 namespace platform {
 
-// An SQLite database file, through QtSql's QSQLITE driver. SQLite keeps dates as text: a
-// QDateTime, QDate or QTime value is stored in SQL form ("yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd",
-// "HH:mm:ss"), which sorts and compares as the date functions expect.
+// An SQLite database file, through QtSql's QSQLITE driver; queries read their rows through
+// SQLite's own interface on the same connection, raw, and make values of them only when read. SQLite keeps dates as
+// text: a QDateTime, QDate or QTime value is stored in SQL form ("yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd", "HH:mm:ss"),
+// which sorts and compares as the date functions expect.
 class SQLiteDatabase : public Database {
 public:
     SQLiteDatabase() = default;
@@ -42,7 +43,12 @@ protected:
     DatabaseException errorFrom(const QSqlError& error) const override;
     QString placeholderSql(const QString& sql, QVariantList& values) const override;
 
+    std::shared_ptr<detail::RowData> selectDirect(const QString& sql, const QVariantList& values) override;
+
 private:
+    // Fills in the declared type codes of result columns whose table is known; knownTypes holds
+    // the codes already known from SQLite (-2 where the table's listing must tell).
+    void declareTypes(QList<detail::ColumnInfo>& columns, const QList<int>& knownTypes);
     bool m_describing = false;
 };
 

@@ -2,258 +2,20 @@
 
 #include "platform/core/EventDispatch.h"
 #include "platform/core/RuntimeException.h"
-#include "platform/graphics/SystemFont.h"
+#include "platform/core/Values.h"
+#include "platform/ui/ListBoxDelegate.h"
+#include "platform/ui/ListBoxHeader.h"
+#include "platform/ui/ListBoxModel.h"
+#include "platform/ui/ListBoxView.h"
+#include "platform/ui/NaturalSortKey.h"
 
-#include <QAbstractTableModel>
 #include <QHeaderView>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QStyleOptionHeader>
-#include <QStyledItemDelegate>
-#include <QTableView>
+#include <QTimer>
 #include <algorithm>
-#include <numeric>
+#include <cmath>
 #include <vector>
 
 namespace platform {
-
-// The rows live here, one record per row, so that tens of thousands of rows cost no more
-// than their texts.
-class ListBoxModel : public QAbstractTableModel {
-public:
-    struct Row {
-        QStringList cells;
-        QVariant tag;
-        QList<QVariant> cellTags;
-    };
-
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows.size()); }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : columns; }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid())
-            return {};
-        return cell(index.row(), index.column());
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            return section < headers.size() ? headers[section] : QString();
-        return {};
-    }
-
-    QString cell(int row, int column) const {
-        const QStringList& cells = rows[size_t(row)].cells;
-        return column < cells.size() ? cells[column] : QString();
-    }
-
-    void setColumns(int count) {
-        if (count == columns)
-            return;
-        if (count > columns) {
-            beginInsertColumns({}, columns, count - 1);
-            columns = count;
-            endInsertColumns();
-        } else {
-            beginRemoveColumns({}, count, columns - 1);
-            columns = count;
-            endRemoveColumns();
-        }
-    }
-
-    void insertRow(int at, const QStringList& cells) {
-        beginInsertRows({}, at, at);
-        rows.insert(rows.begin() + at, Row{cells, {}, {}});
-        endInsertRows();
-    }
-
-    // Many rows at the end in one insertion, so the view is told once.
-    void appendRows(const QList<QStringList>& cells, const QList<QVariant>& tags) {
-        if (cells.isEmpty())
-            return;
-        const int first = int(rows.size());
-        beginInsertRows({}, first, first + int(cells.size()) - 1);
-        rows.reserve(rows.size() + size_t(cells.size()));
-        for (qsizetype i = 0; i < cells.size(); ++i)
-            rows.push_back(Row{cells[i], i < tags.size() ? tags[i] : QVariant(), {}});
-        endInsertRows();
-    }
-
-    void removeRowAt(int at) {
-        beginRemoveRows({}, at, at);
-        rows.erase(rows.begin() + at);
-        endRemoveRows();
-    }
-
-    void clear() {
-        beginResetModel();
-        rows.clear();
-        endResetModel();
-    }
-
-    void changed(int row, int column) {
-        const QModelIndex i = index(row, column);
-        emit dataChanged(i, i);
-    }
-
-    std::vector<Row> rows;
-    int columns = 1;
-    QStringList headers;
-    QList<QVariant> columnTags;
-};
-
-namespace {
-
-Graphics cellGraphics(QPainter* painter, const QRect& rect, const QWidget* widget, const QColor& text) {
-    Graphics g(painter, QRectF(rect));
-    const QFont font = widget->font();
-    g.FontName = font.family();
-    g.FontSize = sizeFromQtPoints(font.pointSizeF(), widget);
-    g.Bold = font.bold();
-    g.Italic = font.italic();
-    g.DrawingColor = text;
-    return g;
-}
-
-} // namespace
-
-class ListBoxDelegate : public QStyledItemDelegate {
-public:
-    explicit ListBoxDelegate(DesktopListBox* owner) : m_owner(owner) {}
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const QRect rect = option.rect;
-        const bool selected = option.state & QStyle::State_Selected;
-        const QPalette& palette = option.palette;
-        painter->save();
-        painter->fillRect(rect, palette.base());
-        Graphics g = cellGraphics(painter, rect, option.widget, palette.text().color());
-        const int row = index.row();
-        const int column = index.column();
-        const bool background =
-            dispatchEvent(false, [&] { return m_owner->handlePaintCellBackground(g, row, column); });
-        if (!background && selected)
-            painter->fillRect(rect, palette.highlight());
-        g.DrawingColor = selected && !background ? palette.highlightedText().color() : palette.text().color();
-        const double ascent = g.TextAscent();
-        const int x = 4;
-        const int y = int((rect.height() - g.TextHeight()) / 2 + ascent);
-        const bool text = dispatchEvent(false, [&] { return m_owner->handlePaintCellText(g, row, column, x, y); });
-        if (!text) {
-            const QString value = m_owner->m_model->cell(row, column);
-            if (!value.isEmpty()) {
-                const QString elided = QFontMetrics(option.widget->font())
-                                           .elidedText(value, Qt::ElideRight, qMax(0, rect.width() - x - 2));
-                g.DrawText(elided, x, y);
-            }
-        }
-        painter->restore();
-    }
-
-private:
-    DesktopListBox* m_owner;
-};
-
-class ListBoxHeader : public QHeaderView {
-public:
-    explicit ListBoxHeader(DesktopListBox* owner) : QHeaderView(Qt::Horizontal), m_owner(owner) {
-        setSectionsClickable(true);
-        setHighlightSections(false);
-    }
-
-protected:
-    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
-        if (!rect.isValid())
-            return;
-        painter->save();
-        Graphics g = cellGraphics(painter, rect, this, palette().buttonText().color());
-        const bool background =
-            dispatchEvent(false, [&] { return m_owner->handlePaintHeaderBackground(g, logicalIndex); });
-        if (!background) {
-            QStyleOptionHeader opt;
-            opt.initFrom(this);
-            opt.rect = rect;
-            opt.section = logicalIndex;
-            opt.orientation = Qt::Horizontal;
-            opt.state |= QStyle::State_Raised;
-            style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
-        }
-        const bool content = dispatchEvent(false, [&] { return m_owner->handlePaintHeaderContent(g, logicalIndex); });
-        if (!content) {
-            g.DrawingColor = palette().buttonText().color();
-            const QString text =
-                logicalIndex < m_owner->m_model->headers.size() ? m_owner->m_model->headers[logicalIndex] : QString();
-            const int y = int((rect.height() - g.TextHeight()) / 2 + g.TextAscent());
-            g.DrawText(text, 4, y);
-            if (m_owner->m_sortColumn == logicalIndex) {
-                QStyleOptionHeader arrow;
-                arrow.initFrom(this);
-                arrow.rect = QRect(rect.right() - 14, rect.top() + rect.height() / 2 - 4, 10, 8);
-                arrow.sortIndicator =
-                    m_owner->ColumnSortDirectionAt(logicalIndex) == DesktopListBox::SortDirections::Descending
-                        ? QStyleOptionHeader::SortDown
-                        : QStyleOptionHeader::SortUp;
-                style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &arrow, painter, this);
-            }
-        }
-        painter->restore();
-    }
-
-private:
-    DesktopListBox* m_owner;
-};
-
-class ListBoxView : public QTableView {
-public:
-    explicit ListBoxView(DesktopListBox* owner) : m_owner(owner) {}
-
-    int autoRowHeight = -1;
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QTableView::paintEvent(event);
-        // The empty rows below the last one are painted like rows too.
-        const int rows = model()->rowCount();
-        const int height = verticalHeader()->defaultSectionSize();
-        int y = rows > 0 ? rowViewportPosition(rows - 1) + rowHeight(rows - 1) : 0;
-        if (y < 0 || height <= 0)
-            return;
-        QPainter painter(viewport());
-        int row = rows;
-        const QColor grid = palette().color(QPalette::Mid);
-        while (y < viewport()->height()) {
-            for (int c = 0; c < model()->columnCount(); ++c) {
-                const QRect rect(columnViewportPosition(c), y, columnWidth(c), height);
-                painter.save();
-                painter.fillRect(rect, palette().base());
-                Graphics g = cellGraphics(&painter, rect, this, palette().text().color());
-                dispatchEvent(false, [&] { return m_owner->handlePaintCellBackground(g, row, c); });
-                painter.restore();
-                if (showGrid()) {
-                    painter.setPen(grid);
-                    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-                    painter.drawLine(rect.topRight(), rect.bottomRight());
-                }
-            }
-            y += height;
-            ++row;
-        }
-    }
-    void resizeEvent(QResizeEvent* event) override {
-        QTableView::resizeEvent(event);
-        m_owner->applyColumnWidths();
-    }
-    void mouseDoubleClickEvent(QMouseEvent* event) override {
-        QTableView::mouseDoubleClickEvent(event);
-        dispatchEvent([this] { m_owner->handleDoublePressed(); });
-    }
-    void changeEvent(QEvent* event) override {
-        QTableView::changeEvent(event);
-        if (event->type() == QEvent::FontChange && autoRowHeight < 0)
-            verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    }
-
-private:
-    DesktopListBox* m_owner;
-};
 
 DesktopListBox::DesktopListBox(DesktopWindow* window, const QString& name, DesktopUIControl* parent)
     : DesktopUIControl(window, name, parent), m_model(new ListBoxModel), m_view(new ListBoxView(this)) {
@@ -374,27 +136,64 @@ void DesktopListBox::AddRow(const QString& firstCell) {
 }
 
 void DesktopListBox::AddRowAt(int index, const QStringList& cells) {
-    const int at = qBound(0, index, RowCount());
+    placePending();
+    int at = qBound(0, index, RowCount());
     ++m_quiet;
     m_model->insertRow(at, cells);
+    at = placeSorted(at);
     --m_quiet;
     m_lastAdded = at;
 }
 
 void DesktopListBox::AddRows(const QList<QStringList>& cells, const QList<QVariant>& tags) {
+    placePending();
     if (cells.isEmpty())
         return;
     ++m_quiet;
     m_model->appendRows(cells, tags);
     --m_quiet;
     m_lastAdded = RowCount() - 1;
+    if (isSorted())
+        Sort();
+}
+
+void DesktopListBox::AddRows(const std::shared_ptr<const ListBoxRows>& rows) {
+    placePending();
+    if (!rows || rows->Count() <= 0)
+        return;
+    ++m_quiet;
+    if (isSorted() && RowCount() == 0) {
+        // Into an empty sorted list the rows go in their sorted order at once.
+        const int count = rows->Count();
+        std::vector<QString> keys;
+        keys.reserve(size_t(count));
+        for (int i = 0; i < count; ++i)
+            keys.push_back(naturalSortKey(rows->CellText(i, m_sortColumn)));
+        std::vector<int> order(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            order[size_t(i)] = i;
+        const bool descending = ColumnSortDirectionAt(m_sortColumn) == SortDirections::Descending;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const int c = keys[size_t(a)].compare(keys[size_t(b)], Qt::CaseSensitive);
+            return descending ? c > 0 : c < 0;
+        });
+        m_model->appendSource(rows, order);
+        --m_quiet;
+    } else {
+        m_model->appendSource(rows);
+        --m_quiet;
+        if (isSorted())
+            Sort();
+    }
+    m_lastAdded = RowCount() - 1;
 }
 
 int DesktopListBox::RowCount() const {
-    return int(m_model->rows.size());
+    return m_model->count();
 }
 
 void DesktopListBox::RemoveRowAt(int index) {
+    placePending();
     checkRow(index);
     const QList<int> before = selectedRows();
     QList<int> keep;
@@ -416,6 +215,7 @@ void DesktopListBox::RemoveRowAt(int index) {
 }
 
 void DesktopListBox::RemoveAllRows() {
+    m_unplaced = QPersistentModelIndex();
     const bool hadSelection = SelectedRowCount() > 0;
     ++m_quiet;
     m_view->selectionModel()->clearSelection();
@@ -427,45 +227,117 @@ void DesktopListBox::RemoveAllRows() {
 }
 
 QString DesktopListBox::CellTextAt(int row, int column) const {
+    placePending();
     checkRow(row);
     checkColumn(column);
     return m_model->cell(row, column);
 }
 
 void DesktopListBox::SetCellTextAt(int row, int column, const QString& text) {
+    placePendingUnless(row);
     checkRow(row);
     checkColumn(column);
-    QStringList& cells = m_model->rows[size_t(row)].cells;
-    while (cells.size() <= column)
-        cells.append(QString());
-    cells[column] = text;
-    m_model->changed(row, column);
+    if (m_model->cell(row, column) == text)
+        return;
+    m_model->setCell(row, column, text);
+    if (column == m_sortColumn && isSorted()) {
+        // The row moves once its writer is done with it (see the class comment).
+        if (!m_unplaced.isValid())
+            QTimer::singleShot(0, this, [this] { placePending(); });
+        m_unplaced = m_model->index(row, 0);
+    }
+}
+
+int DesktopListBox::LastAddedRowIndex() const {
+    placePending();
+    return m_lastAdded;
+}
+
+void DesktopListBox::placePending() const {
+    if (!m_unplaced.isValid())
+        return;
+    const int row = m_unplaced.row();
+    m_unplaced = QPersistentModelIndex();
+    auto* self = const_cast<DesktopListBox*>(this);
+    ++self->m_quiet;
+    self->placeSorted(row);
+    --self->m_quiet;
+}
+
+void DesktopListBox::placePendingUnless(int row) const {
+    if (m_unplaced.isValid() && m_unplaced.row() != row)
+        placePending();
 }
 
 QVariant DesktopListBox::RowTagAt(int row) const {
+    placePending();
     checkRow(row);
-    return m_model->rows[size_t(row)].tag;
+    return m_model->rowTag(row);
+}
+
+int DesktopListBox::RowWithTag(const QVariant& value) const {
+    placePending();
+    // Where the tag is known to be on one row only, the rows a caller most likely looks for
+    // (the selected one, the one added last) are tried first, so finding a saved row does not
+    // take longer as the list grows.
+    if (m_model->tagIsUnique(value)) {
+        for (const int row : {SelectedRowIndex(), m_lastAdded})
+            if (row >= 0 && row < RowCount() && valuesEqual(m_model->rowTag(row), value))
+                return row;
+    }
+    // Otherwise valuesEqual for every row, with the value's own number worked out once.
+    double number = 0;
+    const bool numeric = numericValue(value, &number);
+    const bool null = !value.isValid() || value.isNull();
+    QString text;
+    bool haveText = false;
+    const int rows = RowCount();
+    for (int row = 0; row < rows; ++row) {
+        const QVariant tag = m_model->rowTag(row);
+        double x = 0;
+        // Keys are most often whole numbers: those are compared without numericValue's checks.
+        const bool whole = tag.typeId() == QMetaType::LongLong;
+        if (whole)
+            x = double(*static_cast<const qlonglong*>(tag.constData()));
+        if (numeric && (whole || numericValue(tag, &x))) {
+            if (x == number || std::fabs(x - number) <= 1e-9 * std::max(std::fabs(x), std::fabs(number)))
+                return row;
+            continue;
+        }
+        const bool tagNull = !tag.isValid() || tag.isNull();
+        if (null || tagNull) {
+            if (null == tagNull)
+                return row;
+            continue;
+        }
+        if (!haveText) {
+            text = value.toString();
+            haveText = true;
+        }
+        if (tag.toString() == text)
+            return row;
+    }
+    return -1;
 }
 
 void DesktopListBox::SetRowTagAt(int row, const QVariant& tag) {
+    placePendingUnless(row);
     checkRow(row);
-    m_model->rows[size_t(row)].tag = tag;
+    m_model->setRowTag(row, tag);
 }
 
 QVariant DesktopListBox::CellTagAt(int row, int column) const {
+    placePending();
     checkRow(row);
     checkColumn(column);
-    const QList<QVariant>& tags = m_model->rows[size_t(row)].cellTags;
-    return column < tags.size() ? tags[column] : QVariant();
+    return m_model->cellTag(row, column);
 }
 
 void DesktopListBox::SetCellTagAt(int row, int column, const QVariant& tag) {
+    placePendingUnless(row);
     checkRow(row);
     checkColumn(column);
-    QList<QVariant>& tags = m_model->rows[size_t(row)].cellTags;
-    while (tags.size() <= column)
-        tags.append(QVariant());
-    tags[column] = tag;
+    m_model->setCellTag(row, column, tag);
 }
 
 QList<int> DesktopListBox::selectedRows() const {
@@ -478,11 +350,13 @@ QList<int> DesktopListBox::selectedRows() const {
 }
 
 int DesktopListBox::SelectedRowIndex() const {
+    placePending();
     const QList<int> rows = selectedRows();
     return rows.isEmpty() ? -1 : rows.first();
 }
 
 void DesktopListBox::SetSelectedRowIndex(int row) {
+    placePending();
     if (row != -1)
         checkRow(row);
     const QList<int> before = selectedRows();
@@ -503,11 +377,13 @@ int DesktopListBox::SelectedRowCount() const {
 }
 
 bool DesktopListBox::RowSelectedAt(int row) const {
+    placePending();
     checkRow(row);
     return m_view->selectionModel()->isRowSelected(row, {});
 }
 
 void DesktopListBox::SetRowSelectedAt(int row, bool selected) {
+    placePending();
     checkRow(row);
     if (m_selectionType == RowSelectionTypes::Single && selected) {
         SetSelectedRowIndex(row);
@@ -552,31 +428,41 @@ void DesktopListBox::SetColumnSortDirectionAt(int column, SortDirections directi
     m_view->horizontalHeader()->viewport()->update();
 }
 
+bool DesktopListBox::isSorted() const {
+    return m_sortColumn >= 0 && m_sortColumn < ColumnCount() &&
+           ColumnSortDirectionAt(m_sortColumn) != SortDirections::None;
+}
+
+int DesktopListBox::placeSorted(int row) {
+    if (!isSorted())
+        return row;
+    const int to =
+        m_model->sortedPlace(row, m_sortColumn, ColumnSortDirectionAt(m_sortColumn) == SortDirections::Descending);
+    // A move the view is told of: the selection and the current row go with the row.
+    m_model->moveRow(row, to);
+    if (m_lastAdded == row)
+        m_lastAdded = to;
+    else if (row < m_lastAdded && m_lastAdded <= to)
+        --m_lastAdded;
+    else if (to <= m_lastAdded && m_lastAdded < row)
+        ++m_lastAdded;
+    return to;
+}
+
 void DesktopListBox::Sort() {
-    if (m_sortColumn < 0 || m_sortColumn >= ColumnCount())
+    if (!isSorted())
         return;
+    m_unplaced = QPersistentModelIndex(); // the whole sort places it
     const SortDirections direction = ColumnSortDirectionAt(m_sortColumn);
-    if (direction == SortDirections::None)
-        return;
-    const int column = m_sortColumn;
     const QList<int> selected = selectedRows();
-    std::vector<int> order(m_model->rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int c = m_model->cell(a, column).compare(m_model->cell(b, column), Qt::CaseInsensitive);
-        return direction == SortDirections::Descending ? c > 0 : c < 0;
-    });
+    const std::vector<int> order = m_model->sortedOrder(m_sortColumn, direction == SortDirections::Descending);
     std::vector<int> newPlace(order.size());
-    std::vector<ListBoxModel::Row> sorted;
-    sorted.reserve(order.size());
-    for (size_t i = 0; i < order.size(); ++i) {
+    for (size_t i = 0; i < order.size(); ++i)
         newPlace[size_t(order[i])] = int(i);
-        sorted.push_back(std::move(m_model->rows[size_t(order[i])]));
-    }
+    if (m_lastAdded >= 0 && m_lastAdded < int(newPlace.size()))
+        m_lastAdded = newPlace[size_t(m_lastAdded)];
     ++m_quiet;
-    emit m_model->layoutAboutToBeChanged();
-    m_model->rows = std::move(sorted);
-    emit m_model->layoutChanged();
+    m_model->reorder(order);
     // The same rows stay selected, wherever they went.
     QItemSelection selection;
     for (int row : selected) {
@@ -627,6 +513,7 @@ void DesktopListBox::SetHasBorder(bool border) {
 }
 
 void DesktopListBox::ScrollToRow(int row) {
+    placePending();
     checkRow(row);
     m_view->scrollTo(m_model->index(row, 0));
 }
@@ -635,6 +522,7 @@ QWidget* DesktopListBox::viewport() const {
     return m_view->viewport();
 }
 QRect DesktopListBox::cellRect(int row, int column) const {
+    placePending();
     return m_view->visualRect(m_model->index(row, column));
 }
 QWidget* DesktopListBox::headerWidget() const {

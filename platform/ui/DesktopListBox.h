@@ -2,9 +2,12 @@
 
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/DesktopUIControl.h"
+#include "platform/ui/ListBoxRows.h"
 
+#include <QPersistentModelIndex>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 
 namespace platform {
 
@@ -16,6 +19,14 @@ namespace platform {
 // changes: by a click or a key, by assigning SelectedRowIndex or RowSelectedAt, and when a
 // selected row is removed (RemoveRowAt, RemoveAllRows). Sorting keeps the selected rows
 // selected and raises nothing.
+//
+// Sorting: a header click sorts by that column (a second click turns the direction), in
+// natural order: ignoring case, with numbers compared as numbers, so dates and readings sort
+// as a person expects. While a sorting column is set the list stays sorted: added rows (one at
+// a time or many) take their sorted places, and a row whose cell of the sorting column changes
+// moves there, with the selection going along. That move waits until the list is next used
+// for anything but writing that same row (or painted, or the event loop turns), so a caller
+// may write a row's cells one after the other by the index it has.
 //
 // Painting a cell: the cell is filled with the list's background, then PaintCellBackground
 // is raised with a context over the cell (true: the handler painted it all, the list draws no
@@ -57,18 +68,24 @@ public:
     void AddRow(const QStringList& cells = {});
     void AddRow(const QString& firstCell);
     void AddRowAt(int index, const QStringList& cells = {});
-    // Appends many rows at once, each with its row tag (a list as long as cells, or empty):
-    // the quick way to fill a long list.
+    // Appends many rows at once, each with its row tag (a list as long as cells, or empty).
     void AddRows(const QList<QStringList>& cells, const QList<QVariant>& tags = {});
+    // Appends the rows of a source, which the list keeps: their texts and tags are asked for
+    // only when painted or read, so a long list fills in time for its visible rows alone.
+    // Writing a cell or a tag of such a row gives it texts of its own.
+    void AddRows(const std::shared_ptr<const ListBoxRows>& rows);
     int RowCount() const;
     int LastRowIndex() const { return RowCount() - 1; }
-    int LastAddedRowIndex() const { return m_lastAdded; }
+    int LastAddedRowIndex() const;
     void RemoveRowAt(int index);
     void RemoveAllRows();
     QString CellTextAt(int row, int column) const;
     void SetCellTextAt(int row, int column, const QString& text);
     QVariant RowTagAt(int row) const;
     void SetRowTagAt(int row, const QVariant& tag);
+    // The first row whose tag equals the value (numbers by value, so a key read as text finds
+    // the row tagged with the number); -1 when none.
+    int RowWithTag(const QVariant& value) const;
     QVariant CellTagAt(int row, int column) const;
     void SetCellTagAt(int row, int column, const QVariant& tag);
 
@@ -82,7 +99,7 @@ public:
     RowSelectionTypes RowSelectionType() const { return m_selectionType; }
     void SetRowSelectionType(RowSelectionTypes type);
 
-    // Sorting by the texts of one column (the platform's text comparison, case-insensitive).
+    // Sorting by the texts of one column, in natural order (NaturalSortKey.h).
     int SortingColumn() const { return m_sortColumn; }
     void SetSortingColumn(int column);
     SortDirections ColumnSortDirectionAt(int column) const;
@@ -134,6 +151,13 @@ private:
     void checkRow(int row) const;
     void checkColumn(int column) const;
     void headerClicked(int column);
+    bool isSorted() const;
+    // Moves the row whose sorting cell changed to its place, if one waits.
+    void placePending() const;
+    // Gives way to the waiting move unless the row is the one waiting.
+    void placePendingUnless(int row) const;
+    // Moves a row to its sorted place when the list is sorted; returns where it is.
+    int placeSorted(int row);
 
     class ListBoxModel* m_model;
     class ListBoxView* m_view;
@@ -142,6 +166,7 @@ private:
     int m_sortColumn = NoSortColumn;
     RowSelectionTypes m_selectionType = RowSelectionTypes::Single;
     int m_quiet = 0;
+    mutable QPersistentModelIndex m_unplaced;
 };
 
 } // namespace platform

@@ -441,3 +441,52 @@ TEST_F(SQLite, WriteAheadLoggingIsOffUnlessAsked) {
     wal.Connect();
     EXPECT_EQ(wal.SelectSQL(QStringLiteral("PRAGMA journal_mode"))->ColumnAt(0).StringValue(), QStringLiteral("wal"));
 }
+
+// Queries read their rows through SQLite directly; statements that are no SELECT go through
+// QtSql. Both must hand over the same columns, types, values and bound parameters.
+TEST_F(SQLite, QueriesReadTheSameAsThroughQtSql) {
+    db->ExecuteSQL(QStringLiteral("INSERT INTO Readings (DateTime, Reading, Meal, Ratio, Photo) VALUES "
+                                  "('', -7, 'Größe \"ü\"', 1e300, x'')"));
+    struct Case {
+        QString select;
+        QVariantList values;
+    };
+    const Case cases[] = {
+        {QStringLiteral("SELECT * FROM Readings ORDER BY ID"), {}},
+        {QStringLiteral("SELECT Reading AS Value, ID, \"Meal\", Ratio * 2, NULL AS Nil FROM Readings ORDER BY ID"), {}},
+        {QStringLiteral("SELECT ID FROM Readings WHERE Meal = ? OR Reading > ? OR Ratio = ? OR DateTime IS ? "
+                        "ORDER BY ID"),
+         {QStringLiteral("After"), 140, 1.5, QVariant(QString())}},
+        {QStringLiteral("SELECT ?, ?, ?, ?, ?, ?"),
+         {QString(), QStringLiteral(""), true, qlonglong(1) << 40, QByteArray("\x01\x02", 2), QVariant()}},
+    };
+    for (const Case& c : cases) {
+        auto direct = db->SelectSQL(c.select, c.values);
+        auto throughQt = db->SelectSQL(QStringLiteral("WITH unused AS (SELECT 1) ") + c.select, c.values);
+        ASSERT_EQ(direct->ColumnCount(), throughQt->ColumnCount()) << c.select.toStdString();
+        ASSERT_EQ(direct->RowCount(), throughQt->RowCount()) << c.select.toStdString();
+        for (int i = 0; i < direct->ColumnCount(); ++i) {
+            EXPECT_EQ(direct->ColumnAt(i).Name(), throughQt->ColumnAt(i).Name()) << c.select.toStdString();
+            EXPECT_EQ(direct->ColumnType(i), throughQt->ColumnType(i)) << c.select.toStdString() << " column " << i;
+        }
+        for (qint64 r = 0; r < direct->RowCount(); ++r) {
+            for (int i = 0; i < direct->ColumnCount(); ++i) {
+                const QVariant a = direct->ValueAt(r, i);
+                const QVariant b = throughQt->ValueAt(r, i);
+                EXPECT_EQ(a.typeId(), b.typeId()) << c.select.toStdString() << " row " << r << " column " << i;
+                EXPECT_EQ(a, b) << c.select.toStdString() << " row " << r << " column " << i;
+                EXPECT_EQ(direct->StringValueAt(r, i), throughQt->StringValueAt(r, i));
+            }
+        }
+    }
+
+    // Reading by position leaves the cursor where it was; outside the rows there is nothing.
+    auto rows = db->SelectSQL(QStringLiteral("SELECT ID, Meal FROM Readings ORDER BY ID"));
+    EXPECT_EQ(rows->StringValueAt(3, 1), QStringLiteral("Größe \"ü\""));
+    EXPECT_EQ(rows->ValueAt(1, 0), QVariant(qlonglong(2)));
+    EXPECT_EQ(rows->Column(QStringLiteral("ID")).IntegerValue(), 1);
+    EXPECT_FALSE(rows->ValueAt(4, 0).isValid());
+    EXPECT_FALSE(rows->ValueAt(0, 2).isValid());
+    rows->Close();
+    EXPECT_FALSE(rows->ValueAt(0, 0).isValid());
+}

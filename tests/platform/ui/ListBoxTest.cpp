@@ -2,8 +2,11 @@
 
 #include "platform/core/RuntimeException.h"
 #include "platform/ui/DesktopListBox.h"
+#include "platform/ui/ListBoxDelegate.h"
+#include "platform/ui/NaturalSortKey.h"
 
 #include <QElapsedTimer>
+#include <QPainter>
 #include <set>
 
 using namespace platform;
@@ -45,6 +48,22 @@ protected:
     DesktopListBox* list = nullptr;
     int selectionEvents = 0;
     QList<int> seen;
+};
+
+// Rows made on demand, counting how many cell texts the list asked for.
+class CountingRows : public ListBoxRows {
+public:
+    explicit CountingRows(QList<int> readings) : m_readings(std::move(readings)) {}
+    int Count() const override { return int(m_readings.size()); }
+    QString CellText(int row, int column) const override {
+        ++asked;
+        return column == 0 ? QStringLiteral("2025-03-%1").arg(row + 1) : QString::number(m_readings[row]);
+    }
+    QVariant RowTag(int row) const override { return 1000 + row; }
+    mutable int asked = 0;
+
+private:
+    QList<int> m_readings;
 };
 
 } // namespace
@@ -192,4 +211,176 @@ TEST_F(ListBoxTest, ThirtyFiveThousandRowsStayQuick) {
     list->RemoveAllRows();
     EXPECT_EQ(list->RowCount(), 0);
     EXPECT_LT(timer.elapsed(), 5000);
+}
+
+TEST(NaturalSortKey, OrdersNumbersAsNumbersAndIgnoresCase) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    };
+    const Case cases[] = {
+        {"65", "100", -1},
+        {"120", "85", 1},
+        {"2026-12-9", "2026-12-10", -1},
+        {"2025-03-09 12:00:00", "2025-03-10 07:05:00", -1},
+        {"2025-03-10 07:05:00", "2025-03-10 07:05:01", -1},
+        {"a", "B", -1},
+        {"Before", "before", 0},
+        {"x9", "x10", -1},
+        {"007", "7", 0},
+        {"12.25", "12.5", -1},
+        {"", "1", -1},
+        {"9 mg", "10 mg", -1},
+        {"abc", "abd", -1},
+    };
+    for (const Case& c : cases) {
+        const int result = naturalCompare(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
+        EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.a << " vs " << c.b;
+        const int reverse = naturalCompare(QString::fromUtf8(c.b), QString::fromUtf8(c.a));
+        EXPECT_EQ((reverse > 0) - (reverse < 0), -c.sign) << c.b << " vs " << c.a;
+    }
+}
+
+TEST_F(ListBoxTest, ASortedListStaysSortedAsRowsComeAndChange) {
+    list->SetHasHeader(true);
+    fill({{"b", 100}, {"a", 65}, {"c", 120}});
+    show();
+    clickHeader(1);
+    ASSERT_EQ(column(1), (QStringList{"65", "100", "120"}));
+
+    // An added row takes its sorted place, and LastAddedRowIndex says where.
+    list->AddRow({QStringLiteral("d"), QStringLiteral("85")});
+    EXPECT_EQ(list->LastAddedRowIndex(), 1);
+    EXPECT_EQ(column(1), (QStringList{"65", "85", "100", "120"}));
+
+    // A changed cell of the sorting column moves its row; the selection goes along, silently.
+    list->SetSelectedRowIndex(0);
+    selectionEvents = 0;
+    list->SetCellTextAt(0, 1, QStringLiteral("110"));
+    EXPECT_EQ(column(1), (QStringList{"85", "100", "110", "120"}));
+    EXPECT_EQ(list->SelectedRowIndex(), 2);
+    EXPECT_EQ(list->RowTagAt(2), QVariant(65));
+    EXPECT_EQ(selectionEvents, 0);
+    list->SetCellTextAt(2, 0, QStringLiteral("z")); // another column: the row stays
+    EXPECT_EQ(list->CellTextAt(2, 0), QStringLiteral("z"));
+
+    // Emptied and filled again, the list keeps its column and direction.
+    clickHeader(1); // descending
+    list->RemoveAllRows();
+    auto rows = std::make_shared<CountingRows>(QList<int>{70, 150, 9, 100});
+    list->AddRows(rows);
+    EXPECT_EQ(column(1), (QStringList{"150", "100", "70", "9"}));
+    EXPECT_EQ(list->RowTagAt(0), QVariant(1001));
+    EXPECT_EQ(list->SortingColumn(), 1);
+    EXPECT_EQ(list->ColumnSortDirectionAt(1), DesktopListBox::SortDirections::Descending);
+
+    // A row's cells written one after the other by the index the writer has stay together; the
+    // row takes its place once the list is read.
+    list->SetCellTextAt(3, 1, QStringLiteral("200"));
+    list->SetCellTextAt(3, 0, QStringLiteral("top"));
+    list->SetRowTagAt(3, 7);
+    EXPECT_EQ(column(1), (QStringList{"200", "150", "100", "70"}));
+    EXPECT_EQ(list->CellTextAt(0, 0), QStringLiteral("top"));
+    EXPECT_EQ(list->RowTagAt(0), QVariant(7));
+}
+
+TEST_F(ListBoxTest, RowsFromASourceAreMadeOnlyWhenPaintedOrRead) {
+    QList<int> readings;
+    for (int i = 0; i < 20000; ++i)
+        readings << 60 + i % 200;
+    auto rows = std::make_shared<CountingRows>(readings);
+    show();
+    list->AddRows(rows);
+    list->SetSelectedRowIndex(0);
+    list->viewport()->grab();
+    ASSERT_EQ(list->RowCount(), 20000);
+    EXPECT_GT(rows->asked, 0);
+    EXPECT_LT(rows->asked, 200); // the rows on screen, not all of them
+    EXPECT_EQ(list->CellTextAt(19999, 1), QString::number(readings[19999]));
+    EXPECT_EQ(list->RowTagAt(19999), QVariant(1000 + 19999));
+
+    // Writing to such a row gives it texts of its own; the others still come from the source.
+    list->SetCellTextAt(5, 0, QStringLiteral("changed"));
+    EXPECT_EQ(list->CellTextAt(5, 0), QStringLiteral("changed"));
+    EXPECT_EQ(list->CellTextAt(5, 1), QString::number(readings[5]));
+    EXPECT_EQ(list->RowTagAt(5), QVariant(1005));
+    list->RemoveRowAt(0);
+    EXPECT_EQ(list->CellTextAt(4, 0), QStringLiteral("changed"));
+    EXPECT_EQ(list->RowTagAt(0), QVariant(1001));
+}
+
+TEST_F(ListBoxTest, RowWithTagFindsTheFirstRowWhoseTagEqualsTheValue) {
+    list->AddRows(std::make_shared<CountingRows>(QList<int>{1, 2, 3})); // tags 1000, 1001, 1002
+    fill({{"a", 7}, {"b", 1001}});
+    list->AddRow(QStringLiteral("untagged"));
+    list->AddRow(QStringLiteral("text"));
+    list->SetRowTagAt(list->LastAddedRowIndex(), QStringLiteral("key"));
+    list->AddRow(QStringLiteral("fraction"));
+    list->SetRowTagAt(list->LastAddedRowIndex(), 2.5);
+    struct Case {
+        QVariant value;
+        int row;
+    };
+    const Case cases[] = {
+        {1000, 0},
+        {QStringLiteral("1000"), 0},
+        {qlonglong(1002), 2},
+        {1001, 1},
+        {7, 3},
+        {QStringLiteral(" 7 "), 3},
+        {QVariant(), 5},
+        {QStringLiteral("key"), 6},
+        {QStringLiteral("2.5"), 7},
+        {2.5000000000001, 7},
+        {8, -1},
+        {QStringLiteral("nothing"), -1},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases)
+            EXPECT_EQ(list->RowWithTag(c.value), c.row) << c.value.toString().toStdString() << " round " << round;
+        // Selected and last added rows are tried first only where that cannot change the answer.
+        list->SetSelectedRowIndex(4); // the second row tagged 1001
+        list->AddRow(QStringLiteral("new"));
+        list->SetRowTagAt(list->LastAddedRowIndex(), 9);
+        EXPECT_EQ(list->RowWithTag(9), 8);
+        EXPECT_EQ(list->RowWithTag(1001), 1);
+        list->RemoveRowAt(8);
+        list->SetRowTagAt(3, 7);
+    }
+    list->RemoveRowAt(1);
+    EXPECT_EQ(list->RowWithTag(1001), 3);
+    list->RemoveAllRows();
+    EXPECT_EQ(list->RowWithTag(1000), -1);
+}
+
+// Cell texts are drawn from a cache of laid-out texts; they must look exactly as Graphics draws
+// them, elided where they do not fit.
+TEST_F(ListBoxTest, CellTextsLookAsGraphicsDrawsThem) {
+    list->SetColumnWidths(QStringLiteral("150,*"));
+    fill({{QStringLiteral("2025-03-10 07:05:00"), 120},
+          {QStringLiteral("A text far too long for its column, cut short"), 65},
+          {QStringLiteral("Größe ü"), 7}});
+    show();
+    for (int pass = 0; pass < 2; ++pass) { // the second from the cache
+        const QImage shown = list->viewport()->grab().toImage();
+        QWidget* view = list->widget();
+        for (int row = 0; row < 3; ++row) {
+            for (int c = 0; c < 2; ++c) {
+                const QRect rect = list->cellRect(row, c);
+                QImage expected(rect.size(), shown.format());
+                expected.fill(view->palette().color(QPalette::Base));
+                QPainter painter(&expected);
+                Graphics g = listCellGraphics(&painter, QRect(QPoint(0, 0), rect.size()), view,
+                                              view->palette().color(QPalette::Text));
+                const int y = int((rect.height() - g.TextHeight()) / 2 + g.TextAscent());
+                g.DrawText(
+                    QFontMetrics(view->font()).elidedText(list->CellTextAt(row, c), Qt::ElideRight, rect.width() - 6),
+                    4, y);
+                painter.end();
+                EXPECT_EQ(shown.copy(rect), expected) << "row " << row << " column " << c << " pass " << pass;
+            }
+        }
+        list->viewport()->update();
+    }
 }

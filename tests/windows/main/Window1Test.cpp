@@ -403,6 +403,80 @@ TEST_F(MainWindowTest, LongMedicationIsLoadedAndSavedWhole) {
     EXPECT_TRUE(responder.shown.isEmpty()) << responder.messageBoxTexts().join(u' ').toStdString();
 }
 
+TEST_F(MainWindowTest, ReadingHeaderSortsByNumberAndTheSortOutlivesSearchSaveAndRefresh) {
+    openWindow({QStringLiteral("'2025-03-01 08:15:00', 100, 'Before', '', 'None', 'No', 'No', 'No'"),
+                QStringLiteral("'2025-03-02 19:40:00', 65, 'After', '', 'None', 'No', 'No', 'No'"),
+                QStringLiteral("'2025-03-10 07:05:00', 120, 'Before', '', 'None', 'No', 'No', 'No'"),
+                QStringLiteral("'2025-03-09 12:00:00', 85, 'After', '', 'None', 'No', 'No', 'No'")});
+    const QStringList ascending{QStringLiteral("65"), QStringLiteral("85"), QStringLiteral("100"),
+                                QStringLiteral("120")};
+    QWidget* header = w->SearchResults->headerWidget();
+    auto clickHeader = [&](int column) {
+        QWidget* target = header->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        QTest::mouseClick(target ? target : header, Qt::LeftButton, {}, w->SearchResults->headerRect(column).center());
+    };
+
+    clickHeader(1);
+    EXPECT_EQ(listColumn(1), ascending);
+    clickHeader(0); // the dates as dates: the 9th before the 10th
+    EXPECT_EQ(listColumn(0),
+              (QStringList{QStringLiteral("2025-03-01 08:15:00"), QStringLiteral("2025-03-02 19:40:00"),
+                           QStringLiteral("2025-03-09 12:00:00"), QStringLiteral("2025-03-10 07:05:00")}));
+    clickHeader(1);
+    ASSERT_EQ(listColumn(1), ascending);
+
+    // Each key of a search fills the list again in the chosen order, its first row selected.
+    typeInto(w->SearchReadings, QStringLiteral("2025"));
+    EXPECT_EQ(listColumn(1), ascending);
+    EXPECT_EQ(w->SearchResults->SelectedRowIndex(), 0);
+    EXPECT_EQ(w->numReading->Text(), QStringLiteral("65"));
+    typeInto(w->SearchReadings, QStringLiteral(">80"));
+    EXPECT_EQ(listColumn(1), (QStringList{QStringLiteral("85"), QStringLiteral("100"), QStringLiteral("120")}));
+    clearField(w->SearchReadings);
+    EXPECT_EQ(listColumn(1), ascending);
+
+    // A saved reading takes its place in the order and stays selected, as does an edited one.
+    pressSegment(1); // New
+    typeInto(w->numReading, QStringLiteral("90"));
+    choose("popMeal", QStringLiteral("Before"));
+    pressSegment(3); // Done
+    ASSERT_FALSE(editing());
+    EXPECT_EQ(listColumn(1), (QStringList{QStringLiteral("65"), QStringLiteral("85"), QStringLiteral("90"),
+                                          QStringLiteral("100"), QStringLiteral("120")}));
+    EXPECT_EQ(w->SearchResults->SelectedRowIndex(), 2);
+    pressSegment(3); // Edit
+    typeInto(w->numReading, QStringLiteral("130"));
+    pressSegment(3); // Done
+    ASSERT_FALSE(editing());
+    EXPECT_EQ(listColumn(1), (QStringList{QStringLiteral("65"), QStringLiteral("85"), QStringLiteral("100"),
+                                          QStringLiteral("120"), QStringLiteral("130")}));
+    EXPECT_EQ(w->SearchResults->SelectedRowIndex(), 4);
+    EXPECT_EQ(w->numReading->Text(), QStringLiteral("130"));
+
+    // Refresh lists every reading again, still in the chosen order.
+    click(control<platform::DesktopButton>("btnRefresh"));
+    EXPECT_EQ(listColumn(1), (QStringList{QStringLiteral("65"), QStringLiteral("85"), QStringLiteral("100"),
+                                          QStringLiteral("120"), QStringLiteral("130")}));
+    EXPECT_EQ(w->SearchResults->SortingColumn(), 1);
+
+    // Sorted by date, a saved reading's cells are written one by one while its row finds its
+    // place: every row keeps its own date and reading.
+    clickHeader(0);
+    pressSegment(1); // New
+    typeInto(w->numReading, QStringLiteral("77"));
+    choose("popMeal", QStringLiteral("After"));
+    pressSegment(3); // Done
+    ASSERT_FALSE(editing());
+    QList<QStringList> listed;
+    for (int row = 0; row < w->SearchResults->RowCount(); ++row)
+        listed << QStringList{w->SearchResults->CellTextAt(row, 0), w->SearchResults->CellTextAt(row, 1)};
+    QList<QStringList> stored = storeRows(QStringLiteral("DateTime, Reading"));
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(listed, stored);
+    EXPECT_EQ(w->SearchResults->CellTextAt(w->SearchResults->SelectedRowIndex(), 1), QStringLiteral("77"));
+    EXPECT_TRUE(responder.shown.isEmpty());
+}
+
 // ---- the editing guard
 
 TEST_F(MainWindowTest, EveryGuardedCommandRefusesWhileAReadingIsEntered) {

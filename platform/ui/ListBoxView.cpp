@@ -1,0 +1,66 @@
+#include "platform/ui/ListBoxView.h"
+
+#include "platform/core/EventDispatch.h"
+#include "platform/ui/DesktopListBox.h"
+#include "platform/ui/ListBoxDelegate.h"
+
+#include <QHeaderView>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace platform {
+
+void ListBoxView::paintEvent(QPaintEvent* event) {
+    // A row waiting for its sorted place takes it before it is shown.
+    m_owner->placePending();
+    QTableView::paintEvent(event);
+    // The empty rows below the last one are painted like rows too, where the repaint reaches.
+    const int rows = model()->rowCount();
+    const int height = verticalHeader()->defaultSectionSize();
+    int y = rows > 0 ? rowViewportPosition(rows - 1) + rowHeight(rows - 1) : 0;
+    if (y < 0 || height <= 0)
+        return;
+    const QRect dirty = event->rect();
+    if (y > dirty.bottom())
+        return;
+    QPainter painter(viewport());
+    int row = rows;
+    const QColor grid = palette().color(QPalette::Mid);
+    while (y < viewport()->height() && y <= dirty.bottom()) {
+        for (int c = 0; c < model()->columnCount(); ++c) {
+            const QRect rect(columnViewportPosition(c), y, columnWidth(c), height);
+            if (!rect.intersects(dirty))
+                continue;
+            painter.save();
+            painter.fillRect(rect, palette().base());
+            Graphics g = listCellGraphics(&painter, rect, this, palette().text().color());
+            dispatchEvent(false, [&] { return m_owner->handlePaintCellBackground(g, row, c); });
+            painter.restore();
+            if (showGrid()) {
+                painter.setPen(grid);
+                painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+                painter.drawLine(rect.topRight(), rect.bottomRight());
+            }
+        }
+        y += height;
+        ++row;
+    }
+}
+
+void ListBoxView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    m_owner->applyColumnWidths();
+}
+
+void ListBoxView::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTableView::mouseDoubleClickEvent(event);
+    dispatchEvent([this] { m_owner->handleDoublePressed(); });
+}
+
+void ListBoxView::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange && autoRowHeight < 0)
+        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+}
+
+} // namespace platform

@@ -161,7 +161,7 @@ public:
         expect(width == 867 && height >= 750, QStringLiteral("the main window is %1 x %2").arg(width).arg(height));
         m_menuBar = height - 750;
         // The list is filled after a short delay, and on the large store it takes a while.
-        m_x.settle(Clock::now() + std::chrono::milliseconds(200), 1200);
+        m_startedMs = msBetween(started, m_x.settle(started, 1200, MustPaintMs));
     }
 
     void stop() {
@@ -175,6 +175,8 @@ public:
     }
 
     QString pid() const { return QString::number(m_process.processId()); }
+    // From starting the process to the last repaint of its start: the window with the list filled.
+    double startedMs() const { return m_startedMs; }
     QString trace() const { return m_trace; }
     XWindowId mainWindow() const { return m_main; }
 
@@ -219,6 +221,7 @@ private:
     XWindowId m_main = 0;
     int m_menuBar = 0;
     int m_readings = 0;
+    double m_startedMs = 0;
 };
 
 void writeClearRefs(const QString& pid) {
@@ -231,8 +234,16 @@ void writeClearRefs(const QString& pid) {
 // The operations on one store, in one session of the program.
 void measureProgram(XScreen& x, const QString& program, const QString& tracer, int readings, Results& results) {
     const QString n = QString::number(readings);
-    ProgramSession session(x, program, tracer);
     log(QStringLiteral("program on %1 readings").arg(readings));
+    // Start-up, a few times: the process started to the list shown.
+    for (int i = 0, starts = runsFor(5, 5, readings); i <= starts; ++i) {
+        ProgramSession first(x, program, tracer);
+        first.start(readings);
+        if (i > 0)
+            results.ms[QStringLiteral("startup/") + n].push_back(first.startedMs());
+        first.stop();
+    }
+    ProgramSession session(x, program, tracer);
     session.start(readings);
     results.kb[QStringLiteral("idle/") + n] = floors::residentKb(session.pid().toLatin1().constData());
     results.kb[QStringLiteral("idlepeak/") + n] = floors::peakResidentKb(session.pid().toLatin1().constData());
@@ -524,6 +535,8 @@ QString table(const Results& r, const QString& program, const QString& command) 
         bool largeFloor;
     };
     const QList<Line> lines = {
+        {QStringLiteral("Start-up: the process started to the filled list shown"), QStringLiteral("startup"), QString(),
+         QString(), QString(), false},
         {QStringLiteral("Search keystroke, every reading listed (key to last repaint)"), QStringLiteral("keystroke"),
          QStringLiteral("keystroke"), QStringLiteral("lineedit"), QStringLiteral("bare Qt line edit echoing a key"),
          false},
@@ -567,7 +580,8 @@ QString table(const Results& r, const QString& program, const QString& command) 
     }
     out +=
         QStringLiteral("\nRuns behind each median (3,650 / 35,000), after one untimed run: keystroke %1 / %2, saves "
-                       "%3 / %4, PDF %5 / %6, workbook %7 / %8, line edit %9. 35,000 readings are 9.59 times 3,650: a "
+                       "%3 / %4, PDF %5 / %6, workbook %7 / %8, line edit %9, start-up %10 / %11. 35,000 readings are "
+                       "9.59 times 3,650: a "
                        "growth of 9.59 or less is linear or better.\n\n")
             .arg(count(QStringLiteral("keystroke/") + s))
             .arg(count(QStringLiteral("keystroke/") + l))
@@ -577,7 +591,9 @@ QString table(const Results& r, const QString& program, const QString& command) 
             .arg(count(QStringLiteral("pdf/") + l))
             .arg(count(QStringLiteral("xlsx/") + s))
             .arg(count(QStringLiteral("xlsx/") + l))
-            .arg(count(QStringLiteral("lineedit")));
+            .arg(count(QStringLiteral("lineedit")))
+            .arg(count(QStringLiteral("startup/") + s))
+            .arg(count(QStringLiteral("startup/") + l));
     out += QStringLiteral("| Memory (resident, from /proc) | 3,650 | 35,000 |\n|---|---:|---:|\n");
     const auto memLine = [&](const QString& title, const QString& key) {
         out += QStringLiteral("| %1 | %2 | %3 |\n")
@@ -590,6 +606,49 @@ QString table(const Results& r, const QString& program, const QString& command) 
     memLine(QStringLiteral("The program after the PDF reports (VmRSS)"), QStringLiteral("afterpdf"));
     memLine(QStringLiteral("QPdfWriter alone, peak of its process (VmHWM)"), QStringLiteral("pdffloorpeak"));
     memLine(QStringLiteral("libxlsxwriter alone, peak of its process (VmHWM)"), QStringLiteral("xlsxfloorpeak"));
+    out += QStringLiteral("\n| Goal (on screen, median) | Measured | Met |\n|---|---:|---|\n");
+    const auto goal = [&](const QString& title, const QString& measured, bool met) {
+        out += QStringLiteral("| %1 | %2 | %3 |\n")
+                   .arg(title, measured, met ? QStringLiteral("yes") : QStringLiteral("no"));
+    };
+    const double key = med(QStringLiteral("keystroke/") + s), keyLarge = med(QStringLiteral("keystroke/") + l);
+    const double keyShell = med(QStringLiteral("shell/keystroke/") + s);
+    goal(QStringLiteral("Search keystroke, every reading listed, < 8 ms at 3,650"), fmt(key), key < 8);
+    goal(QStringLiteral("… and ≤ 2.5× the sqlite3 shell on the same statements"), ratio(key, keyShell),
+         key <= 2.5 * keyShell);
+    goal(QStringLiteral("… and < 33 ms at 35,000"), fmt(keyLarge), keyLarge < 33);
+    for (const QString& size : {s, l}) {
+        const double saveNew = med(QStringLiteral("savenew/") + size),
+                     saveEdit = med(QStringLiteral("saveedit/") + size);
+        goal(QStringLiteral("Save of a new / an edited reading < 8 ms at %1")
+                 .arg(size == s ? QStringLiteral("3,650") : QStringLiteral("35,000")),
+             fmt(saveNew) + QStringLiteral(" / ") + fmt(saveEdit), saveNew < 8 && saveEdit < 8);
+    }
+    for (const QString& size : {s, l}) {
+        const double pdf = med(QStringLiteral("pdf/") + size), floor = med(QStringLiteral("pdffloor/") + size);
+        goal(QStringLiteral("PDF of a year no slower than QPdfWriter alone, %1")
+                 .arg(size == s ? QStringLiteral("3,650") : QStringLiteral("35,000")),
+             ratio(pdf, floor), pdf > 0 && pdf <= floor);
+    }
+    const long long peak = r.kb.value(QStringLiteral("pdfpeak/") + l), idle = r.kb.value(QStringLiteral("idle/") + l);
+    goal(QStringLiteral("Peak memory during the year's PDF at 35,000 ≤ 2× the idle program's"),
+         mb(peak) + QStringLiteral(" vs ") + mb(idle) + QStringLiteral(" (") + ratio(double(peak), double(idle)) +
+             QStringLiteral(")"),
+         peak > 0 && peak <= 2 * idle);
+    const double book = med(QStringLiteral("xlsx/") + s), bookFloor = med(QStringLiteral("xlsxfloor/") + s);
+    goal(QStringLiteral("Workbook of a year ≤ 1.3× libxlsxwriter alone, 3,650"), ratio(book, bookFloor),
+         book > 0 && book <= 1.3 * bookFloor);
+    const double startup = med(QStringLiteral("startup/") + l);
+    goal(QStringLiteral("Start-up to a filled list < 250 ms at 35,000"), fmt(startup), startup > 0 && startup < 250);
+    QStringList steep;
+    for (const Line& line : lines) {
+        const double small = med(line.key + u'/' + s), large = med(line.key + u'/' + l);
+        if (small > 0 && large / small > 9.59)
+            steep << line.title.trimmed();
+    }
+    goal(QStringLiteral("Every figure linear or better to 35,000 (growth ≤ 9.59)"),
+         steep.isEmpty() ? QStringLiteral("all") : QStringLiteral("steeper: ") + steep.join(QStringLiteral("; ")),
+         steep.isEmpty());
     out += QStringLiteral("\nEvery run's figures (ms):\n\n");
     for (auto it = r.ms.cbegin(); it != r.ms.cend(); ++it) {
         QStringList values;

@@ -672,13 +672,16 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/Tidemark");
     QString output;
+    // The arguments as the report shows them: those of the script's user.
+    QString shown;
     QStringList arguments = QCoreApplication::arguments().mid(1);
     for (qsizetype i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == QStringLiteral("--program") && i + 1 < arguments.size())
+        if (arguments[i] == QStringLiteral("--program") && i + 1 < arguments.size()) {
+            shown += QStringLiteral(" --program ") + arguments[i + 1];
             program = QFileInfo(arguments[++i]).absoluteFilePath();
-        else if (arguments[i] == QStringLiteral("--output") && i + 1 < arguments.size())
+        } else if (arguments[i] == QStringLiteral("--output") && i + 1 < arguments.size()) {
             output = arguments[++i];
-        else {
+        } else {
             std::cerr << "usage: tidemark_screenbench [--program PATH] [--output FILE]\n";
             return 2;
         }
@@ -699,9 +702,7 @@ int main(int argc, char** argv) {
         for (const int readings : {bench::SmallStore, bench::LargeStore})
             measureFloors(self, readings, results);
         measureShell(results);
-        const QString text = table(results, program,
-                                   QStringLiteral("scripts/bench-screen") +
-                                       (arguments.isEmpty() ? QString() : QStringLiteral(" ") + arguments.join(u' ')));
+        const QString text = table(results, program, QStringLiteral("scripts/bench-screen") + shown);
         std::cout << text.toStdString() << std::flush;
         if (!output.isEmpty()) {
             QFile file(output);

@@ -517,7 +517,7 @@ QString table(const Results& r, const QString& program, const QString& command) 
     const auto count = [&](const QString& key) { return int(r.ms.value(key).size()); };
     const QString s = QString::number(bench::SmallStore), l = QString::number(bench::LargeStore);
     QString out;
-    out += QStringLiteral("Program: `%1`. Run %2, %3, load average at the end %4. Command: `%5`.\n\n")
+    out += QStringLiteral("Program: `%1` (built %6). Run %2, %3, load average at the end %4. Command: `%5`.\n\n")
                .arg(
                    program, QDateTime::currentDateTimeUtc().toString(Qt::ISODate), QSysInfo::prettyProductName(),
                    [] {
@@ -525,7 +525,7 @@ QString table(const Results& r, const QString& program, const QString& command) 
                        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(u' ', 0, 2)
                                                              : QString();
                    }(),
-                   command);
+                   command, QFileInfo(program).lastModified().toUTC().toString(Qt::ISODate));
     out += QStringLiteral(
         "| Operation (on screen, median) | 3,650 | 35,000 | Growth | sqlite3 shell, same SQL: 3,650 (35,000) "
         "| Ratio to the shell, 3,650 | Floor, 3,650 (35,000) | Ratio to the floor, 3,650 (35,000) |\n");
@@ -711,6 +711,10 @@ int main(int argc, char** argv) {
         }
     } catch (const std::exception& error) {
         std::cerr << "tidemark_screenbench: " << error.what() << '\n';
+        // What the program said, for a run that went wrong.
+        QFile log(bench::scratchDir() + QStringLiteral("/tidemark.log"));
+        if (log.open(QIODevice::ReadOnly) && log.size() > 0)
+            std::cerr << "The program's output:\n" << log.readAll().right(4000).toStdString() << '\n';
         return 1;
     }
     return 0;

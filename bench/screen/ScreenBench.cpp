@@ -99,7 +99,17 @@ QStringList statementsBetween(const QString& traceFile, Clock::time_point from, 
     return result;
 }
 
-void saveScript(Results& results, const QString& key, const QStringList& statements, const QString& storeCopy) {
+// Keeps the statements of an operation's first run as a script for the shell. When the program's
+// SQL is being recorded, the statement the operation is about must be among them: a key that
+// missed the field or a click that missed its button shows here.
+void saveScript(Results& results, const QString& key, const QStringList& statements, const QString& storeCopy,
+                const QString& expected = QString()) {
+    if (!expected.isEmpty() && !statements.isEmpty()) {
+        const QRegularExpression pattern(expected, QRegularExpression::CaseInsensitiveOption);
+        expect(std::any_of(statements.begin(), statements.end(),
+                           [&](const QString& statement) { return pattern.match(statement).hasMatch(); }),
+               key + QStringLiteral(" ran no statement like ") + expected);
+    }
     QString text;
     // A save that ends an edit commits the transaction its Edit began, before the timed part.
     const auto isCommit = [](const QString& statement) {
@@ -267,7 +277,8 @@ void measureProgram(XScreen& x, const QString& program, const QString& tracer, i
             const Clock::time_point pressed = x.key("2");
             const Clock::time_point painted = x.settle(pressed, QuietMs, MustPaintMs);
             if (i == 0)
-                saveScript(results, key, statementsBetween(session.trace(), pressed, painted), store);
+                saveScript(results, key, statementsBetween(session.trace(), pressed, painted), store,
+                           QStringLiteral("LIKE .*'2%'"));
             else
                 results.ms[key].push_back(msBetween(pressed, painted));
             // The field emptied lists every reading again: its echo and the list's repaint may be
@@ -293,7 +304,8 @@ void measureProgram(XScreen& x, const QString& program, const QString& tracer, i
             const Clock::time_point pressed = x.click();
             const Clock::time_point painted = x.settle(pressed, QuietMs, MustPaintMs);
             if (i == 0)
-                saveScript(results, key, statementsBetween(session.trace(), pressed, painted), store);
+                saveScript(results, key, statementsBetween(session.trace(), pressed, painted), store,
+                           QStringLiteral("^INSERT INTO Readings"));
             else
                 results.ms[key].push_back(msBetween(pressed, painted));
         }
@@ -316,7 +328,8 @@ void measureProgram(XScreen& x, const QString& program, const QString& tracer, i
             const Clock::time_point pressed = x.click();
             const Clock::time_point painted = x.settle(pressed, QuietMs, MustPaintMs);
             if (i == 0)
-                saveScript(results, key, statementsBetween(session.trace(), pressed, painted), store);
+                saveScript(results, key, statementsBetween(session.trace(), pressed, painted), store,
+                           QStringLiteral("^UPDATE Readings"));
             else
                 results.ms[key].push_back(msBetween(pressed, painted));
         }
@@ -352,7 +365,8 @@ void measureProgram(XScreen& x, const QString& program, const QString& tracer, i
             if (i == 0) {
                 QStringList statements = statementsBetween(session.trace(), pressed, dialogMapped);
                 statements += statementsBetween(session.trace(), saved, viewerPainted);
-                saveScript(results, key, statements, store);
+                saveScript(results, key, statements, store,
+                           QStringLiteral("^SELECT \\* FROM Readings WHERE DateTime BETWEEN"));
             } else {
                 results.ms[key].push_back(msBetween(saved, viewerPainted));
                 results.ms[QStringLiteral("pdfmap/") + n].push_back(msBetween(saved, viewerMapped));
@@ -389,7 +403,8 @@ void measureProgram(XScreen& x, const QString& program, const QString& tracer, i
             if (i == 0) {
                 QStringList statements = statementsBetween(session.trace(), pressed, dialogMapped);
                 statements += statementsBetween(session.trace(), saved, boxPainted);
-                saveScript(results, key, statements, store);
+                saveScript(results, key, statements, store,
+                           QStringLiteral("^SELECT \\* FROM Readings WHERE DateTime BETWEEN"));
             } else {
                 results.ms[key].push_back(msBetween(saved, boxPainted));
                 results.ms[QStringLiteral("xlsxmap/") + n].push_back(msBetween(saved, boxMapped));

@@ -208,7 +208,7 @@ int workbookMain(const char* store, const char* target) {
     double sum = 0;
     for (const Row& row : rows)
         sum += std::atof(row[size_t(columnOf(names, "Reading"))].c_str());
-    const long long average = rows.empty() ? -1 : (long long)(sum / double(rows.size()));
+    const long long average = rows.empty() ? -1 : static_cast<long long>(sum / double(rows.size()));
     worksheet_write_string(sheet, 1, 9, ("Averge Glucose: " + std::to_string(average)).c_str(), header);
     const double a1c = (double(average) + 46.7) / 28.7;
     worksheet_write_string(sheet, 2, 9, ("Calculated A1C: " + std::to_string(a1c)).c_str(), header);

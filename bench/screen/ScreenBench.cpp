@@ -258,7 +258,8 @@ void measureProgram(XScreen& x, const QString& program, const QString& tracer, i
     results.kb[QStringLiteral("idle/") + n] = floors::residentKb(session.pid().toLatin1().constData());
     results.kb[QStringLiteral("idlepeak/") + n] = floors::peakResidentKb(session.pid().toLatin1().constData());
 
-    // Copies the store as it stands (the program idle, no transaction open) for the shell.
+    // Copies the store as it stands for the shell: the program idle, or inside an edit whose
+    // transaction has written nothing yet.
     const auto snapshot = [&](const QString& key) {
         const QString copy =
             bench::scratchDir() + QStringLiteral("/screen-%1.sqlite").arg(QString(key).replace(u'/', u'-'));

@@ -31,7 +31,8 @@ int traced(unsigned type, void*, void* statement, void* sql) {
     clock_gettime(CLOCK_MONOTONIC, &now);
     {
         std::lock_guard<std::mutex> lock(traceLock);
-        std::fprintf(traceFile, "%lld\t%s\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec, expanded);
+        std::fprintf(traceFile, "%lld\t%s\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
+                     expanded);
         std::fflush(traceFile);
     }
     sqlite3_free(expanded);

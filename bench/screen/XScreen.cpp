@@ -191,7 +191,7 @@ XWindowId XScreen::waitForMap(const QRegularExpression& name, Clock::time_point 
             }
         }
         if (Clock::now() > deadline)
-            throw std::runtime_error(("no window named like " + name.pattern() + " appeared").toStdString());
+            throw std::runtime_error("no window named like " + name.pattern().toStdString() + " appeared");
         pump(Clock::now() + std::chrono::milliseconds(5));
     }
 }

@@ -34,14 +34,32 @@ SingleFileTypeGroup& pdf() {
 }
 } // namespace
 
-void FileTypeGroup1::Init() { store().Init(); }
-const platform::FileType& FileTypeGroup1::SQLite() { return store().type(); }
-const platform::FileTypeGroup& FileTypeGroup1::All() { return store().all(); }
+void FileTypeGroup1::Init() {
+    store().Init();
+}
+const platform::FileType& FileTypeGroup1::SQLite() {
+    return store().type();
+}
+const platform::FileTypeGroup& FileTypeGroup1::All() {
+    return store().all();
+}
 
-void FileTypeGroup2::Init() { workbook().Init(); }
-const platform::FileType& FileTypeGroup2::Excel() { return workbook().type(); }
-const platform::FileTypeGroup& FileTypeGroup2::All() { return workbook().all(); }
+void FileTypeGroup2::Init() {
+    workbook().Init();
+}
+const platform::FileType& FileTypeGroup2::Excel() {
+    return workbook().type();
+}
+const platform::FileTypeGroup& FileTypeGroup2::All() {
+    return workbook().all();
+}
 
-void FileTypeGroup3::Init() { pdf().Init(); }
-const platform::FileType& FileTypeGroup3::MyPDF() { return pdf().type(); }
-const platform::FileTypeGroup& FileTypeGroup3::All() { return pdf().all(); }
+void FileTypeGroup3::Init() {
+    pdf().Init();
+}
+const platform::FileType& FileTypeGroup3::MyPDF() {
+    return pdf().type();
+}
+const platform::FileTypeGroup& FileTypeGroup3::All() {
+    return pdf().all();
+}

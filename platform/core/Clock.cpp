@@ -9,8 +9,14 @@ QDateTime& fixedNow() {
 }
 } // namespace
 
-QDateTime Clock::Now() { return fixedNow().isValid() ? fixedNow() : QDateTime::currentDateTime(); }
-void Clock::setFixedNow(const QDateTime& now) { fixedNow() = now; }
-void Clock::clearFixedNow() { fixedNow() = QDateTime(); }
+QDateTime Clock::Now() {
+    return fixedNow().isValid() ? fixedNow() : QDateTime::currentDateTime();
+}
+void Clock::setFixedNow(const QDateTime& now) {
+    fixedNow() = now;
+}
+void Clock::clearFixedNow() {
+    fixedNow() = QDateTime();
+}
 
 } // namespace platform

@@ -6,8 +6,8 @@
 namespace platform {
 
 void DebugLog(const QString& message) {
-    const QByteArray line = (QDateTime::currentDateTime().toString(Qt::ISODateWithMs) + QLatin1Char(' ') + message)
-                                .toUtf8();
+    const QByteArray line =
+        (QDateTime::currentDateTime().toString(Qt::ISODateWithMs) + QLatin1Char(' ') + message).toUtf8();
     std::fprintf(stderr, "%s\n", line.constData());
     std::fflush(stderr);
 }

@@ -12,7 +12,9 @@ UnhandledErrorHandler& handlerSlot() {
 }
 } // namespace
 
-void setUnhandledErrorHandler(UnhandledErrorHandler handler) { handlerSlot() = std::move(handler); }
+void setUnhandledErrorHandler(UnhandledErrorHandler handler) {
+    handlerSlot() = std::move(handler);
+}
 
 QString describeException(std::exception_ptr error) {
     try {

@@ -2,7 +2,8 @@
 
 namespace platform {
 
-RuntimeException::RuntimeException(QString message, int errorNumber) : Message(std::move(message)), ErrorNumber(errorNumber) {}
+RuntimeException::RuntimeException(QString message, int errorNumber)
+    : Message(std::move(message)), ErrorNumber(errorNumber) {}
 
 const char* RuntimeException::what() const noexcept {
     m_what = Message.toUtf8();

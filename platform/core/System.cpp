@@ -23,10 +23,16 @@ void Beep() {
     QApplication::beep();
 }
 
-int beepCount() { return beeps(); }
+int beepCount() {
+    return beeps();
+}
 
-void SetClipboardText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
-QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
+void SetClipboardText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}
+QString ClipboardText() {
+    return QGuiApplication::clipboard()->text();
+}
 
 void ShowURL(const QString& url) {
     if (urlHandler()) {
@@ -36,6 +42,8 @@ void ShowURL(const QString& url) {
     QDesktopServices::openUrl(QUrl(url));
 }
 
-void setShowURLHandler(std::function<void(const QString&)> handler) { urlHandler() = std::move(handler); }
+void setShowURLHandler(std::function<void(const QString&)> handler) {
+    urlHandler() = std::move(handler);
+}
 
 } // namespace platform

@@ -4,7 +4,9 @@
 
 namespace platform {
 
-bool isNullValue(const QVariant& value) { return !value.isValid() || value.isNull(); }
+bool isNullValue(const QVariant& value) {
+    return !value.isValid() || value.isNull();
+}
 
 bool isWholeNumberType(const QVariant& value) {
     switch (value.typeId()) {

@@ -24,8 +24,12 @@ double dotsPerInch(const QPaintDevice* device) {
 }
 } // namespace
 
-double qtPointSize(double size, const QPaintDevice* device) { return size * 72.0 / dotsPerInch(device); }
+double qtPointSize(double size, const QPaintDevice* device) {
+    return size * 72.0 / dotsPerInch(device);
+}
 
-double sizeFromQtPoints(double qtPoints, const QPaintDevice* device) { return qtPoints * dotsPerInch(device) / 72.0; }
+double sizeFromQtPoints(double qtPoints, const QPaintDevice* device) {
+    return qtPoints * dotsPerInch(device) / 72.0;
+}
 
 } // namespace platform

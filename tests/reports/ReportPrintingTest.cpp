@@ -46,9 +46,7 @@ protected:
         source.lowValues = &lowValues;
         source.highValues = &highValues;
     }
-    void TearDown() override {
-        platform::Clock::clearFixedNow();
-    }
+    void TearDown() override { platform::Clock::clearFixedNow(); }
     // Answers the print dialog as a user would: printing to a PDF file, with the pages chosen.
     void printTo(const QString& file, int from = 0, int to = 0) {
         responder.printerAnswers.push_back(true);

@@ -26,8 +26,12 @@ TempHome::~TempHome() {
     restore("XDG_CONFIG_HOME", m_hadConfig, m_oldConfig);
 }
 
-QString resourcesDir() { return QStringLiteral(TIDEMARK_BINARY_DIR "/resources"); }
+QString resourcesDir() {
+    return QStringLiteral(TIDEMARK_BINARY_DIR "/resources");
+}
 
-QString fixturePath(const QString& name) { return QStringLiteral(TIDEMARK_SOURCE_DIR "/tests/fixtures/") + name; }
+QString fixturePath(const QString& name) {
+    return QStringLiteral(TIDEMARK_SOURCE_DIR "/tests/fixtures/") + name;
+}
 
 } // namespace testsupport

@@ -12,6 +12,8 @@ QString programNameFrom(const QString& executableDisplayName) {
     return executableDisplayName.left(dot);
 }
 
-QString programName() { return programNameFrom(platform::DesktopApplication::ExecutableName()); }
+QString programName() {
+    return programNameFrom(platform::DesktopApplication::ExecutableName());
+}
 
 } // namespace MakerInfo

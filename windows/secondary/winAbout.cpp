@@ -44,12 +44,12 @@ winAbout::winAbout() {
     SetTitleBarButtons(false, false, false);
     SetLocation(Locations::MainScreen);
 
-    lblProgramName = makeLabel(this, QStringLiteral("lblProgramName"), 10, 7, 212, 35, 20,
-                               QStringLiteral("Program Name"));
-    lblVersionNumber = makeLabel(this, QStringLiteral("lblVersionNumber"), 10, 54, 212, 27, 16,
-                                 QStringLiteral("Version Number"));
-    lblCopywrite = makeLabel(this, QStringLiteral("lblCopywrite"), 10, 93, 212, 59, 12,
-                             QStringLiteral("Copywrite Information\n"));
+    lblProgramName =
+        makeLabel(this, QStringLiteral("lblProgramName"), 10, 7, 212, 35, 20, QStringLiteral("Program Name"));
+    lblVersionNumber =
+        makeLabel(this, QStringLiteral("lblVersionNumber"), 10, 54, 212, 27, 16, QStringLiteral("Version Number"));
+    lblCopywrite =
+        makeLabel(this, QStringLiteral("lblCopywrite"), 10, 93, 212, 59, 12, QStringLiteral("Copywrite Information\n"));
     lblCopywrite->SetMultiline(true);
 
     Button1 = makeButton(this, QStringLiteral("Button1"), 81, 356, 80, QStringLiteral("OK"));
@@ -79,7 +79,9 @@ winAbout::winAbout() {
     Opening = [this] { winAbout_Opening(); };
 }
 
-void winAbout::Button1_Pressed(DesktopButton*) { SetVisible(false); }
+void winAbout::Button1_Pressed(DesktopButton*) {
+    SetVisible(false);
+}
 
 bool winAbout::lblLink_MouseDown(DesktopLabel*, int, int) {
     ShowURL(MakerInfo::webSiteAddress());
@@ -91,7 +93,9 @@ bool winAbout::imgDonate_MouseDown(DesktopImageViewer*, int, int) {
     return false;
 }
 
-void winAbout::btnLicense_Pressed(DesktopButton*) { ::winLicense()->SetVisible(true); }
+void winAbout::btnLicense_Pressed(DesktopButton*) {
+    ::winLicense()->SetVisible(true);
+}
 
 void winAbout::winAbout_Opening() {
     lblProgramName->SetText(MakerInfo::programName());
@@ -101,8 +105,7 @@ void winAbout::winAbout_Opening() {
 }
 
 QString winAbout::versionText(int major, int minor, int bug) {
-    return QString::number(major) + QLatin1Char('.') + QString::number(minor) + QLatin1Char('.') +
-           QString::number(bug);
+    return QString::number(major) + QLatin1Char('.') + QString::number(minor) + QLatin1Char('.') + QString::number(bug);
 }
 
 QString winAbout::creditsText() {

@@ -47,9 +47,13 @@ winLicense::winLicense() {
     Opening = [this] { winLicense_Opening(); };
 }
 
-void winLicense::btnOK_Pressed(DesktopBevelButton*) { Close(); }
+void winLicense::btnOK_Pressed(DesktopBevelButton*) {
+    Close();
+}
 
-void winLicense::winLicense_Opening() { txtLicense->SetText(termsText(MakerInfo::programName())); }
+void winLicense::winLicense_Opening() {
+    txtLicense->SetText(termsText(MakerInfo::programName()));
+}
 
 QString winLicense::termsText(const QString& programName) {
     const QStringList lines = {

@@ -48,11 +48,17 @@ winRestoreInstructions::winRestoreInstructions() {
     Opening = [this] { winRestoreInstructions_Opening(); };
 }
 
-QString winRestoreInstructions::storePath() { return TidemarkFiles::storeFile().NativePath(); }
+QString winRestoreInstructions::storePath() {
+    return TidemarkFiles::storeFile().NativePath();
+}
 
-void winRestoreInstructions::btnCopyPath_Pressed(DesktopButton*) { SetClipboardText(storePath()); }
+void winRestoreInstructions::btnCopyPath_Pressed(DesktopButton*) {
+    SetClipboardText(storePath());
+}
 
-void winRestoreInstructions::btnOk_Pressed(DesktopButton*) { Close(); }
+void winRestoreInstructions::btnOk_Pressed(DesktopButton*) {
+    Close();
+}
 
 void winRestoreInstructions::winRestoreInstructions_Opening() {
     TextArea1->SetText(QStringLiteral("When the program is not running, copy your backed up data file to:") +

@@ -25,7 +25,8 @@ TEST(Values, NumericEqualityAcrossTextAndNumbers) {
         {QVariant(12), QVariant(13), false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(valuesEqual(c.a, c.b), c.equal) << c.a.toString().toStdString() << " vs " << c.b.toString().toStdString();
+        EXPECT_EQ(valuesEqual(c.a, c.b), c.equal)
+            << c.a.toString().toStdString() << " vs " << c.b.toString().toStdString();
 }
 
 TEST(EventDispatch, EscapingErrorReachesTheHandlerNotTheLoop) {

@@ -27,7 +27,8 @@ TEST(ODBC, ListsColumnsAndRunsBoundQueriesThroughTheDriver) {
     {
         SQLiteDatabase sqlite{FolderItem(path)};
         sqlite.CreateDatabase();
-        sqlite.ExecuteSQL(QStringLiteral("CREATE TABLE Readings (ID INTEGER PRIMARY KEY, DateTime TEXT, Reading INTEGER)"));
+        sqlite.ExecuteSQL(
+            QStringLiteral("CREATE TABLE Readings (ID INTEGER PRIMARY KEY, DateTime TEXT, Reading INTEGER)"));
         sqlite.ExecuteSQL(QStringLiteral("INSERT INTO Readings (DateTime, Reading) VALUES (?, ?), (?, ?)"),
                           {QStringLiteral("2026-12-01 08:00:00"), 120, QStringLiteral("2026-12-02 08:00:00"), 95});
         sqlite.Close();
@@ -52,6 +53,7 @@ TEST(ODBC, ListsColumnsAndRunsBoundQueriesThroughTheDriver) {
     ASSERT_EQ(rows->RowCount(), 1);
     EXPECT_EQ(rows->Column(QStringLiteral("DateTime")).StringValue(), QStringLiteral("2026-12-01 08:00:00"));
     // A value that looks like SQL stays a value.
-    rows = odbc.SelectSQL(QStringLiteral("SELECT * FROM Readings WHERE DateTime = ?"), {QStringLiteral("x' OR '1'='1")});
+    rows =
+        odbc.SelectSQL(QStringLiteral("SELECT * FROM Readings WHERE DateTime = ?"), {QStringLiteral("x' OR '1'='1")});
     EXPECT_EQ(rows->RowCount(), 0);
 }

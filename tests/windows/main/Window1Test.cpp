@@ -14,6 +14,7 @@
 #include "platform/database/SQLiteDatabase.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
+#include "platform/ui/DesktopBevelButton.h"
 #include "platform/ui/DesktopButton.h"
 #include "platform/ui/DesktopCanvas.h"
 #include "platform/ui/DesktopCustomButton.h"
@@ -25,23 +26,21 @@
 #include "platform/ui/ScriptedDialogResponder.h"
 #include "support/TempHome.h"
 #include "windows/main/Window1ReportCommands.h"
+#include "windows/secondary/winAbout.h"
+#include "windows/secondary/winLicense.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
-#include "platform/ui/DesktopBevelButton.h"
-#include "platform/ui/DesktopButton.h"
-#include "windows/secondary/winAbout.h"
-#include "windows/secondary/winLicense.h"
 
 #include <gtest/gtest.h>
 

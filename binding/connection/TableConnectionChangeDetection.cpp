@@ -76,7 +76,10 @@ bool TableConnection::CurrentRowChanged() {
 // A row being entered counts as changed once a control holds anything else than it held when
 // the entry started: a new row nobody has typed into has nothing to lose.
 bool TableConnection::newRowTouched() {
-    for (const auto& [control, start] : std::as_const(m_newRowStartValues)) {
+    for (const auto& started : std::as_const(m_newRowStartValues)) {
+        // Named apart from the pair: clang 14 lets no lambda capture a structured binding.
+        const auto& control = started.first;
+        const auto& start = started.second;
         if (!control)
             continue;
         const ControlValue now = readControlValue(control, [this, control]() {

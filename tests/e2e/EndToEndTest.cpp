@@ -7,6 +7,7 @@
 
 #include "platform/database/SQLiteDatabase.h"
 #include "platform/files/FolderItem.h"
+#include "support/PdfTools.h"
 
 #include <QDate>
 #include <QDir>
@@ -25,13 +26,6 @@ namespace {
 QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-QString runTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // Every reading of a store, oldest first, each as its column texts from DateTime on.
@@ -74,9 +68,7 @@ ws = wb.worksheets[0]
 cells = {c.coordinate: c.value for row in ws.iter_rows() for c in row if c.value is not None}
 print(json.dumps({"sheets": wb.sheetnames, "cells": cells}))
 )");
-    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                             : QStringLiteral("python3");
-    return QJsonDocument::fromJson(runTool(python, {QStringLiteral("-c"), script, path}).toUtf8()).object();
+    return QJsonDocument::fromJson(testsupport::python(script, {path}).toUtf8()).object();
 }
 
 struct Reading {
@@ -337,15 +329,12 @@ TEST_F(EndToEnd, ADayOfReadingsFromFirstStartToRestart) {
     // (with no window manager on this display, that is the raise a click would ask for).
     x.xdotool({QStringLiteral("windowraise"), mainWindow});
     ASSERT_TRUE(QFileInfo::exists(pdf));
-    const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Tidemark PDF Report\\n"))))
-        << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Author:\\s+Tidemark\\n")))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+578 x 758 pts")))) << info.toStdString();
-    QStringList pages = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-                            .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
+    const QMap<QString, QString> info = testsupport::pdfInfo(pdf);
+    EXPECT_EQ(info.value(QStringLiteral("Title")), QStringLiteral("Tidemark PDF Report"));
+    EXPECT_EQ(info.value(QStringLiteral("Author")), QStringLiteral("Tidemark"));
+    EXPECT_TRUE(info.value(QStringLiteral("Page size")).startsWith(QStringLiteral("578 x 758 pts")))
+        << info.value(QStringLiteral("Page size")).toStdString();
+    const QStringList pages = testsupport::pdfPageTexts(pdf);
     ASSERT_GE(pages.size(), 2);
     const QString report = pages.mid(0, pages.size() - 1).join(QLatin1Char('\n'));
     EXPECT_TRUE(report.contains(QStringLiteral("Ann Example"))) << report.toStdString();

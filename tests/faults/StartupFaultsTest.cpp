@@ -116,9 +116,7 @@ protected:
 
     // A store made from the template holding the given readings ("yyyy-MM-dd HH:mm:ss", value).
     void makeStore(const QList<QPair<QString, int>>& readings) {
-        ASSERT_TRUE(QDir().mkpath(home.dataFolder()));
-        ASSERT_TRUE(QFile::copy(testsupport::resourcesDir() + QStringLiteral("/Tidemark.sqlite"), home.storePath()));
-        QFile::setPermissions(home.storePath(), QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(testsupport::copyTemplateStore(home));
         platform::SQLiteDatabase db{platform::FolderItem(home.storePath())};
         db.Connect();
         db.BeginTransaction();

@@ -3,11 +3,11 @@
 // pdftotext, the workbook with python3's openpyxl.
 #include "StoreFixture.h"
 
-#include "platform/core/Clock.h"
 #include "platform/printing/DesktopPDFPreview.h"
 #include "platform/ui/ScriptedDialogResponder.h"
 #include "reports/ReportCommands.h"
 #include "reports/window_PDFView.h"
+#include "support/PdfTools.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,32 +43,26 @@ QList<TestReading> knownReadings() {
 }
 
 QStringList pdfPages(const QString& pdf) {
-    QStringList pages = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")})
-                            .split(QLatin1Char('\f'));
+    QStringList pages =
+        testsupport::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")})
+            .split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
 }
 
-QString pdfInfo(const QString& pdf, const QString& key) {
-    for (const QString& line : runTool(QStringLiteral("pdfinfo"), {pdf}).split(QLatin1Char('\n')))
-        if (line.startsWith(key + QLatin1Char(':')))
-            return line.mid(key.size() + 1).trimmed();
-    return {};
-}
-
 QStringList words(const QStringList& pages) {
     QStringList all;
     for (const QString& page : pages)
-        all << page.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts) << QStringLiteral("<page>");
+        all << testsupport::words(page) << QStringLiteral("<page>");
     return all;
 }
 
-class ReportCommandsTest : public ::testing::Test {
+class ReportCommandsTest : public ReportSourceTest {
 protected:
+    ReportCommandsTest() : ReportSourceTest(knownReadings()) {}
     void SetUp() override {
-        platform::Clock::setFixedNow(QDateTime(QDate(2025, 3, 31), QTime(10, 15)));
-        source.StorePath = store.storePath();
+        ReportSourceTest::SetUp();
         source.PDFFileType.Name = QStringLiteral("PDF");
         source.PDFFileType.Extensions = QStringLiteral(".pdf");
         source.WorkbookFileType.Name = QStringLiteral("Excel");
@@ -76,25 +70,12 @@ protected:
         source.myName = &myName;
         source.myDOB = &myDOB;
         source.Busy = [this](bool on) { busy.append(on); };
-        source.Name = QStringLiteral("Ann Example");
-        source.DOBDay = 7;
-        source.DOBMonth = 3;
-        source.DOBYear = 1960;
-        source.lowValues = &lowValues;
-        source.highValues = &highValues;
         source.AverageReading = &averageReading;
         source.CalcA1C = &calcA1C;
     }
-    void TearDown() override { platform::Clock::clearFixedNow(); }
     QString output(const QString& name) const { return out.filePath(name); }
 
-    StoreFixture store{knownReadings()};
-    platform::ScriptedDialogResponder responder;
-    platform::ScopedResponder scoped{responder};
-    QTemporaryDir out;
-    ReportSource source;
     QList<bool> busy;
-    QList<double> lowValues, highValues;
     double averageReading = 0;
     double calcA1C = 0;
     QString myName, myDOB;
@@ -123,10 +104,11 @@ TEST_F(ReportCommandsTest, PdfReportHasTheReadingsAndTheSummaryPage) {
     ASSERT_TRUE(QFile::exists(pdf));
     QFile::remove(QStringLiteral(TIDEMARK_BINARY_DIR "/report-review.pdf"));
     QFile::copy(pdf, QStringLiteral(TIDEMARK_BINARY_DIR "/report-review.pdf")); // for review, not compared
-    EXPECT_EQ(pdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("Tidemark PDF Report"));
-    EXPECT_EQ(pdfInfo(pdf, QStringLiteral("Author")), QStringLiteral("Tidemark"));
-    EXPECT_TRUE(pdfInfo(pdf, QStringLiteral("Page size")).startsWith(QStringLiteral("578 x 758 pts")));
-    EXPECT_EQ(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("2"));
+    EXPECT_EQ(testsupport::pdfInfo(pdf).value(QStringLiteral("Title")), QStringLiteral("Tidemark PDF Report"));
+    EXPECT_EQ(testsupport::pdfInfo(pdf).value(QStringLiteral("Author")), QStringLiteral("Tidemark"));
+    EXPECT_TRUE(
+        testsupport::pdfInfo(pdf).value(QStringLiteral("Page size")).startsWith(QStringLiteral("578 x 758 pts")));
+    EXPECT_EQ(testsupport::pdfInfo(pdf).value(QStringLiteral("Pages")), QStringLiteral("2"));
 
     const QStringList pages = pdfPages(pdf);
     ASSERT_EQ(pages.size(), 2);
@@ -190,7 +172,7 @@ TEST_F(ReportCommandsTest, PrintingToAFileGivesThePagesOfThePdf) {
     ASSERT_EQ(responder.shown.size(), 1);
     EXPECT_EQ(responder.shown[0].kind, platform::ScriptedDialogResponder::Shown::Printer);
     ASSERT_TRUE(QFile::exists(printed));
-    EXPECT_EQ(pdfInfo(printed, QStringLiteral("Pages")), QStringLiteral("2"));
+    EXPECT_EQ(testsupport::pdfInfo(printed).value(QStringLiteral("Pages")), QStringLiteral("2"));
     EXPECT_EQ(words(pdfPages(printed)), words(pdfPages(pdf)));
 }
 
@@ -299,10 +281,7 @@ for row in ws.iter_rows():
 widths = [[d.min, d.max, d.width] for d in ws.column_dimensions.values() if d.customWidth]
 print(json.dumps({"sheets": wb.sheetnames, "cells": cells, "widths": widths, "rows": ws.max_row}))
 )");
-    // The system's Python, which carries the distribution's openpyxl (not a user's own Python).
-    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                             : QStringLiteral("python3");
-    return QJsonDocument::fromJson(runTool(python, {QStringLiteral("-c"), script, path}).toUtf8()).object();
+    return QJsonDocument::fromJson(testsupport::python(script, {path}).toUtf8()).object();
 }
 
 QJsonObject cell(const QJsonObject& workbook, const char* name) {

@@ -2,51 +2,19 @@
 // job's name, and a file that cannot be written.
 #include "StoreFixture.h"
 
-#include "platform/core/Clock.h"
-#include "platform/ui/ScriptedDialogResponder.h"
 #include "reports/ReportCommands.h"
+#include "support/PdfTools.h"
 
 #include <QFile>
 #include <QPrinter>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-// 60 readings of March 2025: two pages of the report (39 and 21 bands), then the summary page.
-QList<TestReading> sixtyReadings() {
-    QList<TestReading> readings;
-    for (int i = 0; i < 60; ++i) {
-        TestReading r;
-        r.dateTime = QStringLiteral("2025-03-%1 %2:00:00")
-                         .arg(1 + i / 24, 2, 10, QLatin1Char('0'))
-                         .arg(i % 24, 2, 10, QLatin1Char('0'));
-        r.value = 100 + i;
-        readings.append(r);
-    }
-    return readings;
-}
-
-QString pdfInfo(const QString& pdf, const QString& key) {
-    for (const QString& line : runTool(QStringLiteral("pdfinfo"), {pdf}).split(QLatin1Char('\n')))
-        if (line.startsWith(key + QLatin1Char(':')))
-            return line.mid(key.size() + 1).trimmed();
-    return {};
-}
-
-class ReportPrinting : public ::testing::Test {
+class ReportPrinting : public ReportSourceTest {
 protected:
-    void SetUp() override {
-        platform::Clock::setFixedNow(QDateTime(QDate(2025, 3, 31), QTime(10, 15)));
-        source.StorePath = store.storePath();
-        source.Name = QStringLiteral("Ann Example");
-        source.DOBDay = 7;
-        source.DOBMonth = 3;
-        source.DOBYear = 1960;
-        source.lowValues = &lowValues;
-        source.highValues = &highValues;
-    }
-    void TearDown() override { platform::Clock::clearFixedNow(); }
+    // 60 readings: two pages of the report (39 and 21 bands), then the summary page.
+    ReportPrinting() : ReportSourceTest(marchReadings(60)) {}
     // Answers the print dialog as a user would: printing to a PDF file, with the pages chosen.
     void printTo(const QString& file, int from = 0, int to = 0) {
         responder.printerAnswers.push_back(true);
@@ -62,12 +30,6 @@ protected:
         ReportCommands::PrintReport(source);
     }
 
-    StoreFixture store{sixtyReadings()};
-    platform::ScriptedDialogResponder responder;
-    platform::ScopedResponder scoped{responder};
-    QTemporaryDir out;
-    ReportSource source;
-    QList<double> lowValues, highValues;
     QString jobName;
 };
 
@@ -77,13 +39,13 @@ TEST_F(ReportPrinting, PagesChosenInThePrintDialogAreTheOnesPrinted) {
     const QString all = out.filePath(QStringLiteral("all.pdf"));
     printTo(all);
     EXPECT_TRUE(responder.messageBoxTexts().isEmpty()) << responder.messageBoxTexts().join("|").toStdString();
-    ASSERT_EQ(pdfInfo(all, QStringLiteral("Pages")), QStringLiteral("3"));
+    ASSERT_EQ(testsupport::pdfInfo(all).value(QStringLiteral("Pages")), QStringLiteral("3"));
     // The job is named after the report: in the print queue, and as the printed file's title.
     EXPECT_EQ(jobName, QStringLiteral("Tidemark Report"));
-    EXPECT_EQ(pdfInfo(all, QStringLiteral("Title")), QStringLiteral("Tidemark Report"));
-    const QString second = runTool(QStringLiteral("pdftotext"),
-                                   {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
-                                    QStringLiteral("2"), QStringLiteral("-layout"), all, QStringLiteral("-")});
+    EXPECT_EQ(testsupport::pdfInfo(all).value(QStringLiteral("Title")), QStringLiteral("Tidemark Report"));
+    const QString second = testsupport::runTool(
+        QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
+                                      QStringLiteral("2"), QStringLiteral("-layout"), all, QStringLiteral("-")});
     ASSERT_TRUE(second.contains(QStringLiteral("2025-03-02 15:00:00"))); // the 40th reading opens page 2
 
     struct Case {
@@ -98,16 +60,15 @@ TEST_F(ReportPrinting, PagesChosenInThePrintDialogAreTheOnesPrinted) {
     for (const Case& c : cases) {
         const QString file = out.filePath(QStringLiteral("pages-%1-%2.pdf").arg(c.from).arg(c.to));
         printTo(file, c.from, c.to);
-        EXPECT_EQ(pdfInfo(file, QStringLiteral("Pages")), QString::number(c.pages.size())) << c.from << "-" << c.to;
-        const QStringList printed =
-            runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")})
-                .split(QLatin1Char('\f'));
+        EXPECT_EQ(testsupport::pdfInfo(file).value(QStringLiteral("Pages")), QString::number(c.pages.size()))
+            << c.from << "-" << c.to;
+        const QStringList printed = testsupport::pdfPageTexts(file);
         for (int p = 0; p < c.pages.size(); ++p)
             EXPECT_TRUE(printed.value(p).contains(c.pages[p])) << c.from << "-" << c.to << " page " << p + 1;
     }
-    const QString secondOnly =
-        runTool(QStringLiteral("pdftotext"),
-                {QStringLiteral("-layout"), out.filePath(QStringLiteral("pages-2-2.pdf")), QStringLiteral("-")});
+    const QString secondOnly = testsupport::runTool(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-layout"), out.filePath(QStringLiteral("pages-2-2.pdf")), QStringLiteral("-")});
     EXPECT_EQ(secondOnly.simplified(), second.simplified());
     EXPECT_TRUE(responder.messageBoxTexts().isEmpty()) << responder.messageBoxTexts().join("|").toStdString();
 }

@@ -10,26 +10,13 @@
 #include "platform/printing/ReportDocument.h"
 #include "reports/ReportPeriod.h"
 #include "reports/ReportReadings.h"
+#include "support/PdfTools.h"
 
 #include <QFile>
-#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
-
-QList<TestReading> readingsOnMarch(int count) {
-    QList<TestReading> readings;
-    for (int i = 0; i < count; ++i) {
-        TestReading r;
-        r.dateTime = QStringLiteral("2025-03-%1 %2:00:00")
-                         .arg(1 + i / 24, 2, 10, QLatin1Char('0'))
-                         .arg(i % 24, 2, 10, QLatin1Char('0'));
-        r.value = 100 + i;
-        readings.append(r);
-    }
-    return readings;
-}
 
 std::shared_ptr<platform::RowSet> allRows(const QString& store) {
     static std::unique_ptr<platform::SQLiteDatabase> db;
@@ -62,7 +49,7 @@ protected:
 TEST_F(ReportReadingsTest, PagesRepeatTheHeaderAndCountInTheFooter) {
     // Page 758 points: header 0.77 in (55.44 pt) and footer 0.6 in (43.2 pt) leave 659.36 pt,
     // room for 39 bands of 0.23 in (16.56 pt); 60 readings take two pages.
-    StoreFixture store(readingsOnMarch(60));
+    StoreFixture store(marchReadings(60));
     auto rows = allRows(store.storePath());
     ReportReadings report;
     report.myName = QStringLiteral("Ann Example");
@@ -166,34 +153,6 @@ TEST_F(ReportReadingsTest, TextSizesAreTheLargestAtWhichTheWidestTextsFit) {
 
 namespace {
 
-// A word as pdftotext -bbox finds it: its page (from 0) and its box in points from the top-left.
-struct PdfWord {
-    int page = 0;
-    QString text;
-    QRectF box;
-};
-
-QList<PdfWord> pdfWords(const QString& path) {
-    QList<PdfWord> words;
-    QXmlStreamReader xml(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")}));
-    int page = -1;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (xml.name() == QLatin1String("page")) {
-            ++page;
-        } else if (xml.name() == QLatin1String("word")) {
-            const auto at = [&](const char* name) { return xml.attributes().value(QLatin1String(name)).toDouble(); };
-            PdfWord word;
-            word.page = page;
-            word.box = QRectF(QPointF(at("xMin"), at("yMin")), QPointF(at("xMax"), at("yMax")));
-            word.text = xml.readElementText();
-            words.append(word);
-        }
-    }
-    return words;
-}
-
 struct Box {
     QString name;
     QRectF box; // points, on the page
@@ -202,7 +161,7 @@ struct Box {
 // The word's box lies inside the box that holds its middle, and that box is one of boxes.
 // The words pdftotext finds cover the glyphs' advances, so a word drawn inside its box lies
 // inside it to within rounding.
-void expectInside(const PdfWord& word, const QList<Box>& boxes, const QString& where) {
+void expectInside(const testsupport::PdfWord& word, const QList<Box>& boxes, const QString& where) {
     const double x = word.box.center().x();
     for (const Box& b : boxes) {
         if (x < b.box.left() || x > b.box.right())
@@ -226,7 +185,7 @@ void expectInside(const PdfWord& word, const QList<Box>& boxes, const QString& w
 // word of the heads and of the title row inside its label's box.
 TEST_F(ReportReadingsTest, NoWordPrintsOutsideItsBox) {
     const QString medication = QStringLiteral("Metformin 500 mg + Glipizide 5 mg"); // 33 characters
-    QList<TestReading> readings = readingsOnMarch(45);
+    QList<TestReading> readings = marchReadings(45);
     for (int i = 0; i < readings.size(); ++i) {
         readings[i].value = i % 3 == 0 ? 999 : 85;
         readings[i].medication = i % 2 ? medication : QStringLiteral("Insulin");
@@ -283,7 +242,7 @@ TEST_F(ReportReadingsTest, NoWordPrintsOutsideItsBox) {
 
         QString names, medications;
         int bandWords = 0;
-        for (const PdfWord& word : pdfWords(path)) {
+        for (const testsupport::PdfWord& word : testsupport::pdfWords(path)) {
             const double y = word.box.center().y();
             const QString where = QStringLiteral("page %1").arg(word.page + 1);
             if (y < 0.56 * 72) {
@@ -330,7 +289,7 @@ TEST_F(ReportReadingsTest, NoWordPrintsOutsideItsBox) {
 }
 
 TEST_F(ReportReadingsTest, DateOfBirthPrintsOnlyWithAName) {
-    StoreFixture store(readingsOnMarch(1));
+    StoreFixture store(marchReadings(1));
     struct Case {
         const char* name;
         const char* dob;

@@ -1,17 +1,13 @@
 #include "StoreFixture.h"
 
+#include "platform/core/Clock.h"
 #include "platform/database/SQLiteDatabase.h"
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 StoreFixture::StoreFixture(const QList<TestReading>& readings) {
-    QDir().mkpath(m_home.dataFolder());
-    const QString templateStore = testsupport::resourcesDir() + QStringLiteral("/Tidemark.sqlite");
-    EXPECT_TRUE(QFile::copy(templateStore, storePath())) << templateStore.toStdString();
-    QFile::setPermissions(storePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_TRUE(testsupport::copyTemplateStore(m_home));
     addReadings(readings);
 }
 
@@ -29,12 +25,30 @@ void StoreFixture::removeStore() {
     QFile::remove(storePath());
 }
 
-QString runTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
-        return {};
+QList<TestReading> marchReadings(int count) {
+    QList<TestReading> readings;
+    for (int i = 0; i < count; ++i) {
+        TestReading r;
+        r.dateTime = QStringLiteral("2025-03-%1 %2:00:00")
+                         .arg(1 + i / 24, 2, 10, QLatin1Char('0'))
+                         .arg(i % 24, 2, 10, QLatin1Char('0'));
+        r.value = 100 + i;
+        readings.append(r);
     }
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return readings;
+}
+
+void ReportSourceTest::SetUp() {
+    platform::Clock::setFixedNow(QDateTime(QDate(2025, 3, 31), QTime(10, 15)));
+    source.StorePath = store.storePath();
+    source.Name = QStringLiteral("Ann Example");
+    source.DOBDay = 7;
+    source.DOBMonth = 3;
+    source.DOBYear = 1960;
+    source.lowValues = &lowValues;
+    source.highValues = &highValues;
+}
+
+void ReportSourceTest::TearDown() {
+    platform::Clock::clearFixedNow();
 }

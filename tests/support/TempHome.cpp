@@ -1,5 +1,6 @@
 #include "support/TempHome.h"
 
+#include <QFile>
 #include <QtGlobal>
 
 namespace testsupport {
@@ -24,6 +25,16 @@ TempHome::~TempHome() {
     restore("HOME", m_hadHome, m_oldHome);
     restore("XDG_DOCUMENTS_DIR", m_hadDocs, m_oldDocs);
     restore("XDG_CONFIG_HOME", m_hadConfig, m_oldConfig);
+}
+
+::testing::AssertionResult copyTemplateStore(const TempHome& home) {
+    if (!QDir().mkpath(home.dataFolder()))
+        return ::testing::AssertionFailure() << "could not make " << home.dataFolder().toStdString();
+    const QString templateStore = resourcesDir() + QStringLiteral("/Tidemark.sqlite");
+    if (!QFile::copy(templateStore, home.storePath()))
+        return ::testing::AssertionFailure() << "could not copy " << templateStore.toStdString();
+    QFile::setPermissions(home.storePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return ::testing::AssertionSuccess();
 }
 
 QString resourcesDir() {

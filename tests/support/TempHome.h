@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -27,6 +28,9 @@ private:
     QByteArray m_oldHome, m_oldDocs, m_oldConfig;
     bool m_hadHome, m_hadDocs, m_hadConfig;
 };
+
+// Puts a copy of the program's template store, writable by its owner, at home's storePath().
+::testing::AssertionResult copyTemplateStore(const TempHome& home);
 
 // The folder of the built program's resources (pictures and the template store).
 QString resourcesDir();

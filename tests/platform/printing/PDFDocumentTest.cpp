@@ -1,9 +1,8 @@
-#include "PrintingTestTools.h"
-
+#include "platform/printing/PDFDocument.h"
 #include "platform/core/RuntimeException.h"
 #include "platform/files/IOException.h"
 #include "platform/graphics/Graphics.h"
-#include "platform/printing/PDFDocument.h"
+#include "support/PdfTools.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,18 +45,18 @@ TEST(PDFDocument, PagesTitleAndAuthorAsPdfinfoReadsThem) {
         EXPECT_EQ(pdf.PageCount(), 2);
         pdf.Save(path);
 
-        const auto info = printingtest::pdfInfo(path);
+        const auto info = testsupport::pdfInfo(path);
         EXPECT_EQ(info.value(QStringLiteral("Title")), c.title);
         EXPECT_EQ(info.value(QStringLiteral("Author")), c.author);
         EXPECT_EQ(info.value(QStringLiteral("Pages")), QStringLiteral("2"));
         EXPECT_EQ(info.value(QStringLiteral("Page size")), c.pageSize);
-        const QStringList pages = printingtest::pdfPageTexts(path);
+        const QStringList pages = testsupport::pdfPageTexts(path);
         ASSERT_EQ(pages.size(), 2);
         EXPECT_EQ(pages[0].trimmed(), QStringLiteral("first"));
         EXPECT_EQ(pages[1].trimmed(), QStringLiteral("second"));
         // A reader that checks the structure finds nothing to repair.
         int exitCode = 0;
-        printingtest::runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}, &exitCode);
+        testsupport::runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path}, &exitCode);
         if (exitCode != -1) {
             EXPECT_EQ(exitCode, 0);
         }
@@ -82,7 +81,7 @@ TEST(PDFDocument, FailedSaveLeavesNoFileAndAFinishedDocumentTakesNoDrawing) {
     // The finished document still saves elsewhere, and takes no more pages.
     const QString path = dir.filePath(QStringLiteral("ok.pdf"));
     pdf.Save(path);
-    EXPECT_EQ(printingtest::pdfInfo(path).value(QStringLiteral("Pages")), QStringLiteral("1"));
+    EXPECT_EQ(testsupport::pdfInfo(path).value(QStringLiteral("Pages")), QStringLiteral("1"));
     EXPECT_THROW(pdf.Graphics(), UnsupportedOperationException);
     EXPECT_THROW(pdf.NextPage(), UnsupportedOperationException);
 
@@ -90,7 +89,7 @@ TEST(PDFDocument, FailedSaveLeavesNoFileAndAFinishedDocumentTakesNoDrawing) {
     PDFDocument empty(578, 758);
     const QString blank = dir.filePath(QStringLiteral("blank.pdf"));
     empty.Save(blank);
-    EXPECT_EQ(printingtest::pdfInfo(blank).value(QStringLiteral("Pages")), QStringLiteral("1"));
+    EXPECT_EQ(testsupport::pdfInfo(blank).value(QStringLiteral("Pages")), QStringLiteral("1"));
 
     EXPECT_THROW(PDFDocument(0, 758), UnsupportedOperationException);
     EXPECT_THROW(PDFDocument(578, -1), UnsupportedOperationException);

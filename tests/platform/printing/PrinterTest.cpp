@@ -10,6 +10,7 @@
 #include "platform/printing/ReportLineShape.h"
 #include "platform/printing/ReportPageNumberLabel.h"
 #include "platform/ui/ScriptedDialogResponder.h"
+#include "support/PdfTools.h"
 
 #include <QFile>
 #include <QPageLayout>
@@ -171,15 +172,15 @@ TEST(PrinterJob, PrintToFileGivesTheSamePagesAsThePDF) {
     pdf.Save(saved);
 
     // 90 rows at 40 a page (the body runs 758 - 43.2 points): three report pages and one more.
-    EXPECT_EQ(printingtest::pdfInfo(printed).value(QStringLiteral("Pages")), QStringLiteral("4"));
+    EXPECT_EQ(testsupport::pdfInfo(printed).value(QStringLiteral("Pages")), QStringLiteral("4"));
     EXPECT_TRUE(
-        printingtest::pdfInfo(printed).value(QStringLiteral("Page size")).startsWith(QStringLiteral("612 x 792 pts")));
-    const QStringList printedPages = printingtest::pdfPageTexts(printed);
-    const QStringList savedPages = printingtest::pdfPageTexts(saved);
+        testsupport::pdfInfo(printed).value(QStringLiteral("Page size")).startsWith(QStringLiteral("612 x 792 pts")));
+    const QStringList printedPages = testsupport::pdfPageTexts(printed);
+    const QStringList savedPages = testsupport::pdfPageTexts(saved);
     ASSERT_EQ(printedPages.size(), 4);
     ASSERT_EQ(savedPages.size(), 4);
     for (int p = 0; p < 4; ++p)
-        EXPECT_EQ(printingtest::words(printedPages[p]), printingtest::words(savedPages[p])) << "page " << p + 1;
+        EXPECT_EQ(testsupport::words(printedPages[p]), testsupport::words(savedPages[p])) << "page " << p + 1;
     EXPECT_TRUE(printedPages[2].contains(QStringLiteral("1089")));
     EXPECT_TRUE(printedPages[2].contains(QStringLiteral("Page 3")));
 }
@@ -212,7 +213,7 @@ TEST(PrinterJob, DialogStartsFromTheSetupAndACancelPrintsNothing) {
     EXPECT_EQ(job->Graphics().Width(), setup.Width());
     EXPECT_EQ(job->Graphics().Height(), setup.Height());
     job->End();
-    EXPECT_EQ(printingtest::pdfInfo(dir.filePath(QStringLiteral("a4.pdf"))).value(QStringLiteral("Page size")),
+    EXPECT_EQ(testsupport::pdfInfo(dir.filePath(QStringLiteral("a4.pdf"))).value(QStringLiteral("Page size")),
               QStringLiteral("842 x 595 pts (A4)"));
 
     // A job dropped before anything was drawn prints nothing, not even an empty sheet.

@@ -15,6 +15,7 @@
 #include "platform/printing/ReportLabel.h"
 #include "platform/printing/ReportLineShape.h"
 #include "platform/printing/ReportPageNumberLabel.h"
+#include "support/PdfTools.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -213,8 +214,8 @@ TEST(ReportDrawing, PagesLookAsEachItemDrawnPlainly) {
     drawPlainly(*report.Document(), plain);
     Clock::clearFixedNow();
 
-    const QList<QImage> drawn = printingtest::pdfPageImages(engine);
-    const QList<QImage> expected = printingtest::pdfPageImages(plain);
+    const QList<QImage> drawn = testsupport::pdfPageImages(engine);
+    const QList<QImage> expected = testsupport::pdfPageImages(plain);
     ASSERT_EQ(drawn.size(), 3);
     ASSERT_EQ(expected.size(), 3);
     for (int p = 0; p < 3; ++p) {
@@ -232,8 +233,8 @@ TEST(ReportDrawing, PagesLookAsEachItemDrawnPlainly) {
         EXPECT_GT(dark, 2000) << "page " << p + 1;
     }
 
-    const QList<printingtest::PdfWord> drawnWords = printingtest::pdfWords(engine);
-    const QList<printingtest::PdfWord> expectedWords = printingtest::pdfWords(plain);
+    const QList<testsupport::PdfWord> drawnWords = testsupport::pdfWords(engine);
+    const QList<testsupport::PdfWord> expectedWords = testsupport::pdfWords(plain);
     ASSERT_EQ(drawnWords.size(), expectedWords.size());
     EXPECT_GT(drawnWords.size(), 3 * 39 * 3);
     for (qsizetype i = 0; i < drawnWords.size(); ++i) {

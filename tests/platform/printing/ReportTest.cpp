@@ -13,6 +13,7 @@
 #include "platform/printing/ReportLabel.h"
 #include "platform/printing/ReportLineShape.h"
 #include "platform/printing/ReportPageNumberLabel.h"
+#include "support/PdfTools.h"
 
 #include <QTemporaryDir>
 
@@ -298,10 +299,10 @@ TEST_F(ReportRun, PagesDrawnIntoAPDFWithAPageAfterThem) {
     g.DrawText(QStringLiteral("Summary Statistics"), 50, 494);
     pdf.Save(path);
 
-    const auto info = printingtest::pdfInfo(path);
+    const auto info = testsupport::pdfInfo(path);
     EXPECT_EQ(info.value(QStringLiteral("Pages")), QStringLiteral("4"));
     EXPECT_EQ(info.value(QStringLiteral("Page size")), QStringLiteral("578 x 758 pts"));
-    const QStringList pages = printingtest::pdfPageTexts(path);
+    const QStringList pages = testsupport::pdfPageTexts(path);
     ASSERT_EQ(pages.size(), 4);
     for (int p = 0; p < 3; ++p) {
         EXPECT_TRUE(pages[p].contains(QStringLiteral("Tidemark Report:"))) << p;
@@ -309,7 +310,7 @@ TEST_F(ReportRun, PagesDrawnIntoAPDFWithAPageAfterThem) {
         EXPECT_TRUE(pages[p].contains(QStringLiteral("Page %1 of 3").arg(p + 1))) << p;
     }
     // Each band is one line of text: the date-time, then the reading.
-    EXPECT_EQ(printingtest::words(pages[0]).mid(3, 3),
+    EXPECT_EQ(testsupport::words(pages[0]).mid(3, 3),
               (QStringList{QStringLiteral("2025-05-01"), QStringLiteral("08:00"), QStringLiteral("100")}));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("138"))); // the 39th row
     EXPECT_FALSE(pages[0].contains(QStringLiteral("139")));

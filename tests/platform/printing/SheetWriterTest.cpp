@@ -1,7 +1,6 @@
-#include "PrintingTestTools.h"
-
 #include "platform/printing/SheetWriterException.h"
 #include "platform/printing/SheetWriterWorkbook.h"
+#include "support/PdfTools.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +43,7 @@ widths = {k: v.width for k, v in ws.column_dimensions.items() if v.customWidth}
 print(json.dumps({"sheets": wb.sheetnames, "cells": cells, "widths": widths}))
 )");
     int exitCode = 0;
-    const QString output = printingtest::python(script, {path}, &exitCode);
+    const QString output = testsupport::python(script, {path}, &exitCode);
     EXPECT_EQ(exitCode, 0) << "openpyxl could not read " << path.toStdString();
     return QJsonDocument::fromJson(output.toUtf8()).object();
 }

@@ -70,11 +70,7 @@ protected:
     platform::ScopedResponder scoped{responder};
     class Window1* w = nullptr;
 
-    void SetUp() override {
-        ASSERT_TRUE(QDir().mkpath(home.dataFolder()));
-        ASSERT_TRUE(QFile::copy(testsupport::resourcesDir() + QStringLiteral("/Tidemark.sqlite"), home.storePath()));
-        QFile::setPermissions(home.storePath(), QFile::ReadOwner | QFile::WriteOwner);
-    }
+    void SetUp() override { ASSERT_TRUE(testsupport::copyTemplateStore(home)); }
 
     void TearDown() override { closeWindow(); }
 

@@ -142,13 +142,7 @@ TEST(ConnectionCycle, ThroughTheSQLiteODBCDriver) {
 TEST(ConnectionCycle, OnPostgreSQL) {
     const testservers::ServerSettings settings = testservers::serverSettings(QStringLiteral("PG"));
     REQUIRE_SERVER(settings, "PostgreSQL");
-    auto db = std::make_shared<platform::PostgreSQLDatabase>();
-    db->Host = settings.host;
-    db->Port = settings.port;
-    db->DatabaseName = settings.database;
-    db->UserName = settings.user;
-    db->Password = settings.password;
-    db->Connect();
+    auto db = testservers::connectTo<platform::PostgreSQLDatabase>(settings);
     const QString schema = QStringLiteral("cycle_%1").arg(QCoreApplication::applicationPid());
     db->ExecuteSQL(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
     db->ExecuteSQL(QStringLiteral("CREATE SCHEMA %1").arg(schema));
@@ -162,13 +156,7 @@ TEST(ConnectionCycle, OnPostgreSQL) {
 TEST(ConnectionCycle, OnMariaDB) {
     const testservers::ServerSettings settings = testservers::serverSettings(QStringLiteral("MYSQL"));
     REQUIRE_SERVER(settings, "MariaDB");
-    auto db = std::make_shared<platform::MySQLCommunityServer>();
-    db->Host = settings.host;
-    db->Port = settings.port;
-    db->DatabaseName = settings.database;
-    db->UserName = settings.user;
-    db->Password = settings.password;
-    db->Connect();
+    auto db = testservers::connectTo<platform::MySQLCommunityServer>(settings);
     const QString table = QStringLiteral("cycle_%1").arg(QCoreApplication::applicationPid());
     db->ExecuteSQL(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
     db->ExecuteSQL(QStringLiteral("CREATE TABLE %1 (id INTEGER AUTO_INCREMENT PRIMARY KEY, reading INTEGER, "

@@ -22,13 +22,7 @@ protected:
                 FAIL() << "MariaDB is required under CI=true but not available: " << settings.reason.toStdString();
             GTEST_SKIP() << "MariaDB is not available: " << settings.reason.toStdString();
         }
-        db = std::make_shared<MySQLCommunityServer>();
-        db->Host = settings.host;
-        db->Port = settings.port;
-        db->DatabaseName = settings.database;
-        db->UserName = settings.user;
-        db->Password = settings.password;
-        db->Connect();
+        db = testservers::connectTo<MySQLCommunityServer>(settings);
         table = QStringLiteral("Readings_%1").arg(QCoreApplication::applicationPid());
         db->ExecuteSQL(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
         db->ExecuteSQL(

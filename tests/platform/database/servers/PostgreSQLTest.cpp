@@ -22,7 +22,7 @@ protected:
                 FAIL() << "PostgreSQL is required under CI=true but not available: " << settings.reason.toStdString();
             GTEST_SKIP() << "PostgreSQL is not available: " << settings.reason.toStdString();
         }
-        db = connect(settings.password);
+        db = testservers::connectTo<PostgreSQLDatabase>(settings);
         schema = QStringLiteral("run_%1").arg(QCoreApplication::applicationPid());
         db->ExecuteSQL(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
         db->ExecuteSQL(QStringLiteral("CREATE SCHEMA %1").arg(schema));
@@ -44,17 +44,6 @@ protected:
     void TearDown() override {
         if (db && db->IsConnected())
             db->ExecuteSQL(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
-    }
-
-    std::shared_ptr<PostgreSQLDatabase> connect(const QString& password) {
-        auto database = std::make_shared<PostgreSQLDatabase>();
-        database->Host = settings.host;
-        database->Port = settings.port;
-        database->DatabaseName = settings.database;
-        database->UserName = settings.user;
-        database->Password = password;
-        database->Connect();
-        return database;
     }
 
     qint64 count(const QString& where = QStringLiteral("true")) {

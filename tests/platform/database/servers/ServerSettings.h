@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 namespace testservers {
 
@@ -19,6 +20,19 @@ struct ServerSettings {
 
 // kind is "PG" or "MYSQL".
 ServerSettings serverSettings(const QString& kind);
+
+// A database of the given kind (PostgreSQLDatabase, MySQLCommunityServer, ...) connected to
+// the server the settings describe.
+template <class Database> std::shared_ptr<Database> connectTo(const ServerSettings& settings) {
+    auto db = std::make_shared<Database>();
+    db->Host = settings.host;
+    db->Port = settings.port;
+    db->DatabaseName = settings.database;
+    db->UserName = settings.user;
+    db->Password = settings.password;
+    db->Connect();
+    return db;
+}
 
 // Under CI (CI=true) a server that is not running fails its tests instead of skipping them:
 // a run that silently left the servers out would pass without them.

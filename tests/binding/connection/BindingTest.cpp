@@ -22,6 +22,15 @@ QStringList boundColumns(const BindKit::TableConnection& connection) {
         columns << entry.Column;
     return columns;
 }
+
+// A search field on the form that lists every row when the connection's deferred opening
+// comes.
+BindKit::SearchField* addSearchShowingAllRows(TestForm& form) {
+    auto* search = new BindKit::SearchField(form.window, QStringLiteral("SearchReadings"));
+    search->ShowAllRowsByDefault = true;
+    search->SetBounds(250, 320, 200, 24);
+    return search;
+}
 } // namespace
 
 TEST(Binding, BindingTwiceRegistersEachControlOnceAndOpensOnce) {
@@ -138,9 +147,7 @@ TEST(Binding, ToolbarItemsMadeAfterBindingFollowTheConnection) {
 TEST(Binding, DeferredOpeningListsEveryRowAndLoadsTheFirst) {
     TestStore store(3);
     TestForm form(store);
-    auto* search = new BindKit::SearchField(form.window, QStringLiteral("SearchReadings"));
-    search->ShowAllRowsByDefault = true;
-    search->SetBounds(250, 320, 200, 24);
+    BindKit::SearchField* search = addSearchShowingAllRows(form);
     int openings = 0;
     int rowsWhenOpened = -1;
     form.connection->Opening = [&] {
@@ -167,9 +174,7 @@ TEST(Binding, ARowEnteredBeforeTheDeferredOpeningStaysInTheForm) {
         SCOPED_TRACE(typed ? "typed into" : "untouched");
         TestStore store(3);
         TestForm form(store);
-        auto* search = new BindKit::SearchField(form.window, QStringLiteral("SearchReadings"));
-        search->ShowAllRowsByDefault = true;
-        search->SetBounds(250, 320, 200, 24);
+        addSearchShowingAllRows(form);
         int openings = 0;
         form.connection->Opening = [&] { ++openings; };
         form.window->Show();

@@ -71,6 +71,16 @@ protected:
         filler.flush();
     }
 
+    // Edits the row to a large medication and presses Done with the disk full: the save fails,
+    // with one message.
+    void saveOnAFullDisk() {
+        connection->EditRow();
+        medication->SetText(largeMedication());
+        fillDisk();
+        connection->EditRow();
+        ASSERT_EQ(responder.messageBoxTexts().size(), 1) << responder.messageBoxTexts().join('\n').toStdString();
+    }
+
     void freeDisk() { ASSERT_TRUE(QFile::remove(fillerPath())); }
 
     QString storedMedication() const {
@@ -96,11 +106,7 @@ private:
 };
 
 TEST_F(FullDiskSave, DoneAfterSpaceIsFreedSimplySaves) {
-    connection->EditRow();
-    medication->SetText(largeMedication());
-    fillDisk();
-    connection->EditRow();
-    ASSERT_EQ(responder.messageBoxTexts().size(), 1) << responder.messageBoxTexts().join('\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(saveOnAFullDisk());
     EXPECT_TRUE(responder.messageBoxTexts().first().contains(QStringLiteral("full")));
     EXPECT_TRUE(connection->EditingRow());
     EXPECT_FALSE(connection->TransactionActive());
@@ -115,11 +121,7 @@ TEST_F(FullDiskSave, DoneAfterSpaceIsFreedSimplySaves) {
 }
 
 TEST_F(FullDiskSave, UndoAfterSpaceIsFreedSimplyDiscards) {
-    connection->EditRow();
-    medication->SetText(largeMedication());
-    fillDisk();
-    connection->EditRow();
-    ASSERT_EQ(responder.messageBoxTexts().size(), 1) << responder.messageBoxTexts().join('\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(saveOnAFullDisk());
 
     freeDisk();
     responder.clear();

@@ -53,10 +53,7 @@ public:
         auto footer = std::make_shared<ReportSection>(QStringLiteral("PageFooter"));
         footer->Height = 0.6;
         footer->AddControl(number);
-        AddFooter(footer);
-        auto group = std::make_shared<ReportGroup>(QStringLiteral("detailGroup"));
-        group->AddDetail(body);
-        AddGroup(group);
+        printingtest::setSections(*this, nullptr, body, footer);
     }
 };
 

@@ -116,11 +116,7 @@ public:
         page->VerticalAlign = ReportLabel::AlignBottom;
         footer->AddControl(page);
 
-        AddHeader(header);
-        AddFooter(footer);
-        auto group = std::make_shared<ReportGroup>(QStringLiteral("detailGroup"));
-        group->AddDetail(body);
-        AddGroup(group);
+        printingtest::setSections(*this, header, body, footer);
     }
 };
 

@@ -71,11 +71,7 @@ public:
         auto footer = std::make_shared<ReportSection>(QStringLiteral("PageFooter"));
         footer->Height = 0.6;
         footer->AddControl(page);
-        AddHeader(header);
-        AddFooter(footer);
-        auto group = std::make_shared<ReportGroup>(QStringLiteral("detailGroup"));
-        group->AddDetail(body);
-        AddGroup(group);
+        printingtest::setSections(*this, header, body, footer);
     }
 
     std::shared_ptr<ReportLabel> title;

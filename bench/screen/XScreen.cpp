@@ -1,7 +1,7 @@
 #include "XScreen.h"
 
-#include <QElapsedTimer>
-#include <QStandardPaths>
+#include "support/VirtualDisplay.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -36,36 +36,9 @@ double debugMs(XScreen::Clock::time_point at) {
 } // namespace
 
 XScreen::XScreen() {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty()) {
-        m_why = QStringLiteral("Xvfb is needed (Debian package xvfb)");
+    const QString name = testsupport::startVirtualDisplay(m_server, &m_why);
+    if (name.isEmpty())
         return;
-    }
-    // -displayfd: the server picks a free display and writes its number once it takes clients.
-    m_server.setProgram(xvfb);
-    m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                           QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                           QStringLiteral("tcp")});
-    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_server.start();
-    if (!m_server.waitForStarted(10000)) {
-        m_why = QStringLiteral("Xvfb did not start: ") + m_server.errorString();
-        return;
-    }
-    QByteArray announced;
-    QElapsedTimer clock;
-    clock.start();
-    while (!announced.contains('\n') && m_server.state() == QProcess::Running && clock.elapsed() < 20000) {
-        m_server.waitForReadyRead(200);
-        announced += m_server.readAllStandardOutput();
-    }
-    bool number = false;
-    const int display = announced.trimmed().toInt(&number);
-    if (!number) {
-        m_why = QStringLiteral("Xvfb gave no display number");
-        return;
-    }
-    const QString name = QStringLiteral(":%1").arg(display);
     Display* dpy = XOpenDisplay(name.toLocal8Bit().constData());
     if (!dpy) {
         m_why = QStringLiteral("cannot connect to Xvfb on ") + name;
@@ -92,13 +65,7 @@ XScreen::XScreen() {
 XScreen::~XScreen() {
     if (m_x)
         XCloseDisplay(dpyOf(m_x));
-    if (m_server.state() != QProcess::NotRunning) {
-        m_server.terminate();
-        if (!m_server.waitForFinished(5000)) {
-            m_server.kill();
-            m_server.waitForFinished(5000);
-        }
-    }
+    testsupport::stopVirtualDisplay(m_server);
 }
 
 void XScreen::track(XWindowId window) {

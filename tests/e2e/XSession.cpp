@@ -1,5 +1,7 @@
 #include "XSession.h"
 
+#include "support/VirtualDisplay.h"
+
 #include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QThread>
@@ -7,50 +9,16 @@
 namespace e2e {
 
 XSession::XSession() {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
-        m_why = QStringLiteral("Xvfb and xdotool are needed (Debian packages xvfb and xdotool)");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+        m_why = QStringLiteral("xdotool is needed (Debian package xdotool)");
         return;
     }
-    // -displayfd: the server picks a free display itself and writes its number once it is
-    // ready to take clients, so parallel runs never race for a number.
-    m_server.setProgram(xvfb);
-    m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                           QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                           QStringLiteral("tcp")});
-    // Its warnings go straight to the test's own output, so no pipe fills up during a long run.
-    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_server.start();
-    if (!m_server.waitForStarted(10000)) {
-        m_why = QStringLiteral("Xvfb did not start: ") + m_server.errorString();
-        return;
-    }
-    QByteArray announced;
-    QElapsedTimer clock;
-    clock.start();
-    while (!announced.contains('\n') && m_server.state() == QProcess::Running && clock.elapsed() < 20000) {
-        m_server.waitForReadyRead(200);
-        announced += m_server.readAllStandardOutput();
-    }
-    bool number = false;
-    const int display = announced.trimmed().toInt(&number);
-    if (!number) {
-        m_why =
-            QStringLiteral("Xvfb gave no display number: ") + QString::fromLocal8Bit(m_server.readAllStandardError());
-        return;
-    }
-    m_display = QStringLiteral(":%1").arg(display);
-    m_ok = true;
+    m_display = testsupport::startVirtualDisplay(m_server, &m_why);
+    m_ok = !m_display.isEmpty();
 }
 
 XSession::~XSession() {
-    if (m_server.state() != QProcess::NotRunning) {
-        m_server.terminate();
-        if (!m_server.waitForFinished(5000)) {
-            m_server.kill();
-            m_server.waitForFinished(5000);
-        }
-    }
+    testsupport::stopVirtualDisplay(m_server);
 }
 
 QString XSession::xdotool(const QStringList& arguments, bool* succeeded) const {

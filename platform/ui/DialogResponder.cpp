@@ -7,8 +7,6 @@
 #include <QPrinter>
 #include <QPushButton>
 
-#include <memory>
-
 namespace platform {
 
 namespace {
@@ -16,12 +14,6 @@ DialogResponder*& installed() {
     static DialogResponder* responder = nullptr;
     return responder;
 }
-
-// Deletes a widget once control is back in the event loop that was running when it was
-// dropped.
-struct DeleteLater {
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
 
 QString filterText(const QList<FileTypeFilter>& filters) {
     QStringList parts;
@@ -90,26 +82,19 @@ MessageDialogButton QtDialogResponder::showMessageDialog(const MessageDialogRequ
 }
 
 std::optional<QString> QtDialogResponder::showSaveFileDialog(const SaveFileRequest& request) {
-    // Taking the dialog down stops its folder watcher and waits for the thread that reads the
-    // folder, which costs tens of milliseconds; the caller writes the chosen file in the
-    // meantime, so that is left to the event loop the caller returns to.
-    std::unique_ptr<QFileDialog, DeleteLater> dialog(new QFileDialog(
-        QApplication::activeWindow(), request.title, request.initialFolder, filterText(request.filters)));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialFolder, filterText(request.filters));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
     if (!request.actionCaption.isEmpty())
-        dialog->setLabelText(QFileDialog::Accept, request.actionCaption);
+        dialog.setLabelText(QFileDialog::Accept, request.actionCaption);
     if (!request.cancelCaption.isEmpty())
-        dialog->setLabelText(QFileDialog::Reject, request.cancelCaption);
+        dialog.setLabelText(QFileDialog::Reject, request.cancelCaption);
     if (!request.suggestedFileName.isEmpty())
-        dialog->selectFile(request.suggestedFileName);
+        dialog.selectFile(request.suggestedFileName);
     if (!request.filters.isEmpty() && !request.filters.first().extensions.isEmpty())
-        dialog->setDefaultSuffix(request.filters.first().extensions.first());
-    if (dialog->exec() != QDialog::Accepted)
+        dialog.setDefaultSuffix(request.filters.first().extensions.first());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    const QStringList files = dialog->selectedFiles();
-    if (files.isEmpty())
-        return std::nullopt;
-    return files.first();
+    return dialog.selectedFiles().first();
 }
 
 bool QtDialogResponder::showPrinterDialog(QPrinter& printer) {

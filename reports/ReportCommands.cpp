@@ -164,11 +164,19 @@ constexpr qint64 ExactInDouble = qint64(1) << 53;
 // The reading cell holds the stored value as it is: a number as a number cell, as long as
 // the cell can hold it exactly, and anything else as the text the store holds. A reading
 // without a value stays an empty cell rather than a reading of 0.
-void writeReading(platform::SheetWriterWorksheet& sheet, int row, const platform::DatabaseColumn& reading,
-                  platform::SheetWriterFormat* format) {
-    const QVariant value = reading.Value();
-    const QString text = reading.StringValue();
-    if (value.isNull() || text.trimmed().isEmpty()) {
+void writeReading(platform::SheetWriterWorksheet& sheet, int row, const platform::RowSet& rows, qint64 index,
+                  int column, platform::SheetWriterFormat* format) {
+    const QVariant value = rows.ValueAt(index, column);
+    if (value.isNull()) {
+        sheet.SetCellBlank(1, row, format);
+        return;
+    }
+    // A number's text is never empty; only a text needs reading as one.
+    const bool number = value.typeId() == QMetaType::Int || value.typeId() == QMetaType::UInt ||
+                        value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::ULongLong ||
+                        value.typeId() == QMetaType::Double;
+    const QString text = number ? QString() : rows.StringValueAt(index, column);
+    if (!number && text.trimmed().isEmpty()) {
         sheet.SetCellBlank(1, row, format);
         return;
     }
@@ -202,7 +210,7 @@ void writeReading(platform::SheetWriterWorksheet& sheet, int row, const platform
         break;
     }
     }
-    sheet.SetCellText(1, row, text, format);
+    sheet.SetCellText(1, row, number ? rows.StringValueAt(index, column) : text, format);
 }
 
 void reportFailed(const ReportReadings& report) {
@@ -356,17 +364,25 @@ void ReportCommands::ExportToExcel(ReportSource& source) {
         platform::SheetWriterFormat* data = workbook.AddFormat();
         data->SetBorder(15, 1);
         data->SetHorizontalAlignment(1);
-        const QStringList textColumns = {QStringLiteral("Meal"),     QStringLiteral("Medication"),
-                                         QStringLiteral("Activity"), QStringLiteral("Illness"),
-                                         QStringLiteral("Stressed"), QStringLiteral("RoutineChange")};
-        int row = 1;
-        for (rows->MoveToFirstRow(); !rows->AfterLastRow(); rows->MoveToNextRow()) {
-            sheet->SetCellText(0, row, rows->Column(QStringLiteral("DateTime")).StringValue(), data);
-            // A reading without a value stays an empty cell rather than a reading of 0.
-            writeReading(*sheet, row, rows->Column(QStringLiteral("Reading")), data);
-            for (int i = 0; i < textColumns.size(); ++i)
-                sheet->SetCellText(2 + i, row, rows->Column(textColumns[i]).StringValue(), data);
-            ++row;
+        // A period without readings writes no reading row, and asks the rows for no column.
+        if (rows->RowCount() > 0) {
+            // The columns are looked up once, and each text goes from the stored bytes to the cell
+            // without a round trip through UTF-16.
+            const int dateTime = rows->ColumnIndex(QStringLiteral("DateTime"));
+            const int reading = rows->ColumnIndex(QStringLiteral("Reading"));
+            const int textColumns[] = {
+                rows->ColumnIndex(QStringLiteral("Meal")),     rows->ColumnIndex(QStringLiteral("Medication")),
+                rows->ColumnIndex(QStringLiteral("Activity")), rows->ColumnIndex(QStringLiteral("Illness")),
+                rows->ColumnIndex(QStringLiteral("Stressed")), rows->ColumnIndex(QStringLiteral("RoutineChange"))};
+            int row = 1;
+            for (qint64 index = 0; index < rows->RowCount(); ++index) {
+                sheet->SetCellUtf8Text(0, row, rows->Utf8StringValueAt(index, dateTime), data);
+                // A reading without a value stays an empty cell rather than a reading of 0.
+                writeReading(*sheet, row, *rows, index, reading, data);
+                for (int i = 0; i < 6; ++i)
+                    sheet->SetCellUtf8Text(2 + i, row, rows->Utf8StringValueAt(index, textColumns[i]), data);
+                ++row;
+            }
         }
         workbook.Close();
         MessageBox(QStringLiteral("Export completed successfully"));

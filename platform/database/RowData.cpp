@@ -14,7 +14,24 @@ void RawRows::addBytes(Kind kind, const char* data, int size) {
     const qint64 offset = qint64(m_bytes.size());
     if (size > 0)
         m_bytes.append(data, size_t(size));
+    // A text ends in a NUL, so it can be handed on as a C string where it lies.
+    if (kind == Text)
+        m_bytes.push_back('\0');
     m_cells.push_back(Cell{offset, quint32(qMax(0, size)), kind});
+}
+
+const char* RawRows::asciiText(qint64 row, int column, qsizetype* size) const {
+    if (row < 0 || column < 0 || column >= m_columns || row >= rowCount())
+        return nullptr;
+    const Cell& cell = m_cells[size_t(row * m_columns + column)];
+    if (cell.kind != Text)
+        return nullptr;
+    const char* text = m_bytes.data() + cell.number;
+    for (quint32 i = 0; i < cell.size; ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return nullptr;
+    *size = qsizetype(cell.size);
+    return text;
 }
 
 QVariant RawRows::value(qint64 row, int column) const {

@@ -39,6 +39,9 @@ public:
     int columnCount() const { return m_columns; }
     // The value as the QtSql drivers give it: qlonglong, double, QString, QByteArray or null.
     QVariant value(qint64 row, int column) const;
+    // The bytes of a text cell that is plain ASCII, which read the same as UTF-8 and as the
+    // QString value gives them, followed by a NUL in place; nullptr for any other cell.
+    const char* asciiText(qint64 row, int column, qsizetype* size) const;
 
     // Filling, a row at a time: one add per column, then endRow.
     void addInteger(qint64 value) { m_cells.push_back(Cell{value, 0, Integer}); }

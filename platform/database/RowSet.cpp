@@ -60,11 +60,16 @@ bool RowSet::BeforeFirstRow() const {
 }
 
 DatabaseColumn RowSet::Column(const QString& name) const {
+    const int column = ColumnIndex(name);
+    return DatabaseColumn(m_data, static_cast<int>(m_data->current), column, m_data->columns[column].name);
+}
+
+int RowSet::ColumnIndex(const QString& name) const {
     checkOpen();
     const int column = m_data->find(name);
     if (column < 0)
         throw DatabaseException(QStringLiteral("The row set has no column named %1.").arg(name));
-    return DatabaseColumn(m_data, static_cast<int>(m_data->current), column, m_data->columns[column].name);
+    return column;
 }
 
 DatabaseColumn RowSet::ColumnAt(int index) const {
@@ -151,6 +156,15 @@ QString RowSet::StringValueAt(qint64 row, int column) const {
     if (m_data->closed || column < 0 || column >= m_data->columns.size())
         return {};
     return DatabaseColumn(m_data, int(row), column, m_data->columns[column].name).StringValue();
+}
+
+QByteArray RowSet::Utf8StringValueAt(qint64 row, int column) const {
+    if (!m_data->closed && m_data->raw && column >= 0 && column < m_data->columns.size()) {
+        qsizetype size = 0;
+        if (const char* text = m_data->raw->asciiText(row, column, &size))
+            return QByteArray::fromRawData(text, size);
+    }
+    return StringValueAt(row, column).toUtf8();
 }
 
 DatabaseRow RowSet::RowAt(qint64 index) const {

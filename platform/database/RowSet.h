@@ -44,6 +44,9 @@ public:
     DatabaseColumn Column(const QString& name) const;
     // The column at a position from 0; raises DatabaseException outside 0..LastColumnIndex().
     DatabaseColumn ColumnAt(int index) const;
+    // The position from 0 of the column of that name, found as Column finds it; raises
+    // DatabaseException as Column does.
+    int ColumnIndex(const QString& name) const;
     // The type code of the column at a position from 0 (ColumnType.h); raises
     // DatabaseException outside the columns.
     int ColumnType(int index) const;
@@ -88,6 +91,10 @@ public:
     // outside the rows and columns, and once the row set is closed.
     QVariant ValueAt(qint64 row, int column) const;
     QString StringValueAt(qint64 row, int column) const;
+    // The same text as UTF-8, as StringValueAt(row, column).toUtf8() gives it, and like that
+    // followed by a NUL. A stored text in plain ASCII is handed out where it lies, without a
+    // copy, and stays valid until the row set is written to or closed.
+    QByteArray Utf8StringValueAt(qint64 row, int column) const;
     // The row at a position from 0, as a copy; raises DatabaseException outside the rows.
     DatabaseRow RowAt(qint64 index) const;
 

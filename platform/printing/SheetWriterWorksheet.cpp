@@ -44,8 +44,11 @@ void SheetWriterWorksheet::SetColumnWidth(int firstColumn, int lastColumn, doubl
 }
 
 void SheetWriterWorksheet::SetCellText(int column, int row, const QString& text, SheetWriterFormat* format) {
+    SetCellUtf8Text(column, row, text.toUtf8(), format);
+}
+
+void SheetWriterWorksheet::SetCellUtf8Text(int column, int row, const QByteArray& utf8, SheetWriterFormat* format) {
     checkCell(column, row);
-    const QByteArray utf8 = text.toUtf8();
     check(worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), utf8.constData(), handle(format)));
 }
 

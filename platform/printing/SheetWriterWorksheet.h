@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <utility>
 
@@ -25,6 +26,9 @@ public:
     void SetColumnWidth(int firstColumn, int lastColumn, double width);
     // An empty text writes a blank cell (kept only when it has a format).
     void SetCellText(int column, int row, const QString& text, SheetWriterFormat* format = nullptr);
+    // The same for a text already in UTF-8, which must be followed by a NUL (as the bytes of
+    // every QByteArray that owns them are).
+    void SetCellUtf8Text(int column, int row, const QByteArray& utf8, SheetWriterFormat* format = nullptr);
     void SetCellNumericValue(int column, int row, double value, SheetWriterFormat* format = nullptr);
     void SetCellBlank(int column, int row, SheetWriterFormat* format = nullptr);
 

@@ -3,6 +3,9 @@
 // pdftotext, the workbook with python3's openpyxl.
 #include "StoreFixture.h"
 
+#include "platform/core/Clock.h"
+#include "platform/database/SQLiteDatabase.h"
+#include "platform/files/FolderItem.h"
 #include "platform/printing/DesktopPDFPreview.h"
 #include "platform/ui/ScriptedDialogResponder.h"
 #include "reports/ReportCommands.h"
@@ -14,9 +17,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <array>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -498,5 +503,97 @@ TEST_F(ReportCommandsTest, FiguresBeyondAnIntegerAreNeverWrapped) {
         EXPECT_FALSE(summary.contains(QRegularExpression(QStringLiteral("(^|\\s)-\\d|inf|nan"))))
             << summary.toStdString();
         delete window_PDFView();
+    }
+}
+
+TEST_F(ReportCommandsTest, WorkbookCellsAreTheStoredValuesEveryOne) {
+    // Every cell of the sheet, header and readings, for values of every kind the store can
+    // hold: texts in ASCII and beyond it, empty and null texts, a text that is not UTF-8, a
+    // blob, characters that XML escapes, readings as numbers, as texts and as nothing.
+    StoreFixture kinds;
+    source.StorePath = kinds.storePath();
+    {
+        platform::SQLiteDatabase db{platform::FolderItem(kinds.storePath())};
+        db.Connect();
+        db.ExecuteSQL(QStringLiteral(
+            "INSERT INTO Readings (DateTime, Reading, Meal, Medication, Activity, Illness, Stressed, RoutineChange) "
+            "VALUES ('2025-03-02 08:00:00', 120, 'Before', 'Metformin 500 mg', 'None', 'No', 'No', 'No'),"
+            " ('2025-03-03 09:30:00', NULL, NULL, '', 'Walk', 'Yes', 'Yes', 'Yes'),"
+            " ('2025-03-04 12:00:00', 'abc', 'Après repas', 'Café — 2 cups', 'Vélo', 'Grippe', 'Oui', '日本'),"
+            " ('2025-03-05 13:00:00', ' 140 ', 'After', X'C3A9', 5, 2.5, 'No', 'No'),"
+            " ('2025-03-06 14:00:00', 98.5, 'a \"quoted\" <tag> & amp', 'Line1' || char(10) || 'Line2', 'No', 'No',"
+            "  'No', 'No'),"
+            " ('2025-03-07 15:00:00', 9007199254740993, '  ', CAST(X'FF41' AS TEXT), ' padded ', 'No', 'No', 'No'),"
+            " ('2025-03-08 06:00:00', '   ', 'Before', 'x', 'y', 'z', 'No', 'No')"));
+        db.Close();
+    }
+    const QString xlsx = output(QStringLiteral("kinds.xlsx"));
+    responder.saveFileAnswers.push_back(xlsx);
+    ReportCommands::ExportToExcel(source);
+    ASSERT_EQ(responder.messageBoxTexts(), QStringList{QStringLiteral("Export completed successfully")});
+    // Each cell as "s:" and its text, "n:" and its number, or "-" for a cell without a value
+    // that keeps its format; rows as the sheet numbers them.
+    const struct {
+        int row;
+        std::array<const char*, 8> cells;
+    } rows[] = {
+        {1,
+         {"s:Date/Time", "s:Reading", "s:Meal", "s:Medication", "s:Activity", "s:Illness", "s:Stressed",
+          "s:Routine Change"}},
+        {2, {"s:2025-03-02 08:00:00", "n:120", "s:Before", "s:Metformin 500 mg", "s:None", "s:No", "s:No", "s:No"}},
+        {3, {"s:2025-03-03 09:30:00", "-", "-", "-", "s:Walk", "s:Yes", "s:Yes", "s:Yes"}},
+        {4,
+         {"s:2025-03-04 12:00:00", "s:abc", "s:Après repas", "s:Café — 2 cups", "s:Vélo", "s:Grippe", "s:Oui",
+          "s:日本"}},
+        {5, {"s:2025-03-05 13:00:00", "n:140", "s:After", "s:é", "s:5", "s:2.5", "s:No", "s:No"}},
+        {6,
+         {"s:2025-03-06 14:00:00", "n:98.5", "s:a \"quoted\" <tag> & amp", "s:Line1\nLine2", "s:No", "s:No", "s:No",
+          "s:No"}},
+        {7,
+         {"s:2025-03-07 15:00:00", "s:9007199254740993", "s:  ",
+          "s:\xEF\xBF\xBD"
+          "A",
+          "s: padded ", "s:No", "s:No", "s:No"}},
+        {8, {"s:2025-03-08 06:00:00", "-", "s:Before", "s:x", "s:y", "s:z", "s:No", "s:No"}},
+    };
+    const char* summary[][2] = {{"J1", "s:Name: Ann Example"},
+                                {"K1", "s:DOB: 7/3/1960"},
+                                {"J2", "s:Averge Glucose: 1501199875790225"},
+                                {"J3", "s:Calculated A1C: 52306615881194.1"}};
+    QMap<QString, QString> expected;
+    for (const auto& r : rows)
+        for (int column = 0; column < 8; ++column)
+            expected.insert(QChar(u'A' + column) + QString::number(r.row), QString::fromUtf8(r.cells[size_t(column)]));
+    for (const auto& s : summary)
+        expected.insert(QString::fromLatin1(s[0]), QString::fromUtf8(s[1]));
+
+    const QJsonObject wb = readWorkbook(xlsx);
+    EXPECT_EQ(wb[QStringLiteral("sheets")].toArray(), QJsonArray{QStringLiteral("Readings")});
+    const QJsonObject cells = wb[QStringLiteral("cells")].toObject();
+    EXPECT_EQ(cells.keys(), QStringList(expected.keys())) << "no cell more, none less";
+    const QJsonArray thick = {QStringLiteral("thick"), QStringLiteral("thick"), QStringLiteral("thick"),
+                              QStringLiteral("thick")};
+    const QJsonArray thin = {QStringLiteral("thin"), QStringLiteral("thin"), QStringLiteral("thin"),
+                             QStringLiteral("thin")};
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        const QJsonObject c = cells[it.key()].toObject();
+        const QString type = c[QStringLiteral("type")].toString();
+        if (it.value() == QStringLiteral("-")) {
+            EXPECT_EQ(type, QStringLiteral("NoneType"));
+        } else if (it.value().startsWith(QStringLiteral("n:"))) {
+            EXPECT_TRUE(type == QStringLiteral("int") || type == QStringLiteral("float")) << type.toStdString();
+            EXPECT_EQ(c[QStringLiteral("value")].toDouble(), it.value().mid(2).toDouble());
+        } else {
+            EXPECT_EQ(type, QStringLiteral("str"));
+            EXPECT_EQ(c[QStringLiteral("value")].toString().toStdString(), it.value().mid(2).toStdString());
+        }
+        // The header row and the summary block bold in thick borders; the readings in thin
+        // borders, aligned left.
+        const bool header = it.key().mid(1) == QStringLiteral("1") || it.key().startsWith(QLatin1Char('J')) ||
+                            it.key().startsWith(QLatin1Char('K'));
+        EXPECT_EQ(c[QStringLiteral("bold")].toBool(), header);
+        EXPECT_EQ(c[QStringLiteral("border")].toArray(), header ? thick : thin);
+        EXPECT_EQ(c[QStringLiteral("align")].toString(), header ? QString() : QStringLiteral("left"));
     }
 }

@@ -487,6 +487,19 @@ TEST_F(SQLite, QueriesReadTheSameAsThroughQtSql) {
     EXPECT_EQ(rows->Column(QStringLiteral("ID")).IntegerValue(), 1);
     EXPECT_FALSE(rows->ValueAt(4, 0).isValid());
     EXPECT_FALSE(rows->ValueAt(0, 2).isValid());
+    EXPECT_EQ(rows->ColumnIndex(QStringLiteral("meal")), 1);
+    EXPECT_THROW(rows->ColumnIndex(QStringLiteral("Nothing")), DatabaseException);
+
+    // A cell's text as UTF-8 is the text's own bytes (plain ASCII handed over where it lies),
+    // each followed by a NUL, whatever the stored kind.
+    auto texts = db->SelectSQL(QStringLiteral(
+        "SELECT 'plain', 'Größe', CAST(x'FF41' AS TEXT), '', NULL, 7, 2.5, x'C3A9', 'a' || char(0) || 'b'"));
+    for (int i = 0; i < texts->ColumnCount(); ++i) {
+        const QByteArray utf8 = texts->Utf8StringValueAt(0, i);
+        EXPECT_EQ(utf8, texts->StringValueAt(0, i).toUtf8()) << "column " << i;
+        EXPECT_EQ(utf8.constData()[utf8.size()], '\0') << "column " << i;
+    }
     rows->Close();
     EXPECT_FALSE(rows->ValueAt(0, 0).isValid());
+    EXPECT_TRUE(rows->Utf8StringValueAt(0, 1).isEmpty());
 }

@@ -233,18 +233,6 @@ QString textOf(const char* text) {
     return text ? QString::fromUtf8(text) : QString();
 }
 
-// Whether the store keeps its texts in UTF-8, the encoding rows are read in.
-bool storeIsUtf8(sqlite3* db) {
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA encoding", -1, &raw, nullptr) != SQLITE_OK || !raw)
-        return false;
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
-    if (sqlite3_step(raw) != SQLITE_ROW)
-        return false;
-    const char* name = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
-    return name && qstrcmp(name, "UTF-8") == 0;
-}
-
 } // namespace
 
 std::shared_ptr<detail::RowData> SQLiteDatabase::selectDirect(const QString& sql, const QVariantList& values) {
@@ -294,7 +282,6 @@ std::shared_ptr<detail::RowData> SQLiteDatabase::selectDirect(const QString& sql
         knownTypes.append(ownName ? columnTypeCode(textOf(sqlite3_column_decltype(raw, i))) : unknownType);
     }
     auto rows = std::make_shared<detail::RawRows>(columnCount);
-    enum { unknownEncoding, utf8Encoding, otherEncoding } textEncoding = unknownEncoding;
     for (;;) {
         const int step = sqlite3_step(raw);
         if (step == SQLITE_DONE)
@@ -318,13 +305,7 @@ std::shared_ptr<detail::RowData> SQLiteDatabase::selectDirect(const QString& sql
                 rows->addNull();
                 break;
             default: {
-                // In a UTF-8 store the text's own bytes are read as they lie in the row: asking
-                // for them as text would have SQLite copy each one to end it with a zero.
-                if (textEncoding == unknownEncoding)
-                    textEncoding = storeIsUtf8(db) ? utf8Encoding : otherEncoding;
-                const char* chars = textEncoding == utf8Encoding
-                                        ? static_cast<const char*>(sqlite3_column_blob(raw, i))
-                                        : reinterpret_cast<const char*>(sqlite3_column_text(raw, i));
+                const char* chars = reinterpret_cast<const char*>(sqlite3_column_text(raw, i));
                 rows->addBytes(detail::RawRows::Text, chars, sqlite3_column_bytes(raw, i));
                 break;
             }

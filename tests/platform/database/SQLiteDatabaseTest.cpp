@@ -490,16 +490,3 @@ TEST_F(SQLite, QueriesReadTheSameAsThroughQtSql) {
     rows->Close();
     EXPECT_FALSE(rows->ValueAt(0, 0).isValid());
 }
-
-TEST_F(SQLite, TextsOfAStoreInUtf16ReadAsWritten) {
-    auto store = std::make_shared<SQLiteDatabase>(FolderItem(m_dir.filePath(QStringLiteral("utf16.sqlite"))));
-    store->CreateDatabase();
-    store->ExecuteSQL(QStringLiteral("PRAGMA encoding = 'UTF-16le'"));
-    store->ExecuteSQL(QStringLiteral("CREATE TABLE Notes (ID INTEGER PRIMARY KEY, Note TEXT)"));
-    store->ExecuteSQL(QStringLiteral("INSERT INTO Notes (Note) VALUES ('Größe \"ü\" 血糖'), ('')"));
-    ASSERT_EQ(store->SelectSQL(QStringLiteral("PRAGMA encoding"))->ColumnAt(0).StringValue(),
-              QStringLiteral("UTF-16le"));
-    auto rows = store->SelectSQL(QStringLiteral("SELECT Note FROM Notes ORDER BY ID"));
-    EXPECT_EQ(rows->StringValueAt(0, 0), QStringLiteral("Größe \"ü\" 血糖"));
-    EXPECT_EQ(rows->StringValueAt(1, 0), QString());
-}

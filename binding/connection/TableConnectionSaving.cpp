@@ -198,6 +198,7 @@ TableConnection::SaveOutcome TableConnection::SaveRow() {
             target = rows;
         }
 
+        const std::shared_ptr<platform::RowSet> loadedBefore = m_currentRow;
         if (QueryRowsListBox* list = m_boundListBox) {
             if (newRow) {
                 list->AddRow();
@@ -213,7 +214,11 @@ TableConnection::SaveOutcome TableConnection::SaveRow() {
         }
 
         target->Close();
-        m_currentRow = selectRowByKey(m_primaryKeyValue);
+        // Moving the list's selection to the saved row has read it afresh already; otherwise the
+        // loaded row is read again, as the store now holds it.
+        const bool readAfresh = m_currentRow && m_currentRow != loadedBefore && m_currentRow != target;
+        if (!readAfresh)
+            m_currentRow = selectRowByKey(m_primaryKeyValue);
         SetEditButtonCaption(EditButtonEditCaption);
         SetEditButtonIcon(m_editIconImage);
         SetButtonEnabledState(m_undoButton, false);

@@ -35,8 +35,9 @@ void ListBoxDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     if (!background && selected)
         painter->fillRect(rect, palette.highlight());
     g.DrawingColor = selected && !background ? palette.highlightedText().color() : palette.text().color();
-    const QString metricsKey = QStringLiteral("%1|%2|%3|%4").arg(g.FontName).arg(g.FontSize).arg(g.Bold).arg(g.Italic);
-    if (metricsKey != m_metricsKey) {
+    const FontKey metricsKey{g.FontName, g.FontSize, g.Bold, g.Italic, false, 0};
+    if (!m_haveMetrics || !(metricsKey == m_metricsKey)) {
+        m_haveMetrics = true;
         m_metricsKey = metricsKey;
         m_ascent = g.TextAscent();
         m_height = g.TextHeight();
@@ -55,14 +56,9 @@ void ListBoxDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 void ListBoxDelegate::drawCellText(QPainter* painter, const QRect& rect, const Graphics& g, const QWidget* widget,
                                    const QString& value, int x, int y) const {
     // The font and painter state are those Graphics::DrawText sets for the cell's context.
-    const QString fontKey = QStringLiteral("%1|%2|%3|%4|%5|%6")
-                                .arg(g.FontName)
-                                .arg(g.FontSize)
-                                .arg(g.Bold)
-                                .arg(g.Italic)
-                                .arg(g.Underline)
-                                .arg(painter->device()->logicalDpiY());
-    if (fontKey != m_shownFontKey) {
+    const FontKey fontKey{g.FontName, g.FontSize, g.Bold, g.Italic, g.Underline, painter->device()->logicalDpiY()};
+    if (!m_haveShownFont || !(fontKey == m_shownFontKey)) {
+        m_haveShownFont = true;
         QFont font = QGuiApplication::font();
         const bool system =
             g.FontName.isEmpty() || g.FontName.compare(QStringLiteral("System"), Qt::CaseInsensitive) == 0;

@@ -32,14 +32,27 @@ private:
     void drawCellText(QPainter* painter, const QRect& rect, const Graphics& g, const QWidget* widget,
                       const QString& value, int x, int y) const;
 
+    // What a cell's font is made of, compared field by field for every cell painted.
+    struct FontKey {
+        QString name;
+        double size = 0;
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+        int dpi = 0;
+        bool operator==(const FontKey&) const = default;
+    };
+
     DesktopListBox* m_owner;
     mutable QHash<QString, ShownText> m_shown;
-    mutable QString m_shownFontKey;
+    mutable bool m_haveShownFont = false;
+    mutable FontKey m_shownFontKey;
     mutable QFont m_shownFont;
     mutable double m_shownAscent = 0;
     // The text metrics of the cells' context, which every cell shares unless a handler changes
     // its font: worked out once.
-    mutable QString m_metricsKey;
+    mutable bool m_haveMetrics = false;
+    mutable FontKey m_metricsKey;
     mutable double m_ascent = 0;
     mutable double m_height = 0;
 };

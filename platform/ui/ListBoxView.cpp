@@ -10,6 +10,52 @@
 
 namespace platform {
 
+void ListBoxView::setModel(QAbstractItemModel* model) {
+    if (QAbstractItemModel* old = this->model())
+        old->disconnect(this);
+    QTableView::setModel(model);
+    m_appendedFrom = -1;
+    m_wholeLayout = true;
+    if (!model)
+        return;
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
+        const bool atEnd = !parent.isValid() && last == this->model()->rowCount() - 1;
+        if (!atEnd)
+            m_wholeLayout = true;
+        else if (m_appendedFrom < 0 || first < m_appendedFrom)
+            m_appendedFrom = first;
+    });
+    const auto whole = [this] { m_wholeLayout = true; };
+    connect(model, &QAbstractItemModel::rowsRemoved, this, whole);
+    connect(model, &QAbstractItemModel::rowsMoved, this, whole);
+    connect(model, &QAbstractItemModel::columnsInserted, this, whole);
+    connect(model, &QAbstractItemModel::columnsRemoved, this, whole);
+    connect(model, &QAbstractItemModel::columnsMoved, this, whole);
+    connect(model, &QAbstractItemModel::layoutChanged, this, whole);
+    connect(model, &QAbstractItemModel::modelReset, this, whole);
+}
+
+void ListBoxView::doItemsLayout() {
+    const int appendedFrom = m_appendedFrom;
+    const bool whole = m_wholeLayout || appendedFrom < 0;
+    m_appendedFrom = -1;
+    m_wholeLayout = false;
+    if (whole) {
+        QTableView::doItemsLayout();
+        return;
+    }
+    // Only rows at the end were added: the rows above them stay where they were and as they
+    // were, so what changes is the new rows and the empty rows painted below them.
+    updateGeometries();
+    if (!verticalHeader()->updatesEnabled())
+        verticalHeader()->setUpdatesEnabled(true);
+    const int top = rowViewportPosition(appendedFrom);
+    if (top < 0)
+        viewport()->update(); // above the rows shown (or not placed): repaint them all
+    else if (top < viewport()->height())
+        viewport()->update(QRect(0, top, viewport()->width(), viewport()->height() - top));
+}
+
 void ListBoxView::paintEvent(QPaintEvent* event) {
     // A row waiting for its sorted place takes it before it is shown.
     m_owner->placePending();

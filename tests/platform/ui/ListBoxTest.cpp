@@ -6,6 +6,7 @@
 #include "platform/ui/NaturalSortKey.h"
 
 #include <QElapsedTimer>
+#include <QPaintEvent>
 #include <QPainter>
 #include <set>
 
@@ -194,6 +195,57 @@ TEST_F(ListBoxTest, PaintEventsPaintCellsBelowTheRowsAndTheHeader) {
     const QRect h = list->headerRect(1);
     EXPECT_EQ(header.pixelColor(h.right() - 3, h.center().y()), QColor(210, 210, 210));
     EXPECT_TRUE(headers.contains(0) && headers.contains(1));
+}
+
+// Records the regions a widget is asked to paint.
+class PaintedRegion : public QObject {
+public:
+    explicit PaintedRegion(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion painted;
+};
+
+TEST_F(ListBoxTest, RowsAddedAtTheEndRepaintFromThemDownAndOtherChangesRepaintAll) {
+    fill({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}});
+    std::set<int> stripedRows;
+    list->PaintCellBackground = [&](Graphics&, int row, int) {
+        stripedRows.insert(row);
+        return false;
+    };
+    show();
+    PaintedRegion recorder(list->viewport());
+    auto settle = [&] {
+        recorder.painted = QRegion();
+        stripedRows.clear();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+    settle();
+    auto rowRect = [&](int row) { return list->cellRect(row, 0).united(list->cellRect(row, 1)); };
+    const int rowHeight = rowRect(0).height();
+
+    list->AddRow({QStringLiteral("f"), QStringLiteral("6")});
+    settle();
+    // The new row and the empty rows under it (their stripes shift by one), nothing above it.
+    EXPECT_TRUE(recorder.painted.contains(rowRect(5)));
+    EXPECT_TRUE(recorder.painted.contains(rowRect(5).translated(0, rowHeight)));
+    EXPECT_TRUE(stripedRows.count(5) && stripedRows.count(6));
+    EXPECT_FALSE(recorder.painted.intersects(rowRect(0)));
+    EXPECT_FALSE(recorder.painted.intersects(rowRect(4)));
+
+    // A row taken out or put in above the last row moves the rows under it: all are repainted.
+    list->RemoveRowAt(0);
+    settle();
+    EXPECT_TRUE(recorder.painted.contains(rowRect(0)));
+    list->AddRowAt(1, {QStringLiteral("x"), QStringLiteral("7")});
+    settle();
+    EXPECT_TRUE(recorder.painted.contains(rowRect(1)));
+    EXPECT_TRUE(recorder.painted.contains(rowRect(5)));
+    EXPECT_EQ(list->CellTextAt(1, 0), QStringLiteral("x"));
 }
 
 TEST_F(ListBoxTest, ThirtyFiveThousandRowsStayQuick) {

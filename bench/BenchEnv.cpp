@@ -1,5 +1,7 @@
 #include "BenchEnv.h"
 
+#include <algorithm>
+
 #include "StoreGenerator.h"
 
 #include <QCoreApplication>
@@ -105,6 +107,14 @@ long long countReadings(const QString& store) {
     }
     sqlite3_close(db);
     return count;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 } // namespace bench

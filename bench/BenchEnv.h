@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 // Where the benchmarks keep their files. main() points HOME at a fresh temporary folder before
 // anything else runs, so the program's Documents folder, its store and every file written lie
@@ -37,5 +38,8 @@ void copyFile(const QString& source, const QString& target);
 
 // Number of rows in Readings of a store file (read directly, not through the program).
 long long countReadings(const QString& store);
+
+// The middle of the values (the mean of the two middle ones for an even count); 0 for none.
+double median(std::vector<double> values);
 
 } // namespace bench

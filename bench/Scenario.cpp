@@ -42,14 +42,6 @@ const ScenarioInfo* scenarioNamed(const QString& name) {
     return nullptr;
 }
 
-double median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -100,10 +92,10 @@ void programRuns(benchmark::State& state, const ScenarioInfo& info, int readings
                 std::fprintf(stderr, " %.2f", seconds * 1000);
             std::fprintf(stderr, "\n");
         }
-        state.counters["median_ms"] = median(times) * 1000;
+        state.counters["median_ms"] = bench::median(times) * 1000;
         state.counters["min_ms"] = *std::min_element(times.begin(), times.end()) * 1000;
         for (auto part = parts.cbegin(); part != parts.cend(); ++part)
-            state.counters[(part.key() + QStringLiteral("_ms")).toStdString()] = median(part.value()) * 1000;
+            state.counters[(part.key() + QStringLiteral("_ms")).toStdString()] = bench::median(part.value()) * 1000;
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
     }
@@ -162,12 +154,12 @@ void shellRuns(benchmark::State& state, const ScenarioInfo& info, int readings) 
             bench::copyFile(recording.store, copy);
             withScript.push_back(runSqlite3Shell(copy, recording.script));
         }
-        const double net = std::max(median(withScript) - median(withoutScript), 1e-7);
+        const double net = std::max(bench::median(withScript) - bench::median(withoutScript), 1e-7);
         for (auto _ : state)
             state.SetIterationTime(net);
         state.counters["median_ms"] = net * 1000;
-        state.counters["process_ms"] = median(withScript) * 1000;
-        state.counters["empty_process_ms"] = median(withoutScript) * 1000;
+        state.counters["process_ms"] = bench::median(withScript) * 1000;
+        state.counters["empty_process_ms"] = bench::median(withoutScript) * 1000;
         state.counters["statements"] = recording.statements;
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());

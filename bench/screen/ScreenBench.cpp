@@ -8,6 +8,7 @@
 //   tidemark_screenbench [--program PATH] [--quick]
 //
 // PATH: the Tidemark executable to measure (default: the one beside this program).
+#include "../SqlRecorder.h"
 #include "Floors.h"
 #include "XScreen.h"
 
@@ -43,14 +44,6 @@ const int MustPaintMs = 120000;
 
 double msBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-double median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 void expect(bool condition, const QString& message) {
@@ -121,13 +114,7 @@ void saveScript(Results& results, const QString& key, const QStringList& stateme
     const auto firstCommit = std::find_if(statements.begin(), statements.end(), isCommit);
     if (firstCommit != statements.end() && std::find_if(statements.begin(), firstCommit, isBegin) == firstCommit)
         text += QStringLiteral("BEGIN;\n");
-    for (QString statement : statements) {
-        statement = statement.trimmed();
-        while (statement.endsWith(QLatin1Char(';')))
-            statement.chop(1);
-        if (!statement.isEmpty())
-            text += statement + QStringLiteral(";\n");
-    }
+    text += SqlRecorder::script(statements);
     const QString path = bench::scratchDir() + QStringLiteral("/screen-%1.sql").arg(QString(key).replace(u'/', u'-'));
     QFile file(path);
     expect(file.open(QIODevice::WriteOnly | QIODevice::Truncate), QStringLiteral("cannot write ") + path);
@@ -242,6 +229,41 @@ void writeClearRefs(const QString& pid) {
 }
 
 // The operations on one store, in one session of the program.
+// One report run: the button under the pointer pressed, its save dialog answered with target,
+// and the window that tells the report is done (named by finished) mapped and painted. The
+// statements the program ran from the press to the dialog and from Save to the end are kept
+// for the first run's shell script.
+struct ReportRun {
+    Clock::time_point pressed, dialogMapped, dialogPainted, saved, doneMapped, donePainted;
+    XWindowId done = 0;
+};
+
+ReportRun runReport(XScreen& x, ProgramSession& session, const QString& target, const QRegularExpression& finished,
+                    int timeoutMs) {
+    ReportRun run;
+    run.pressed = x.click();
+    const XWindowId dialog = x.waitForMap(QRegularExpression(QStringLiteral("^Save")), run.pressed, &run.dialogMapped);
+    run.dialogPainted = x.settle(run.dialogMapped, QuietMs);
+    run.saved = session.answerSaveDialog(dialog, target);
+    run.done = x.waitForMap(finished, run.saved, &run.doneMapped, timeoutMs);
+    run.donePainted = x.settle(run.doneMapped, QuietMs);
+    return run;
+}
+
+// Keeps the first run's statements as the shell's script, or a later run's times.
+void recordReport(Results& results, const QString& key, const QString& mapKey, const QString& dialogKey, bool first,
+                  const ReportRun& run, const ProgramSession& session, const QString& store) {
+    if (first) {
+        QStringList statements = statementsBetween(session.trace(), run.pressed, run.dialogMapped);
+        statements += statementsBetween(session.trace(), run.saved, run.donePainted);
+        saveScript(results, key, statements, store, QStringLiteral("^SELECT \\* FROM Readings WHERE DateTime BETWEEN"));
+    } else {
+        results.ms[key].push_back(msBetween(run.saved, run.donePainted));
+        results.ms[mapKey].push_back(msBetween(run.saved, run.doneMapped));
+        results.ms[dialogKey].push_back(msBetween(run.pressed, run.dialogPainted));
+    }
+}
+
 void measureProgram(XScreen& x, const QString& program, const QString& tracer, int readings, Results& results) {
     const QString n = QString::number(readings);
     log(QStringLiteral("program on %1 readings").arg(readings));
@@ -352,27 +374,13 @@ void measureProgram(XScreen& x, const QString& program, const QString& tracer, i
             session.quiet();
             const QString store = i == 0 ? snapshot(key) : QString();
             writeClearRefs(session.pid());
-            const Clock::time_point pressed = x.click();
-            Clock::time_point dialogMapped;
-            const XWindowId dialog = x.waitForMap(QRegularExpression(QStringLiteral("^Save")), pressed, &dialogMapped);
-            const Clock::time_point dialogPainted = x.settle(dialogMapped, QuietMs);
-            const Clock::time_point saved = session.answerSaveDialog(dialog, target);
-            Clock::time_point viewerMapped;
-            const XWindowId viewer =
-                x.waitForMap(QRegularExpression(QStringLiteral("^PDF View")), saved, &viewerMapped, 120000);
-            const Clock::time_point viewerPainted = x.settle(viewerMapped, QuietMs);
+            const ReportRun run =
+                runReport(x, session, target, QRegularExpression(QStringLiteral("^PDF View")), 120000);
             peak = std::max(peak, floors::peakResidentKb(session.pid().toLatin1().constData()));
             expect(QFileInfo(target).size() > 0, QStringLiteral("no PDF was written to ") + target);
-            if (i == 0) {
-                QStringList statements = statementsBetween(session.trace(), pressed, dialogMapped);
-                statements += statementsBetween(session.trace(), saved, viewerPainted);
-                saveScript(results, key, statements, store,
-                           QStringLiteral("^SELECT \\* FROM Readings WHERE DateTime BETWEEN"));
-            } else {
-                results.ms[key].push_back(msBetween(saved, viewerPainted));
-                results.ms[QStringLiteral("pdfmap/") + n].push_back(msBetween(saved, viewerMapped));
-                results.ms[QStringLiteral("pdfdialog/") + n].push_back(msBetween(pressed, dialogPainted));
-            }
+            recordReport(results, key, QStringLiteral("pdfmap/") + n, QStringLiteral("pdfdialog/") + n, i == 0, run,
+                         session, store);
+            const XWindowId viewer = run.done;
             x.requestClose(viewer);
             x.waitForUnmap(viewer);
             x.raise(session.mainWindow());
@@ -392,25 +400,12 @@ void measureProgram(XScreen& x, const QString& program, const QString& tracer, i
             session.pointAt(638, 629);
             session.quiet();
             const QString store = i == 0 ? snapshot(key) : QString();
-            const Clock::time_point pressed = x.click();
-            Clock::time_point dialogMapped;
-            const XWindowId dialog = x.waitForMap(QRegularExpression(QStringLiteral("^Save")), pressed, &dialogMapped);
-            const Clock::time_point dialogPainted = x.settle(dialogMapped, QuietMs);
-            const Clock::time_point saved = session.answerSaveDialog(dialog, target);
-            Clock::time_point boxMapped;
-            const XWindowId box = x.waitForMap(QRegularExpression(QStringLiteral("^Tidemark$")), saved, &boxMapped);
-            const Clock::time_point boxPainted = x.settle(boxMapped, QuietMs);
+            const ReportRun run =
+                runReport(x, session, target, QRegularExpression(QStringLiteral("^Tidemark$")), 60000);
             expect(QFileInfo(target).size() > 0, QStringLiteral("no workbook was written to ") + target);
-            if (i == 0) {
-                QStringList statements = statementsBetween(session.trace(), pressed, dialogMapped);
-                statements += statementsBetween(session.trace(), saved, boxPainted);
-                saveScript(results, key, statements, store,
-                           QStringLiteral("^SELECT \\* FROM Readings WHERE DateTime BETWEEN"));
-            } else {
-                results.ms[key].push_back(msBetween(saved, boxPainted));
-                results.ms[QStringLiteral("xlsxmap/") + n].push_back(msBetween(saved, boxMapped));
-                results.ms[QStringLiteral("xlsxdialog/") + n].push_back(msBetween(pressed, dialogPainted));
-            }
+            recordReport(results, key, QStringLiteral("xlsxmap/") + n, QStringLiteral("xlsxdialog/") + n, i == 0, run,
+                         session, store);
+            const XWindowId box = run.done;
             session.waitForFocus(box);
             x.key("Return");
             x.waitForUnmap(box);
@@ -503,7 +498,8 @@ void measureShell(Results& results) {
             log(QString::fromLocal8Bit(error.what()));
             continue;
         }
-        results.ms[QStringLiteral("shell/") + script.key()] = {std::max(median(with) - median(without), 0.0) * 1000};
+        results.ms[QStringLiteral("shell/") + script.key()] = {
+            std::max(bench::median(with) - bench::median(without), 0.0) * 1000};
     }
 }
 
@@ -529,7 +525,7 @@ QString mb(long long kb) {
 }
 
 QString table(const Results& r, const QString& program, const QString& command) {
-    const auto med = [&](const QString& key) { return median(r.ms.value(key)); };
+    const auto med = [&](const QString& key) { return bench::median(r.ms.value(key)); };
     const auto count = [&](const QString& key) { return int(r.ms.value(key).size()); };
     const QString s = QString::number(bench::SmallStore), l = QString::number(bench::LargeStore);
     QString out;

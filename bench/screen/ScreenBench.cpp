@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <stdexcept>
 #include <thread>
@@ -312,51 +313,36 @@ void measureProgram(XScreen& x, const QString& program, const QString& tracer, i
         }
     }
 
-    // ---- save of a new reading: New, a value typed, Done timed
-    {
-        const QString key = QStringLiteral("savenew/") + n;
+    // ---- the saves: New or Edit pressed, a value typed, Done timed. The first run keeps its
+    // statements for the shell, which must include mustRun.
+    const auto measureSave = [&](const QString& key, int startSegment, const std::function<QString(int)>& value,
+                                 const QString& mustRun) {
         const int runs = runsFor(11, 7, readings);
         for (int i = 0; i <= runs; ++i) {
-            session.pointAtSegment(1);
+            session.pointAtSegment(startSegment);
             x.click();
             session.quiet();
-            session.typeInto(576, 315, QStringLiteral("123"));
+            session.typeInto(576, 315, value(i));
             session.pointAtSegment(3);
             session.quiet();
             const QString store = i == 0 ? snapshot(key) : QString();
             const Clock::time_point pressed = x.click();
             const Clock::time_point painted = x.settle(pressed, QuietMs, MustPaintMs);
             if (i == 0)
-                saveScript(results, key, statementsBetween(session.trace(), pressed, painted), store,
-                           QStringLiteral("^INSERT INTO Readings"));
+                saveScript(results, key, statementsBetween(session.trace(), pressed, painted), store, mustRun);
             else
                 results.ms[key].push_back(msBetween(pressed, painted));
         }
-        const long long stored = bench::countReadings(bench::storePath());
-        expect(stored == readings + runs + 1, QStringLiteral("%1 readings stored after the saves").arg(stored));
-    }
-
-    // ---- save of an edited reading: Edit, the value changed, Done timed
-    {
-        const QString key = QStringLiteral("saveedit/") + n;
-        const int runs = runsFor(11, 7, readings);
-        for (int i = 0; i <= runs; ++i) {
-            session.pointAtSegment(3);
-            x.click();
-            session.quiet();
-            session.typeInto(576, 315, QString::number(130 + i));
-            session.pointAtSegment(3);
-            session.quiet();
-            const QString store = i == 0 ? snapshot(key) : QString();
-            const Clock::time_point pressed = x.click();
-            const Clock::time_point painted = x.settle(pressed, QuietMs, MustPaintMs);
-            if (i == 0)
-                saveScript(results, key, statementsBetween(session.trace(), pressed, painted), store,
-                           QStringLiteral("^UPDATE Readings"));
-            else
-                results.ms[key].push_back(msBetween(pressed, painted));
-        }
-    }
+        return runs;
+    };
+    const int newRuns = measureSave(
+        QStringLiteral("savenew/") + n, 1, [](int) { return QStringLiteral("123"); },
+        QStringLiteral("^INSERT INTO Readings"));
+    const long long stored = bench::countReadings(bench::storePath());
+    expect(stored == readings + newRuns + 1, QStringLiteral("%1 readings stored after the saves").arg(stored));
+    measureSave(
+        QStringLiteral("saveedit/") + n, 3, [](int i) { return QString::number(130 + i); },
+        QStringLiteral("^UPDATE Readings"));
 
     // ---- the period "1 year": every reading of the store
     session.clickAt(430, 643);

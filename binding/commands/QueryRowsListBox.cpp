@@ -4,6 +4,7 @@
 #include "binding/commands/QueryRowsSource.h"
 #include "binding/connection/KitFunctions.h"
 #include "binding/connection/TableConnection.h"
+#include "platform/core/EventDispatch.h"
 #include "platform/core/RuntimeException.h"
 #include "platform/database/RowSet.h"
 
@@ -80,6 +81,18 @@ QList<QList<int>> columnPositions(const QList<QString>& tags, const platform::Ro
 
 } // namespace
 
+QStringList QueryRowsListBox::ColumnsRead() const {
+    QStringList names;
+    for (int j = 0; j <= LastColumnIndex(); ++j) {
+        const QString tag = ColumnTagAt(j).toString();
+        if (!tag.isEmpty())
+            names.append(tag.split(QLatin1Char(',')));
+    }
+    if (Connector)
+        names.append(Connector->PrimaryKeyColumn());
+    return names;
+}
+
 void QueryRowsListBox::SetQueryRows(const std::shared_ptr<platform::RowSet>& rows) {
     if (!rows)
         throw platform::NilObjectException(QStringLiteral("There are no rows to show."));
@@ -118,9 +131,34 @@ void QueryRowsListBox::SetQueryRows(const std::shared_ptr<platform::RowSet>& row
         // the selection did not change (row 0 was selected already) or nobody loaded it.
         m_loadedBySelection = false;
         SetSelectedRowIndex(0);
-        if (!m_loadedBySelection && Connector)
-            Connector->LoadSelectedRow();
+        if (!m_loadedBySelection)
+            loadSelectedRow();
     }
+}
+
+void QueryRowsListBox::BeginRowsReplacement() {
+    m_replacingRows = Connector && !Connector->EditingRow();
+    m_loadPending = false;
+}
+
+void QueryRowsListBox::EndRowsReplacement() {
+    if (!m_replacingRows)
+        return;
+    m_replacingRows = false;
+    if (m_loadPending && Connector) {
+        m_loadPending = false;
+        // As the selection's change would have had it loaded.
+        platform::dispatchEvent([this] { Connector->LoadSelectionOfReplacedRows(); });
+    }
+}
+
+void QueryRowsListBox::loadSelectedRow() {
+    if (!Connector)
+        return;
+    if (m_replacingRows)
+        m_loadPending = true;
+    else
+        Connector->LoadSelectedRow();
 }
 
 void QueryRowsListBox::handleSelectionChanged() {
@@ -128,7 +166,7 @@ void QueryRowsListBox::handleSelectionChanged() {
         SelectionChanged();
     if (Connector) {
         m_loadedBySelection = true;
-        Connector->LoadSelectedRow();
+        loadSelectedRow();
     }
 }
 

@@ -49,6 +49,15 @@ public:
     // only when it paints, sorts or hands them out; in a sorted list the rows take their
     // sorted places and row 0 is the first in that order.
     void SetQueryRows(const std::shared_ptr<platform::RowSet>& rows);
+    // The database columns SetQueryRows reads: those the column tags name, and the key.
+    QStringList ColumnsRead() const;
+
+    // All rows replaced by others (RemoveAllRows, then SetQueryRows). In between, a connection
+    // that only shows a row keeps showing it: it loads the list's selection once, at the end
+    // (no row, if the list ended empty), so the form does not go blank and back within one
+    // search. A connection in an edit or an entry is told of each change as it happens.
+    void BeginRowsReplacement();
+    void EndRowsReplacement();
 
     // Values joined by a separator, which is then trimmed off both ends, repeatedly.
     static QString joinWith(const QStringList& values, const QString& separator);
@@ -61,7 +70,11 @@ private:
     template <class Row> QString columnValue(const QString& columnList, const Row& row);
     // The values of one cell joined by Concatenater, which is trimmed off both ends.
     QString joinValues(const QStringList& values);
+    // Has the connection load the selected row, or notes that it must once the rows are in.
+    void loadSelectedRow();
     bool m_loadedBySelection = false;
+    bool m_replacingRows = false;
+    bool m_loadPending = false;
 };
 
 } // namespace BindKit

@@ -67,26 +67,35 @@ void SearchField::Search() {
         reportError(2, QStringLiteral("The BoundQueryRowsListBox is nil."));
         return;
     }
+    QueryRowsListBox* list = Connector->BoundQueryRowsListBox();
+    // The form learns of the new selection once the new rows are in, and before any error is
+    // shown, so an error never stands beside a row the list no longer holds.
+    list->BeginRowsReplacement();
+    struct Replacement {
+        QueryRowsListBox* list;
+        ~Replacement() { list->EndRowsReplacement(); }
+    } replacement{list};
     try {
         // Emptied before the query, so a failed search leaves no stale rows behind.
-        Connector->BoundQueryRowsListBox()->RemoveAllRows();
+        list->RemoveAllRows();
         if (!Connector->Connection)
             throw platform::NilObjectException(QStringLiteral("The table connection has no database."));
         const QString sql = QStringLiteral("SELECT * FROM ") + Table;
+        // Only the columns the list shows and the key are read from each row found.
         std::shared_ptr<platform::RowSet> rows;
         if (Text().isEmpty()) {
-            rows = Connector->Connection->SelectSQL(sql);
+            rows = Connector->Connection->SelectSQLColumns(sql, list->ColumnsRead());
         } else {
             SQLQuery(Text());
-            rows = ps->SelectSQL();
+            rows = ps->SelectSQLColumns(list->ColumnsRead());
         }
-        QueryRowsListBox* list = Connector->BoundQueryRowsListBox();
-        if (!list)
-            throw platform::NilObjectException(QStringLiteral("The BoundQueryRowsListBox is nil."));
         list->SetQueryRows(rows);
+        list->EndRowsReplacement();
     } catch (const platform::DatabaseException& error) {
+        list->EndRowsReplacement();
         reportError(0, QStringLiteral("Database Error: ") + error.Message);
     } catch (const platform::NilObjectException&) {
+        list->EndRowsReplacement();
         platform::Beep();
         if (!Connector)
             reportError(1, QStringLiteral("The Connector is nil."));

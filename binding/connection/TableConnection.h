@@ -146,6 +146,10 @@ public:
     // Rows.
     void CheckForRowChange(); // every bound entry control calls it when its value changes
     void LoadSelectedRow();   // the result list calls it on every selection change
+    // The result list calls it once its rows have all been replaced while this connection only
+    // showed a row (it is not told of the changes in between): loads the list's selection, and
+    // shows no row where no row is loaded (none selected, the row refused or unreadable).
+    void LoadSelectionOfReplacedRows();
     void NewRow();
     void UndoRowChanges();
     void EditRow(); // Edit or Done

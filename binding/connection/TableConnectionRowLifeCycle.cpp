@@ -101,6 +101,15 @@ void TableConnection::LoadSelectedRow() {
     ConfirmUnsavedChanges([this]() { LoadSelectedRowContinue(); }, [this]() { LoadSelectedRowCancel(); });
 }
 
+void TableConnection::LoadSelectionOfReplacedRows() {
+    // Each row loaded is a new row set, so an unchanged one means nothing was loaded: the row
+    // the form still shows is not the list's selection, so it shows no row.
+    const platform::RowSet* before = m_currentRow.get();
+    LoadSelectedRow();
+    if (m_currentRow && m_currentRow.get() == before && !m_editingRow)
+        NoRowSelected();
+}
+
 void TableConnection::LoadSelectedRowContinue() {
     QueryRowsListBox* list = m_boundListBox;
     if (!list)

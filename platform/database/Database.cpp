@@ -135,13 +135,14 @@ void Database::describeColumns(const QSqlRecord& record, QList<detail::ColumnInf
     }
 }
 
-std::shared_ptr<RowSet> Database::run(const QString& sql, const QVariantList& values, bool wantRows) {
+std::shared_ptr<RowSet> Database::run(const QString& sql, const QVariantList& values, bool wantRows,
+                                      const QStringList* keep) {
     requireConnection();
     QVariantList bound = values;
     const QString text = placeholderSql(sql, bound);
 
     if (wantRows) {
-        if (std::shared_ptr<detail::RowData> direct = selectDirect(text, bound)) {
+        if (std::shared_ptr<detail::RowData> direct = selectDirect(text, bound, keep)) {
             direct->sql = sql;
             direct->database = m_link;
             return std::shared_ptr<RowSet>(new RowSet(direct));
@@ -150,6 +151,7 @@ std::shared_ptr<RowSet> Database::run(const QString& sql, const QVariantList& va
 
     auto data = std::make_shared<detail::RowData>();
     QSqlRecord record;
+    QList<int> kept;
     {
         QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
         query.setForwardOnly(true);
@@ -172,10 +174,11 @@ std::shared_ptr<RowSet> Database::run(const QString& sql, const QVariantList& va
         record = query.record();
         for (int i = 0; i < record.count(); ++i)
             data->columns.append(detail::ColumnInfo{record.fieldName(i), -1, {}, record.fieldName(i)});
+        kept = detail::keptColumns(data->columns, keep);
         while (query.next()) {
             QVariantList row;
-            row.reserve(record.count());
-            for (int i = 0; i < record.count(); ++i)
+            row.reserve(kept.size());
+            for (int i : kept)
                 row.append(normalised(query.value(i)));
             data->rows.append(row);
         }
@@ -185,6 +188,12 @@ std::shared_ptr<RowSet> Database::run(const QString& sql, const QVariantList& va
         // The statement is finished before anything else runs, so it holds no lock.
     }
     describeColumns(record, data->columns);
+    if (kept.size() != data->columns.size()) {
+        QList<detail::ColumnInfo> keptInfo;
+        for (int i : kept)
+            keptInfo.append(data->columns[i]);
+        data->columns = keptInfo;
+    }
     data->sql = sql;
     data->database = m_link;
     return std::shared_ptr<RowSet>(new RowSet(data));
@@ -192,6 +201,11 @@ std::shared_ptr<RowSet> Database::run(const QString& sql, const QVariantList& va
 
 std::shared_ptr<RowSet> Database::SelectSQL(const QString& sql, const QVariantList& values) {
     return run(sql, values, true);
+}
+
+std::shared_ptr<RowSet> Database::SelectSQLColumns(const QString& sql, const QStringList& columns,
+                                                   const QVariantList& values) {
+    return run(sql, values, true, &columns);
 }
 
 void Database::ExecuteSQL(const QString& sql, const QVariantList& values) {

@@ -52,6 +52,11 @@ public:
     // Runs a query and returns all its rows. values are bound to the placeholders in order
     // ("?"; on PostgreSQL "$1", "$2", ... or "?").
     std::shared_ptr<RowSet> SelectSQL(const QString& sql, const QVariantList& values = {});
+    // Runs a query like SelectSQL but keeps only the result columns named in columns (case
+    // ignored), in the result's order; the others are not read from the database at all. For
+    // a caller that shows a few columns of a long result.
+    std::shared_ptr<RowSet> SelectSQLColumns(const QString& sql, const QStringList& columns,
+                                             const QVariantList& values = {});
     // Runs a statement that returns no rows.
     void ExecuteSQL(const QString& sql, const QVariantList& values = {});
     // Prepares a statement for binding; the object is the kind's prepared statement.
@@ -100,10 +105,13 @@ protected:
     virtual void describeColumns(const QSqlRecord& record, QList<detail::ColumnInfo>& columns);
     // Runs a query (SQL and values as placeholderSql left them) through the kind's own client
     // library and returns its finished rows with their columns described, or null to have
-    // QtSql run it. Failures raise DatabaseException as errorFrom would make it.
-    virtual std::shared_ptr<detail::RowData> selectDirect(const QString& sql, const QVariantList& values) {
+    // QtSql run it. Failures raise DatabaseException as errorFrom would make it. With keep, only
+    // the columns it names are read (detail::keptColumns).
+    virtual std::shared_ptr<detail::RowData> selectDirect(const QString& sql, const QVariantList& values,
+                                                          const QStringList* keep) {
         Q_UNUSED(sql);
         Q_UNUSED(values);
+        Q_UNUSED(keep);
         return nullptr;
     }
     // The exception for a QtSql error of this kind.
@@ -113,8 +121,9 @@ protected:
     // The SQL that inserts a row without values.
     virtual QString insertDefaultsSql(const QString& quotedTable) const;
 
-    // Runs SQL, returning its rows (wantRows) or nothing.
-    std::shared_ptr<RowSet> run(const QString& sql, const QVariantList& values, bool wantRows);
+    // Runs SQL, returning its rows (wantRows) or nothing; with keep, only the columns it names.
+    std::shared_ptr<RowSet> run(const QString& sql, const QVariantList& values, bool wantRows,
+                                const QStringList* keep = nullptr);
     // A row set built from column names and rows, for listings.
     static std::shared_ptr<RowSet> makeRowSet(const QStringList& names, const QList<int>& types,
                                               const QList<QVariantList>& rows);

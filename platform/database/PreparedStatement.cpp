@@ -50,6 +50,12 @@ std::shared_ptr<RowSet> PreparedStatement::SelectSQL(const QVariantList& values)
     return m_database->database->run(m_sql, valuesFor(values), true);
 }
 
+std::shared_ptr<RowSet> PreparedStatement::SelectSQLColumns(const QStringList& columns, const QVariantList& values) {
+    if (!m_database || !m_database->database)
+        throw DatabaseException(QStringLiteral("The database of the prepared statement has been closed."));
+    return m_database->database->run(m_sql, valuesFor(values), true, &columns);
+}
+
 void PreparedStatement::ExecuteSQL(const QVariantList& values) {
     if (!m_database || !m_database->database)
         throw DatabaseException(QStringLiteral("The database of the prepared statement has been closed."));

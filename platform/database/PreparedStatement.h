@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -32,6 +33,8 @@ public:
     // position by position from 0. Raise DatabaseException on failure, also when the
     // database has been closed.
     std::shared_ptr<RowSet> SelectSQL(const QVariantList& values = {});
+    // The same, keeping only the named result columns (Database::SelectSQLColumns).
+    std::shared_ptr<RowSet> SelectSQLColumns(const QStringList& columns, const QVariantList& values = {});
     void ExecuteSQL(const QVariantList& values = {});
 
     QString sql() const { return m_sql; }

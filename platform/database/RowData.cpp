@@ -85,6 +85,14 @@ void RowData::materialize() {
     rows = std::move(values);
 }
 
+QList<int> keptColumns(const QList<ColumnInfo>& columns, const QStringList* keep) {
+    QList<int> kept;
+    for (int i = 0; i < columns.size(); ++i)
+        if (!keep || keep->contains(columns[i].name, Qt::CaseInsensitive))
+            kept.append(i);
+    return kept;
+}
+
 int RowData::find(const QString& name) const {
     for (int i = 0; i < columns.size(); ++i)
         if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <string>
@@ -64,6 +65,10 @@ private:
     std::vector<Cell> m_cells;
     std::string m_bytes;
 };
+
+// The positions of the result columns a query keeps, in result order: all of them without a
+// list, else those whose name is in the list (case ignored).
+QList<int> keptColumns(const QList<ColumnInfo>& columns, const QStringList* keep);
 
 // The storage behind RowSet, DatabaseRow and the DatabaseColumn handles onto them.
 class RowData {

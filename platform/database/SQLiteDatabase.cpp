@@ -235,7 +235,8 @@ QString textOf(const char* text) {
 
 } // namespace
 
-std::shared_ptr<detail::RowData> SQLiteDatabase::selectDirect(const QString& sql, const QVariantList& values) {
+std::shared_ptr<detail::RowData> SQLiteDatabase::selectDirect(const QString& sql, const QVariantList& values,
+                                                              const QStringList* keep) {
     // Only queries: every other statement keeps QtSql's handling.
     const QStringView start = QStringView(sql).trimmed();
     if (!start.startsWith(u"SELECT", Qt::CaseInsensitive))
@@ -269,26 +270,34 @@ std::shared_ptr<detail::RowData> SQLiteDatabase::selectDirect(const QString& sql
 
     auto data = std::make_shared<detail::RowData>();
     const int columnCount = sqlite3_column_count(raw);
-    QList<int> knownTypes;
+    QList<detail::ColumnInfo> columns;
     for (int i = 0; i < columnCount; ++i) {
         QString name = textOf(sqlite3_column_name(raw, i));
         name.remove(QLatin1Char('"'));
-        QString table = textOf(sqlite3_column_table_name(raw, i));
-        table.remove(QLatin1Char('"'));
-        data->columns.append(detail::ColumnInfo{name, -1, table, name});
+        columns.append(detail::ColumnInfo{name, -1, {}, name});
+    }
+    // Only the kept columns are described and read: a column SQLite is never asked for costs
+    // nothing.
+    const QList<int> kept = detail::keptColumns(columns, keep);
+    QList<int> knownTypes;
+    for (int i : kept) {
+        detail::ColumnInfo info = columns[i];
+        info.table = textOf(sqlite3_column_table_name(raw, i));
+        info.table.remove(QLatin1Char('"'));
+        data->columns.append(info);
         // A column read under its own name carries the declared type of its table's column.
         const QString origin = textOf(sqlite3_column_origin_name(raw, i));
-        const bool ownName = !table.isEmpty() && origin.compare(name, Qt::CaseInsensitive) == 0;
+        const bool ownName = !info.table.isEmpty() && origin.compare(info.name, Qt::CaseInsensitive) == 0;
         knownTypes.append(ownName ? columnTypeCode(textOf(sqlite3_column_decltype(raw, i))) : unknownType);
     }
-    auto rows = std::make_shared<detail::RawRows>(columnCount);
+    auto rows = std::make_shared<detail::RawRows>(int(kept.size()));
     for (;;) {
         const int step = sqlite3_step(raw);
         if (step == SQLITE_DONE)
             break;
         if (step != SQLITE_ROW)
             throw failure(step, QStringLiteral("Unable to fetch row"));
-        for (int i = 0; i < columnCount; ++i) {
+        for (int i : kept) {
             switch (sqlite3_column_type(raw, i)) {
             case SQLITE_INTEGER:
                 rows->addInteger(sqlite3_column_int64(raw, i));

@@ -43,7 +43,8 @@ protected:
     DatabaseException errorFrom(const QSqlError& error) const override;
     QString placeholderSql(const QString& sql, QVariantList& values) const override;
 
-    std::shared_ptr<detail::RowData> selectDirect(const QString& sql, const QVariantList& values) override;
+    std::shared_ptr<detail::RowData> selectDirect(const QString& sql, const QVariantList& values,
+                                                  const QStringList* keep) override;
 
 private:
     // Fills in the declared type codes of result columns whose table is known; knownTypes holds

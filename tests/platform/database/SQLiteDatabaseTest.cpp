@@ -503,3 +503,34 @@ TEST_F(SQLite, QueriesReadTheSameAsThroughQtSql) {
     EXPECT_FALSE(rows->ValueAt(0, 0).isValid());
     EXPECT_TRUE(rows->Utf8StringValueAt(0, 1).isEmpty());
 }
+
+// A query may keep only some of its columns: exactly the named ones (case ignored), in the
+// result's order, with their types and values, whether SQLite or QtSql reads the rows, from the
+// database and from a prepared statement.
+TEST_F(SQLite, SelectSQLColumnsKeepsTheNamedColumnsOnly) {
+    const QString select = QStringLiteral("SELECT * FROM Readings WHERE Reading > ? ORDER BY ID");
+    const QStringList wanted = {QStringLiteral("reading"), QStringLiteral("ID"), QStringLiteral("NotThere")};
+    auto statement = db->Prepare(select);
+    statement->Bind(0, 100);
+    const std::shared_ptr<RowSet> results[] = {
+        db->SelectSQLColumns(select, wanted, {100}),
+        db->SelectSQLColumns(QStringLiteral("WITH unused AS (SELECT 1) ") + select, wanted, {100}),
+        statement->SelectSQLColumns(wanted),
+    };
+    auto all = db->SelectSQL(select, {100});
+    for (const auto& rows : results) {
+        ASSERT_EQ(rows->ColumnCount(), 2);
+        EXPECT_EQ(rows->ColumnAt(0).Name(), QStringLiteral("ID"));
+        EXPECT_EQ(rows->ColumnAt(1).Name(), QStringLiteral("Reading"));
+        EXPECT_EQ(rows->ColumnType(1), all->ColumnType(all->ColumnIndex(QStringLiteral("Reading"))));
+        ASSERT_EQ(rows->RowCount(), 2);
+        EXPECT_EQ(rows->ValueAt(0, 1), QVariant(qlonglong(120)));
+        EXPECT_EQ(rows->ValueAt(1, 0), QVariant(qlonglong(2)));
+        EXPECT_THROW(rows->ColumnIndex(QStringLiteral("Meal")), DatabaseException);
+    }
+
+    // Nothing named: the rows are counted, with no columns.
+    auto none = db->SelectSQLColumns(select, {}, {100});
+    EXPECT_EQ(none->ColumnCount(), 0);
+    EXPECT_EQ(none->RowCount(), 2);
+}

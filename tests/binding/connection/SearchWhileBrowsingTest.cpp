@@ -52,9 +52,9 @@ struct SearchForm {
 
     TestForm form;
     BindKit::SearchField* field = nullptr;
-    QStringList shown;      // the medication field's states during the last search
-    QList<qint64> loaded;   // the keys the connection loaded during the last search
-    qint64 refused = -1;    // a key the window refuses to load
+    QStringList shown;    // the medication field's states during the last search
+    QList<qint64> loaded; // the keys the connection loaded during the last search
+    qint64 refused = -1;  // a key the window refuses to load
 };
 
 } // namespace

@@ -50,15 +50,26 @@ void ListBoxView::doItemsLayout() {
     if (!verticalHeader()->updatesEnabled())
         verticalHeader()->setUpdatesEnabled(true);
     const int top = rowViewportPosition(appendedFrom);
-    if (top < 0)
+    if (top < 0) {
         viewport()->update(); // above the rows shown (or not placed): repaint them all
-    else if (top < viewport()->height())
+    } else if (top < viewport()->height()) {
         viewport()->update(QRect(0, top, viewport()->width(), viewport()->height() - top));
+        m_appendedRepaintPending = true;
+    }
+}
+
+void ListBoxView::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    // Scrolling moves the pixels shown, but not a repaint placed before it: the rows added at
+    // the end (selected and scrolled to, say) would be painted where they no longer are.
+    if (m_appendedRepaintPending && (dx != 0 || dy != 0))
+        viewport()->update();
 }
 
 void ListBoxView::paintEvent(QPaintEvent* event) {
     // A row waiting for its sorted place takes it before it is shown.
     m_owner->placePending();
+    m_appendedRepaintPending = false;
     QTableView::paintEvent(event);
     // The empty rows below the last one are painted like rows too, where the repaint reaches.
     const int rows = model()->rowCount();

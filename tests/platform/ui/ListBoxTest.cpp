@@ -436,3 +436,45 @@ TEST_F(ListBoxTest, CellTextsLookAsGraphicsDrawsThem) {
         list->viewport()->update();
     }
 }
+
+// What the window shows (its backing store, as the screen has it) is what a full repaint draws,
+// whatever scrolling the rows added at the end bring: a save adds the new row, selects it and
+// scrolls it into view.
+TEST_F(ListBoxTest, RowsAddedAtTheEndAndScrolledToShowAsAFullRepaintDraws) {
+    QList<std::pair<QString, int>> rows;
+    for (int i = 0; i < 60; ++i)
+        rows.append({QStringLiteral("2026-12-%1 08:00:00").arg(i, 2, 10, QLatin1Char('0')), 100 + i});
+    fill(rows);
+    list->PaintCellBackground = [](Graphics& g, int row, int) {
+        if (row % 2 == 0) {
+            g.DrawingColor = RGB(219, 255, 255);
+            g.FillRectangle(0, 0, g.Width(), g.Height());
+        }
+        return false;
+    };
+    show();
+    const auto shown = [&] {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QWidget* top = window->widget();
+        const QRect area(list->viewport()->mapTo(top, QPoint(0, 0)), list->viewport()->size());
+        const QImage onScreen = top->screen()->grabWindow(top->winId()).toImage().copy(area);
+        const QImage repainted = list->viewport()->grab().toImage();
+        return std::make_pair(onScreen.convertToFormat(QImage::Format_RGB32),
+                              repainted.convertToFormat(QImage::Format_RGB32));
+    };
+    list->SetSelectedRowIndex(list->LastRowIndex());
+    {
+        const auto [onScreen, repainted] = shown();
+        ASSERT_TRUE(onScreen == repainted);
+    }
+    for (const int added : {1, 1, 3}) {
+        SCOPED_TRACE(added);
+        for (int i = 0; i < added; ++i)
+            list->AddRow({QStringLiteral("2026-12-31 0%1:00:00").arg(i), QString::number(200 + i)});
+        list->SetSelectedRowIndex(list->LastRowIndex());
+        const auto [onScreen, repainted] = shown();
+        ASSERT_FALSE(onScreen.isNull());
+        EXPECT_TRUE(onScreen == repainted);
+    }
+}

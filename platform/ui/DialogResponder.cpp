@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
 
 namespace platform {
 
@@ -81,20 +83,41 @@ MessageDialogButton QtDialogResponder::showMessageDialog(const MessageDialogRequ
     return MessageDialogButton::Cancel;
 }
 
+namespace {
+
+// Taking a file dialog down writes Qt's file dialog settings and waits for them to reach the
+// disk, which would hold up the report the user has just asked for: the dialog is hidden when
+// answered and deleted once nothing waits on the program, a second after and with no modal
+// window up (or with the window it belongs to).
+void deleteWhenIdle(const QPointer<QFileDialog>& dialog) {
+    QTimer::singleShot(1000, dialog, [dialog] {
+        if (QApplication::activeModalWidget())
+            deleteWhenIdle(dialog);
+        else
+            delete dialog.data();
+    });
+}
+
+} // namespace
+
 std::optional<QString> QtDialogResponder::showSaveFileDialog(const SaveFileRequest& request) {
-    QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialFolder, filterText(request.filters));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    auto* dialog = new QFileDialog(QApplication::activeWindow(), request.title, request.initialFolder,
+                                   filterText(request.filters));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
     if (!request.actionCaption.isEmpty())
-        dialog.setLabelText(QFileDialog::Accept, request.actionCaption);
+        dialog->setLabelText(QFileDialog::Accept, request.actionCaption);
     if (!request.cancelCaption.isEmpty())
-        dialog.setLabelText(QFileDialog::Reject, request.cancelCaption);
+        dialog->setLabelText(QFileDialog::Reject, request.cancelCaption);
     if (!request.suggestedFileName.isEmpty())
-        dialog.selectFile(request.suggestedFileName);
+        dialog->selectFile(request.suggestedFileName);
     if (!request.filters.isEmpty() && !request.filters.first().extensions.isEmpty())
-        dialog.setDefaultSuffix(request.filters.first().extensions.first());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        dialog->setDefaultSuffix(request.filters.first().extensions.first());
+    const bool chosen = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
+    const QString file = chosen ? dialog->selectedFiles().first() : QString();
+    deleteWhenIdle(dialog);
+    if (!chosen)
         return std::nullopt;
-    return dialog.selectedFiles().first();
+    return file;
 }
 
 bool QtDialogResponder::showPrinterDialog(QPrinter& printer) {

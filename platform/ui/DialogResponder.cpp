@@ -1,6 +1,7 @@
 #include "platform/ui/DialogResponder.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -87,11 +88,16 @@ namespace {
 
 // Taking a file dialog down writes Qt's file dialog settings and waits for them to reach the
 // disk, which would hold up the report the user has just asked for: the dialog is hidden when
-// answered and deleted once nothing waits on the program, a second after and with no modal
-// window up (or with the window it belongs to).
+// answered and deleted once nothing waits on the program: a second after, with no modal window
+// up, and not straight after a long piece of work (a timer that comes late says the program
+// was busy until now, with whatever that work shows still to be painted). Or it goes with the
+// window it belongs to.
 void deleteWhenIdle(const QPointer<QFileDialog>& dialog) {
-    QTimer::singleShot(1000, dialog, [dialog] {
-        if (QApplication::activeModalWidget())
+    constexpr int waitMs = 1000;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer::singleShot(waitMs, dialog, [dialog, waited] {
+        if (QApplication::activeModalWidget() || waited.elapsed() > waitMs + 250)
             deleteWhenIdle(dialog);
         else
             delete dialog.data();

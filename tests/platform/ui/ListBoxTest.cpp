@@ -463,18 +463,24 @@ TEST_F(ListBoxTest, RowsAddedAtTheEndAndScrolledToShowAsAFullRepaintDraws) {
         return std::make_pair(onScreen.convertToFormat(QImage::Format_RGB32),
                               repainted.convertToFormat(QImage::Format_RGB32));
     };
-    list->SetSelectedRowIndex(list->LastRowIndex());
-    {
-        const auto [onScreen, repainted] = shown();
-        ASSERT_TRUE(onScreen == repainted);
-    }
-    for (const int added : {1, 1, 3}) {
-        SCOPED_TRACE(added);
-        for (int i = 0; i < added; ++i)
-            list->AddRow({QStringLiteral("2026-12-31 0%1:00:00").arg(i), QString::number(200 + i)});
+    // Heights at which the last row ends flush with the bottom and at which it is cut.
+    const int rowHeight = list->cellRect(0, 0).height();
+    for (int height = 300; height < 300 + rowHeight; height += 3) {
+        SCOPED_TRACE(height);
+        list->SetBounds(10, 10, 373, height);
         list->SetSelectedRowIndex(list->LastRowIndex());
-        const auto [onScreen, repainted] = shown();
-        ASSERT_FALSE(onScreen.isNull());
-        EXPECT_TRUE(onScreen == repainted);
+        {
+            const auto [onScreen, repainted] = shown();
+            ASSERT_TRUE(onScreen == repainted);
+        }
+        for (const int added : {1, 1, 3}) {
+            SCOPED_TRACE(added);
+            for (int i = 0; i < added; ++i)
+                list->AddRow({QStringLiteral("2026-12-31 0%1:00:00").arg(i), QString::number(200 + i)});
+            list->SetSelectedRowIndex(list->LastRowIndex());
+            const auto [onScreen, repainted] = shown();
+            ASSERT_FALSE(onScreen.isNull());
+            EXPECT_TRUE(onScreen == repainted);
+        }
     }
 }

@@ -1,14 +1,11 @@
 #include "platform/ui/DialogResponder.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTimer>
 
 namespace platform {
 
@@ -84,46 +81,20 @@ MessageDialogButton QtDialogResponder::showMessageDialog(const MessageDialogRequ
     return MessageDialogButton::Cancel;
 }
 
-namespace {
-
-// Taking a file dialog down writes Qt's file dialog settings and waits for them to reach the
-// disk, which would hold up the report the user has just asked for: the dialog is hidden when
-// answered and deleted once nothing waits on the program: a second after, with no modal window
-// up, and not straight after a long piece of work (a timer that comes late says the program
-// was busy until now, with whatever that work shows still to be painted). Or it goes with the
-// window it belongs to.
-void deleteWhenIdle(const QPointer<QFileDialog>& dialog) {
-    constexpr int waitMs = 1000;
-    QElapsedTimer waited;
-    waited.start();
-    QTimer::singleShot(waitMs, dialog, [dialog, waited] {
-        if (QApplication::activeModalWidget() || waited.elapsed() > waitMs + 250)
-            deleteWhenIdle(dialog);
-        else
-            delete dialog.data();
-    });
-}
-
-} // namespace
-
 std::optional<QString> QtDialogResponder::showSaveFileDialog(const SaveFileRequest& request) {
-    auto* dialog = new QFileDialog(QApplication::activeWindow(), request.title, request.initialFolder,
-                                   filterText(request.filters));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialFolder, filterText(request.filters));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
     if (!request.actionCaption.isEmpty())
-        dialog->setLabelText(QFileDialog::Accept, request.actionCaption);
+        dialog.setLabelText(QFileDialog::Accept, request.actionCaption);
     if (!request.cancelCaption.isEmpty())
-        dialog->setLabelText(QFileDialog::Reject, request.cancelCaption);
+        dialog.setLabelText(QFileDialog::Reject, request.cancelCaption);
     if (!request.suggestedFileName.isEmpty())
-        dialog->selectFile(request.suggestedFileName);
+        dialog.selectFile(request.suggestedFileName);
     if (!request.filters.isEmpty() && !request.filters.first().extensions.isEmpty())
-        dialog->setDefaultSuffix(request.filters.first().extensions.first());
-    const bool chosen = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
-    const QString file = chosen ? dialog->selectedFiles().first() : QString();
-    deleteWhenIdle(dialog);
-    if (!chosen)
+        dialog.setDefaultSuffix(request.filters.first().extensions.first());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return file;
+    return dialog.selectedFiles().first();
 }
 
 bool QtDialogResponder::showPrinterDialog(QPrinter& printer) {

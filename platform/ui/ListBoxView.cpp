@@ -44,32 +44,27 @@ void ListBoxView::doItemsLayout() {
         QTableView::doItemsLayout();
         return;
     }
-    // Only rows at the end were added: the rows above them stay where they were and as they
-    // were, so what changes is the new rows and the empty rows painted below them.
+    // Only rows at the end were added: the rows above them stay as they were, so what changes
+    // is the new rows and the empty rows painted below them. The new lengths may move the rows
+    // shown (a view at its end keeps its last row at the bottom): the headers take their new
+    // offsets here, and the pixels shown are moved with them, as a scroll moves them.
+    const QPoint offsets(horizontalHeader()->offset(), verticalHeader()->offset());
     updateGeometries();
     if (!verticalHeader()->updatesEnabled())
         verticalHeader()->setUpdatesEnabled(true);
+    const QPoint moved = offsets - QPoint(horizontalHeader()->offset(), verticalHeader()->offset());
+    if (!moved.isNull())
+        viewport()->scroll(isRightToLeft() ? -moved.x() : moved.x(), moved.y());
     const int top = rowViewportPosition(appendedFrom);
-    if (top < 0) {
+    if (top < 0)
         viewport()->update(); // above the rows shown (or not placed): repaint them all
-    } else if (top < viewport()->height()) {
+    else if (top < viewport()->height())
         viewport()->update(QRect(0, top, viewport()->width(), viewport()->height() - top));
-        m_appendedRepaintPending = true;
-    }
-}
-
-void ListBoxView::scrollContentsBy(int dx, int dy) {
-    QTableView::scrollContentsBy(dx, dy);
-    // Scrolling moves the pixels shown, but not a repaint placed before it: the rows added at
-    // the end (selected and scrolled to, say) would be painted where they no longer are.
-    if (m_appendedRepaintPending && (dx != 0 || dy != 0))
-        viewport()->update();
 }
 
 void ListBoxView::paintEvent(QPaintEvent* event) {
     // A row waiting for its sorted place takes it before it is shown.
     m_owner->placePending();
-    m_appendedRepaintPending = false;
     QTableView::paintEvent(event);
     // The empty rows below the last one are painted like rows too, where the repaint reaches.
     const int rows = model()->rowCount();

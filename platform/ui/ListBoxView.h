@@ -24,7 +24,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void scrollContentsBy(int dx, int dy) override;
 
 private:
     DesktopListBox* m_owner;
@@ -32,9 +31,6 @@ private:
     // end only (from m_appendedFrom on), or anything else (m_wholeLayout).
     int m_appendedFrom = -1;
     bool m_wholeLayout = false;
-    // A repaint of the added rows is waiting: it was placed where the rows stood before any
-    // scrolling that follows it.
-    bool m_appendedRepaintPending = false;
 };
 
 } // namespace platform

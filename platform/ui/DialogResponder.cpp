@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -81,20 +83,60 @@ MessageDialogButton QtDialogResponder::showMessageDialog(const MessageDialogRequ
     return MessageDialogButton::Cancel;
 }
 
+namespace {
+
+// One save dialog for the whole run, hidden between uses: taking a file dialog down writes Qt's
+// file dialog settings to disk and waits for them to reach it, which held up every report just
+// asked for. What a fresh dialog would take from those settings (the folder last visited, the
+// history, the view) it keeps itself; everything a request sets is set anew each time. It goes
+// when the program quits.
+struct SaveDialog {
+    QPointer<QFileDialog> dialog;
+    // The dialog's own title and captions, for a request that gives none.
+    QString title;
+    QString acceptCaption;
+    QString cancelCaption;
+
+    QFileDialog* forWindow(QWidget* parent) {
+        if (!dialog) {
+            dialog = new QFileDialog(parent);
+            dialog->setAcceptMode(QFileDialog::AcceptSave);
+            title = dialog->windowTitle();
+            acceptCaption = dialog->labelText(QFileDialog::Accept);
+            cancelCaption = dialog->labelText(QFileDialog::Reject);
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog, &QObject::deleteLater);
+        } else if (dialog->parentWidget() != parent) {
+            dialog->setParent(parent, dialog->windowFlags());
+        }
+        return dialog;
+    }
+};
+
+} // namespace
+
 std::optional<QString> QtDialogResponder::showSaveFileDialog(const SaveFileRequest& request) {
-    QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialFolder, filterText(request.filters));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    if (!request.actionCaption.isEmpty())
-        dialog.setLabelText(QFileDialog::Accept, request.actionCaption);
-    if (!request.cancelCaption.isEmpty())
-        dialog.setLabelText(QFileDialog::Reject, request.cancelCaption);
-    if (!request.suggestedFileName.isEmpty())
-        dialog.selectFile(request.suggestedFileName);
-    if (!request.filters.isEmpty() && !request.filters.first().extensions.isEmpty())
-        dialog.setDefaultSuffix(request.filters.first().extensions.first());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    static SaveDialog shared;
+    QFileDialog* dialog = shared.forWindow(QApplication::activeWindow());
+    dialog->setWindowTitle(request.title.isEmpty() ? shared.title : request.title);
+    if (!request.initialFolder.isEmpty())
+        dialog->setDirectory(request.initialFolder);
+    dialog->setNameFilters(filterText(request.filters).split(QStringLiteral(";;"), Qt::SkipEmptyParts));
+    dialog->setLabelText(QFileDialog::Accept,
+                         request.actionCaption.isEmpty() ? shared.acceptCaption : request.actionCaption);
+    dialog->setLabelText(QFileDialog::Reject,
+                         request.cancelCaption.isEmpty() ? shared.cancelCaption : request.cancelCaption);
+    dialog->setDefaultSuffix(!request.filters.isEmpty() && !request.filters.first().extensions.isEmpty()
+                                 ? request.filters.first().extensions.first()
+                                 : QString());
+    // The name typed last time goes: the suggested name, or none, selected for typing over.
+    dialog->selectFile(request.suggestedFileName);
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        name->setText(request.suggestedFileName);
+        name->selectAll();
+    }
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().first();
+    return dialog->selectedFiles().first();
 }
 
 bool QtDialogResponder::showPrinterDialog(QPrinter& printer) {

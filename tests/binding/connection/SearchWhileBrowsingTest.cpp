@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace conntest;
 using platform::MessageDialogButton;
@@ -22,7 +23,7 @@ struct SearchForm {
         field = new BindKit::SearchField(form.window, QStringLiteral("srchReadings"));
         field->SetBounds(250, 320, 200, 22);
         form.connection->LoadingRow = [this](platform::RowSet* row) {
-            loaded << row->Column(QStringLiteral("ID")).IntegerValue();
+            loaded.push_back(row->Column(QStringLiteral("ID")).IntegerValue());
             return refused < 0 || row->Column(QStringLiteral("ID")).IntegerValue() != refused;
         };
         form.open();
@@ -52,9 +53,10 @@ struct SearchForm {
 
     TestForm form;
     BindKit::SearchField* field = nullptr;
-    QStringList shown;    // the medication field's states during the last search
-    QList<qint64> loaded; // the keys the connection loaded during the last search
-    qint64 refused = -1;  // a key the window refuses to load
+    QStringList shown;          // the medication field's states during the last search
+    std::vector<qint64> loaded; // the keys the connection loaded during the last search (not a QList:
+                                // comparing two empty ones passes memcmp a null pointer)
+    qint64 refused = -1;        // a key the window refuses to load
 };
 
 } // namespace
@@ -68,7 +70,7 @@ TEST(SearchWhileBrowsing, TheShownRowStaysUntilTheNewSelectionIsLoadedOnce) {
         QString text;
         int rows;
         QString medication; // shown afterwards
-        QList<qint64> loaded;
+        std::vector<qint64> loaded;
         QStringList shown; // every state the field passed through
     };
     const QList<Case> cases = {
@@ -102,7 +104,7 @@ TEST(SearchWhileBrowsing, AFailedOrRefusedLoadShowsNoRow) {
     // The window refuses the new first row: the row shown before is not kept.
     f.refused = 2;
     f.search("Med 2");
-    EXPECT_EQ(f.loaded, QList<qint64>{2});
+    EXPECT_EQ(f.loaded, std::vector<qint64>{2});
     EXPECT_EQ(f.form.connection->CurrentRow(), nullptr);
     EXPECT_EQ(f.form.txtMedication->Text(), QString());
     EXPECT_FALSE(f.form.txtMedication->Enabled());

@@ -1,4 +1,5 @@
 #include "SqlRecorder.h"
+#include "SqlTraceEvent.h"
 
 #include <atomic>
 #include <mutex>
@@ -12,12 +13,9 @@ std::mutex recordedLock;
 QStringList recorded;
 
 int traced(unsigned type, void*, void* statement, void* sql) {
-    if (type != SQLITE_TRACE_STMT || !recording.load())
+    if (!recording.load())
         return 0;
-    // Statements run inside a trigger come as "-- " comments; they belong to their statement.
-    if (const char* text = static_cast<const char*>(sql); text && text[0] == '-' && text[1] == '-')
-        return 0;
-    char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+    char* expanded = tracedStatement(type, statement, sql);
     if (!expanded)
         return 0;
     {

@@ -3,6 +3,8 @@
 // TIDEMARK_SQL_TRACE, each line "<CLOCK_MONOTONIC nanoseconds>\t<statement>". The benchmark
 // picks out the statements of each timed operation by their times and runs them through the
 // sqlite3 shell. Without the variable it does nothing.
+#include "../SqlTraceEvent.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,12 +18,9 @@ FILE* traceFile = nullptr;
 std::mutex traceLock;
 
 int traced(unsigned type, void*, void* statement, void* sql) {
-    if (type != SQLITE_TRACE_STMT || !traceFile)
+    if (!traceFile)
         return 0;
-    // Statements run inside a trigger come as "-- " comments; they belong to their statement.
-    if (const char* text = static_cast<const char*>(sql); text && text[0] == '-' && text[1] == '-')
-        return 0;
-    char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+    char* expanded = tracedStatement(type, statement, sql);
     if (!expanded)
         return 0;
     for (char* c = expanded; *c; ++c)

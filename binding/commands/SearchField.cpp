@@ -68,8 +68,8 @@ void SearchField::Search() {
         return;
     }
     QueryRowsListBox* list = Connector->BoundQueryRowsListBox();
-    // The form learns of the new selection once the new rows are in, and before any error is
-    // shown, so an error never stands beside a row the list no longer holds.
+    // The form learns of the new selection once the new rows are in (when this returns), and
+    // before any error is shown, so an error never stands beside a row the list no longer holds.
     list->BeginRowsReplacement();
     struct Replacement {
         QueryRowsListBox* list;
@@ -90,7 +90,6 @@ void SearchField::Search() {
             rows = ps->SelectSQLColumns(list->ColumnsRead());
         }
         list->SetQueryRows(rows);
-        list->EndRowsReplacement();
     } catch (const platform::DatabaseException& error) {
         list->EndRowsReplacement();
         reportError(0, QStringLiteral("Database Error: ") + error.Message);

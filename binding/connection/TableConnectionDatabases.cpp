@@ -18,15 +18,9 @@ using platform::DatabaseException;
 bool TableConnection::Connected(const platform::FolderItem& file) {
     if (Connection || file.isNull())
         return Connection && Connection->IsConnected();
-    try {
-        auto sqlite = std::make_shared<platform::SQLiteDatabase>();
-        sqlite->DatabaseFile = file;
-        return connectAndKeep(sqlite);
-    } catch (const DatabaseException&) {
-        Connection = nullptr;
-        reportError(ErrorConnection, QStringLiteral("Error: No connection to the database could be made."));
-        return false;
-    }
+    auto sqlite = std::make_shared<platform::SQLiteDatabase>();
+    sqlite->DatabaseFile = file;
+    return connectAndKeep(sqlite);
 }
 
 bool TableConnection::connectAndKeep(const std::shared_ptr<platform::Database>& database) {

@@ -111,10 +111,13 @@ int ReadingStatistics::highPercentileIndex(int n) {
 }
 
 bool ReadingStatistics::GetHourlyDataForButton(const QString& store, int days, const QDateTime& now,
-                                               QList<double>& lowValues, QList<double>& highValues) {
+                                               QList<double>& lowValues, QList<double>& highValues,
+                                               QList<int>* readingsPerHour) {
     // The lists hold one entry per hour whatever happens next.
     lowValues.resize(HoursPerDay, 0.0);
     highValues.resize(HoursPerDay, 0.0);
+    if (readingsPerHour)
+        readingsPerHour->fill(0, HoursPerDay);
     try {
         auto db = openStore(store);
         if (!db)
@@ -139,6 +142,8 @@ bool ReadingStatistics::GetHourlyDataForButton(const QString& store, int days, c
         }
         for (int hour = 0; hour < HoursPerDay; ++hour) {
             const QList<double>& values = hours[hour];
+            if (readingsPerHour)
+                (*readingsPerHour)[hour] = int(values.size());
             if (values.isEmpty()) {
                 lowValues[hour] = EmptyHourLow;
                 highValues[hour] = EmptyHourHigh;

@@ -35,8 +35,10 @@ public:
     // 75th percentile reading of that hour over the period, 100 and 120 for an hour without
     // readings. The lists hold 24 entries afterwards even when it fails. False when the store
     // is missing or a database error stopped it; other errors pass to the caller.
+    // readingsPerHour, when given, receives the number of readings behind each hour's values
+    // (24 entries, 0 for an hour that holds only the 100 and 120 stand-ins).
     static bool GetHourlyDataForButton(const QString& store, int days, const QDateTime& now, QList<double>& lowValues,
-                                       QList<double>& highValues);
+                                       QList<double>& highValues, QList<int>* readingsPerHour = nullptr);
 
     // The indexes into an hour's n ascending readings of its 15th and 75th percentile.
     static int lowPercentileIndex(int n);

@@ -63,7 +63,7 @@ SummaryPage::SummaryPage(QString store, QDateTime now, QList<double>& lowValues,
     : m_store(std::move(store)), m_now(std::move(now)), m_lowValues(lowValues), m_highValues(highValues) {}
 
 void SummaryPage::AddSummaryPageToDocument(Graphics& g, int days, double average, double a1c, int count) {
-    if (!ReadingStatistics::GetHourlyDataForButton(m_store, days, m_now, m_lowValues, m_highValues))
+    if (!ReadingStatistics::GetHourlyDataForButton(m_store, days, m_now, m_lowValues, m_highValues, &m_readingsPerHour))
         return;
     g.NextPage();
 
@@ -168,39 +168,55 @@ void SummaryPage::DrawChartForSummary(Graphics* g, const QString& days) {
     if (m_lowValues.isEmpty() || m_highValues.isEmpty())
         return;
 
-    // Scale: the lowest 15th and highest 75th percentile, with a tenth of the range to spare
-    // at both ends; a flat chart gets a range of 100.
-    double max = m_highValues[0];
-    double min = m_lowValues[0];
-    for (qsizetype i = 0; i < m_highValues.size(); ++i) {
-        max = std::max(max, m_highValues[i]);
-        if (i < m_lowValues.size())
-            min = std::min(min, m_lowValues[i]);
+    // Only the hours that had readings are drawn and scaled on: the 100 and 120 an empty hour
+    // holds are no reading, and a band drawn from them would read as one.
+    QList<int> hours;
+    for (int i = 0; i < 24 && i < m_lowValues.size() && i < m_highValues.size(); ++i) {
+        if (i < m_readingsPerHour.size() && m_readingsPerHour[i] > 0)
+            hours.append(i);
     }
-    double range = max - min;
-    if (range == 0)
-        range = 100;
-    // The spare tenth below never takes the scale under 0 for readings that are not: a
-    // negative figure on the axis of positive readings is a wrong figure.
-    min = min >= 0 ? std::max(0.0, min - range * 0.1) : min - range * 0.1;
-    max += range * 0.1;
-    const double span = max - min;
-    // Readings so far apart that no double holds their range give no scale to draw on.
-    if (!std::isfinite(span) || span <= 0)
-        return;
+
+    // Scale: the lowest 15th and highest 75th percentile, with a tenth of the range to spare
+    // at both ends; a flat chart gets a range of 100. Without readings there is nothing to
+    // scale, and the chart keeps its frame, title, axes and legend alone.
+    double min = 0;
+    double max = 0;
+    double span = 0;
+    if (!hours.isEmpty()) {
+        max = m_highValues[hours.first()];
+        min = m_lowValues[hours.first()];
+        for (int i : hours) {
+            max = std::max(max, m_highValues[i]);
+            min = std::min(min, m_lowValues[i]);
+        }
+        double range = max - min;
+        if (range == 0)
+            range = 100;
+        // The spare tenth below never takes the scale under 0 for readings that are not: a
+        // negative figure on the axis of positive readings is a wrong figure.
+        min = min >= 0 ? std::max(0.0, min - range * 0.1) : min - range * 0.1;
+        max += range * 0.1;
+        span = max - min;
+        // Readings so far apart that no double holds their range give no scale to draw on.
+        if (!std::isfinite(span) || span <= 0)
+            return;
+    }
     auto yOf = [&](double v) { return plotBottom - ((v - min) / span) * Q; };
 
     // Value grid with its labels.
-    g->DrawingColor = GridGrey;
-    for (int j = 0; j <= 5; ++j) {
-        const int y = int(PlotTop + (j * double(Q)) / 5);
-        g->DrawLine(Margin, y, plotRight, y);
-        g->DrawingColor = Black;
-        g->DrawText(oneDecimal(max - span * (j / 5.0)), 2, y - 7);
+    if (!hours.isEmpty()) {
         g->DrawingColor = GridGrey;
+        for (int j = 0; j <= 5; ++j) {
+            const int y = int(PlotTop + (j * double(Q)) / 5);
+            g->DrawLine(Margin, y, plotRight, y);
+            g->DrawingColor = Black;
+            g->DrawText(oneDecimal(max - span * (j / 5.0)), 2, y - 7);
+            g->DrawingColor = GridGrey;
+        }
     }
 
     // Hour lines every three hours with their labels.
+    g->DrawingColor = GridGrey;
     for (int h = 0; h <= 24; h += 3) {
         const double x = Margin + (h * double(P)) / 24;
         g->DrawLine(x, PlotTop, x, plotBottom);
@@ -214,13 +230,15 @@ void SummaryPage::DrawChartForSummary(Graphics* g, const QString& days) {
     g->DrawLine(Margin, plotBottom, plotRight, plotBottom);
     g->DrawRectangle(Margin, PlotTop, W - 220, Q);
 
-    // One bar per hour over the middle 80 % of its slot, its midpoint, and the line joining
-    // the midpoints.
+    // One bar per hour with readings over the middle 80 % of its slot, and its midpoint. The
+    // line joins the midpoints of neighbouring hours only: across an hour without readings it
+    // would draw values that nobody measured.
     const double slot = P / 24.0;
     const double barWidth = slot * 0.8;
+    int previousHour = -2;
     double previousX = 0;
     double previousMid = 0;
-    for (int i = 0; i < 24 && i < m_lowValues.size() && i < m_highValues.size(); ++i) {
+    for (int i : hours) {
         const double x = Margin + (P * double(i)) / 24 + slot * 0.1;
         const double yLow = yOf(m_lowValues[i]);
         const double yHigh = yOf(m_highValues[i]);
@@ -228,13 +246,14 @@ void SummaryPage::DrawChartForSummary(Graphics* g, const QString& days) {
         if (yLow > yHigh)
             g->FillRectangle(x, yHigh, barWidth, yLow - yHigh);
         const double yMid = yOf((m_lowValues[i] + m_highValues[i]) / 2);
-        if (i >= 1) {
+        if (previousHour == i - 1) {
             g->DrawingColor = Black;
             g->PenSize = 1;
             g->DrawLine(previousX + barWidth / 2, previousMid, x + barWidth / 2, yMid);
         }
         g->DrawingColor = Black;
         g->FillOval(x + barWidth / 2 - 2, yMid - 2, 4, 4);
+        previousHour = i;
         previousX = x;
         previousMid = yMid;
     }

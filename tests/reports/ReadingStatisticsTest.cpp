@@ -148,17 +148,25 @@ TEST(ReadingStatistics, HourlyPercentiles) {
     StoreFixture store(readings);
 
     QList<double> low = {1, 2, 3}, high;
-    ASSERT_TRUE(ReadingStatistics::GetHourlyDataForButton(store.storePath(), 30, at("2025-03-31 10:15:00"), low, high));
+    QList<int> counts = {5, 5};
+    ASSERT_TRUE(ReadingStatistics::GetHourlyDataForButton(store.storePath(), 30, at("2025-03-31 10:15:00"), low, high,
+                                                          &counts));
     ASSERT_EQ(low.size(), 24);
     ASSERT_EQ(high.size(), 24);
-    const QMap<int, std::pair<double, double>> expected = {
-        {0, {90, 90}},  {3, {70, 80}},    {7, {150, 150}},  {8, {130, 130}},
-        {14, {20, 90}}, {16, {101, 105}}, {23, {210, 210}},
+    ASSERT_EQ(counts.size(), 24);
+    struct Hour {
+        double low, high;
+        int count;
+    };
+    const QMap<int, Hour> expected = {
+        {0, {90, 90, 1}},   {3, {70, 80, 3}},    {7, {150, 150, 1}},  {8, {130, 130, 1}},
+        {14, {20, 90, 12}}, {16, {101, 105, 7}}, {23, {210, 210, 1}},
     };
     for (int hour = 0; hour < 24; ++hour) {
-        const auto want = expected.value(hour, {100, 120}); // an hour without readings
-        EXPECT_EQ(low[hour], want.first) << "hour " << hour;
-        EXPECT_EQ(high[hour], want.second) << "hour " << hour;
+        const Hour want = expected.value(hour, {100, 120, 0}); // an hour without readings
+        EXPECT_EQ(low[hour], want.low) << "hour " << hour;
+        EXPECT_EQ(high[hour], want.high) << "hour " << hour;
+        EXPECT_EQ(counts[hour], want.count) << "hour " << hour;
     }
 }
 
@@ -171,9 +179,11 @@ TEST(ReadingStatistics, PeriodWithoutReadings) {
     EXPECT_EQ(count, 0);
     EXPECT_EQ(ReadingStatistics::CalculateA1CFromAverage(-1, "mg/dL"), -1);
     QList<double> low, high;
-    ASSERT_TRUE(ReadingStatistics::GetHourlyDataForButton(store.storePath(), 365, now, low, high));
+    QList<int> counts(24, 3);
+    ASSERT_TRUE(ReadingStatistics::GetHourlyDataForButton(store.storePath(), 365, now, low, high, &counts));
     EXPECT_EQ(low, QList<double>(24, 100));
     EXPECT_EQ(high, QList<double>(24, 120));
+    EXPECT_EQ(counts, QList<int>(24, 0)) << "the filler is no reading";
 }
 
 TEST(ReadingStatistics, MissingStoreGivesNoValueAndNoMessage) {

@@ -6,13 +6,14 @@
 #include "platform/graphics/Picture.h"
 #include "reports/SummaryPage.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
 
 const QDateTime Now = QDateTime(QDate(2025, 3, 31), QTime(10, 15));
 
-TestReading reading(const QString& dateTime, int value) {
+TestReading reading(const QString& dateTime, const QVariant& value) {
     TestReading r;
     r.dateTime = dateTime;
     r.value = value;
@@ -42,12 +43,67 @@ const QColor Black(0, 0, 0);
 double barLeft(int hour) {
     return 40 + 358.0 * hour / 24 + 358.0 / 24 * 0.1;
 }
+const double BarWidth = 358.0 / 24 * 0.8;
+
+// Anything drawn in the plot that is neither the white ground nor the light grey of the grid
+// and hour lines (nor their soft edges): a band, a dot, the midpoint line.
+bool isInk(const platform::Picture& picture, int x, int y) {
+    const QColor c = picture.Pixel(x, y);
+    return c.red() < 200 || c.green() < 200 || c.blue() < 200;
+}
+// The black of a dot or of the midpoint line, also where it is blended into a band's edge.
+bool isDark(const platform::Picture& picture, int x, int y) {
+    const QColor c = picture.Pixel(x, y);
+    return c.red() < 160 && c.green() < 160 && c.blue() < 160;
+}
+int count(const platform::Picture& picture, const QRect& area, bool (*test)(const platform::Picture&, int, int)) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += test(picture, x, y) ? 1 : 0;
+    return n;
+}
+
+// Hour i's slot inside the plot box, short of the hour lines at its edges and of the box.
+QRect hourSlot(int hour) {
+    const int left = int(std::ceil(40 + 358.0 * hour / 24)) + 1;
+    const int right = int(std::floor(40 + 358.0 * (hour + 1) / 24)) - 2;
+    return QRect(QPoint(left, 72), QPoint(right, 412));
+}
+// The gap between hour i's bar and the next one's, where only the midpoint line can pass.
+QRect gapAfter(int hour) {
+    return QRect(QPoint(int(std::ceil(barLeft(hour) + BarWidth)), 72), QPoint(int(barLeft(hour + 1)), 412));
+}
+
+platform::Picture summaryOf(const StoreFixture& store, QList<double>& low, QList<double>& high) {
+    platform::Picture page(578, 758);
+    SummaryPage(store.storePath(), Now, low, high).AddSummaryPageToDocument(page.Graphics(), 30, 110, 5.4, 1);
+    return page;
+}
+
+QString at(int day, int hour, int minute) {
+    return QStringLiteral("2025-03-%1 %2:%3:00")
+        .arg(day, 2, 10, QLatin1Char('0'))
+        .arg(hour, 2, 10, QLatin1Char('0'))
+        .arg(minute, 2, 10, QLatin1Char('0'));
+}
+
+// Hour 8 holds 180, 200, 220, 240 (its band 180 .. 220) and hour 12 holds 250 .. 280 (its band
+// 250 .. 270); no other hour has a reading.
+QList<TestReading> eightAndNoon() {
+    QList<TestReading> readings;
+    for (int i = 0; i < 4; ++i) {
+        readings.append(reading(at(10 + i, 8, 0), 180 + 20 * i));
+        readings.append(reading(at(10 + i, 12, 0), 250 + 10 * i));
+    }
+    return readings;
+}
 
 } // namespace
 
 TEST(SummaryPage, BarsFollowTheHourlyPercentiles) {
     // Hour 12 holds 60, 80, 100, 200: n = 4, so the 15th percentile is index 0 (60) and the
-    // 75th index 2 (100). Every other hour is empty: 100 and 120.
+    // 75th index 2 (100). Every other hour is empty: it holds 100 and 120 but is not drawn.
     StoreFixture store({reading("2025-03-10 12:05:00", 200), reading("2025-03-11 12:10:00", 60),
                         reading("2025-03-12 12:20:00", 100), reading("2025-03-13 12:59:59", 80)});
     QList<double> low, high;
@@ -58,23 +114,21 @@ TEST(SummaryPage, BarsFollowTheHourlyPercentiles) {
     ASSERT_EQ(low.size(), 24);
     EXPECT_EQ(low[12], 60);
     EXPECT_EQ(high[12], 100);
-    // Scale: min 60, max 120, range 60, widened by 6 each way: 54 to 126, span 72.
-    // y(v) = 414 - (v - 54) / 72 * 344: y(60) = 385.3, y(100) = 194.2, y(120) = 98.7.
+    // Scale, from hour 12 alone: min 60, max 100, range 40, widened by 4 each way: 56 to 104,
+    // span 48. y(v) = 414 - (v - 56) / 48 * 344: y(60) = 385.3, y(100) = 98.7.
     const int x12 = int(barLeft(12)) + 5; // 225, inside 220.5 .. 232.4
     EXPECT_TRUE(hasColour(page, x12, 350, Gold));
     EXPECT_TRUE(hasColour(page, x12, 200, Gold));
+    EXPECT_TRUE(hasColour(page, x12, 102, Gold));
     EXPECT_TRUE(hasColour(page, x12, 380, Gold));
-    EXPECT_TRUE(hasColour(page, x12, 180, White)) << "above hour 12's 75th percentile";
-    EXPECT_TRUE(hasColour(page, x12, 392, White)) << "below hour 12's 15th percentile";
-    // Its midpoint (60 + 100) / 2 = 80 is a dot at y(80) = 289.8 on the bar's centre line.
-    EXPECT_TRUE(hasColour(page, int(barLeft(12) + 11.93 / 2), 290, Black));
+    EXPECT_TRUE(hasColour(page, x12, 95, White)) << "above hour 12's 75th percentile";
+    EXPECT_TRUE(hasColour(page, x12, 390, White)) << "below hour 12's 15th percentile";
+    // Its midpoint (60 + 100) / 2 = 80 is a dot at y(80) = 242 on the bar's centre line.
+    EXPECT_TRUE(hasColour(page, int(barLeft(12) + 11.93 / 2), 242, Black));
 
-    const int x11 = int(barLeft(11)) + 5; // 210, inside 205.6 .. 217.5: 100 .. 120
-    EXPECT_TRUE(hasColour(page, x11, 120, Gold));
-    EXPECT_TRUE(hasColour(page, x11, 190, Gold));
-    EXPECT_TRUE(hasColour(page, x11, 250, White));
-    EXPECT_TRUE(hasColour(page, x11, 95, White));
-    EXPECT_TRUE(hasColour(page, 204, 120, White)) << "the gap between hours 10 and 11";
+    const int x11 = int(barLeft(11)) + 5; // 210, inside 205.6 .. 217.5: no readings, no band
+    for (int y : {120, 190, 242, 300})
+        EXPECT_TRUE(hasColour(page, x11, y, White)) << y;
 
     // The legend's swatch at x 578 - 160 + 10 = 428, y 120 .. 175.
     EXPECT_TRUE(hasColour(page, 438, 150, Gold));
@@ -130,4 +184,106 @@ TEST(SummaryPage, NothingIsAddedWithoutTheStore) {
     SummaryPage(store.storePath(), Now, low, high).AddSummaryPageToDocument(page.Graphics(), 30, -1, -1, 0);
     EXPECT_EQ(low.size(), 24);
     EXPECT_EQ(countColour(page, QRect(0, 0, 578, 758), White), 0) << "nothing was drawn";
+}
+
+TEST(SummaryPage, OnlyHoursWithReadingsAreDrawn) {
+    QList<TestReading> everyHour;
+    for (int hour = 0; hour < 24; ++hour) {
+        everyHour.append(reading(at(20, hour, 15), 100 + 5 * hour));
+        everyHour.append(reading(at(21, hour, 45), 120 + 5 * hour));
+    }
+    QList<int> allHours;
+    for (int hour = 0; hour < 24; ++hour)
+        allHours.append(hour);
+    struct Case {
+        const char* name;
+        QList<TestReading> readings;
+        QList<int> hours; // the hours that had readings
+    };
+    const Case cases[] = {
+        {"08:00 and 12:00 only", eightAndNoon(), {8, 12}},
+        {"one reading at 03:38", {reading(at(20, 3, 38), 150)}, {3}},
+        {"no readings", {}, {}},
+        {"a reading without a value", {reading(at(20, 9, 0), QVariant())}, {}},
+        {"every hour", everyHour, allHours},
+        {"two hours side by side and one apart",
+         {reading(at(20, 6, 0), 90), reading(at(20, 7, 0), 140), reading(at(20, 9, 0), 200)},
+         {6, 7, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreFixture store(c.readings);
+        QList<double> low, high;
+        const platform::Picture page = summaryOf(store, low, high);
+        for (int hour = 0; hour < 24; ++hour) {
+            const int ink = count(page, hourSlot(hour), isInk);
+            if (c.hours.contains(hour)) {
+                EXPECT_GT(ink, 0) << "hour " << hour << " had readings: its dot is drawn";
+            } else {
+                EXPECT_EQ(ink, 0) << "hour " << hour << " had none: no band, no dot, no line through it";
+            }
+        }
+        // The midpoint line joins two neighbouring hours that both had readings, and only those.
+        for (int hour = 0; hour < 23; ++hour) {
+            if (c.hours.contains(hour) && c.hours.contains(hour + 1)) {
+                EXPECT_GT(count(page, gapAfter(hour), isDark), 0) << "line from hour " << hour;
+            }
+        }
+        // The hours without readings keep their stand-in values for whoever reads them.
+        ASSERT_EQ(low.size(), 24);
+        for (int hour = 0; hour < 24; ++hour) {
+            if (!c.hours.contains(hour)) {
+                EXPECT_EQ(low[hour], 100) << hour;
+                EXPECT_EQ(high[hour], 120) << hour;
+            }
+        }
+    }
+}
+
+TEST(SummaryPage, TheScaleComesFromTheHoursWithReadings) {
+    // Hours 8 (180 .. 220) and 12 (250 .. 270) alone: min 180, max 270, range 90, widened by 9
+    // each way to 171 .. 279, span 108, y(v) = 414 - (v - 171) / 108 * 344. The stand-in 100 and
+    // 120 of the other hours would stretch it down to 83.
+    StoreFixture store(eightAndNoon());
+    QList<double> low, high;
+    const platform::Picture page = summaryOf(store, low, high);
+    page.Save(QStringLiteral(TIDEMARK_BINARY_DIR "/summary-two-hours.png")); // for review, not compared
+    auto yOf = [](double v) { return 414 - (v - 171) / 108 * 344; };
+    struct Band {
+        int hour;
+        double low, high;
+    };
+    for (const Band& band : {Band{8, 180, 220}, Band{12, 250, 270}}) {
+        SCOPED_TRACE(band.hour);
+        // The band's whole pixels in a column clear of the dot.
+        const int x = int(barLeft(band.hour)) + 3;
+        int top = -1, bottom = -1;
+        for (int y = 71; y < 414; ++y) {
+            if (hasColour(page, x, y, Gold)) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+        }
+        EXPECT_NEAR(top, yOf(band.high), 1.5);
+        EXPECT_NEAR(bottom + 1, yOf(band.low), 1.5);
+        const double centre = barLeft(band.hour) + BarWidth / 2;
+        EXPECT_TRUE(hasColour(page, int(centre), int(yOf((band.low + band.high) / 2)), Black)) << "the midpoint's dot";
+    }
+}
+
+TEST(SummaryPage, WithoutReadingsTheChartIsFrameTitleAxesAndLegend) {
+    StoreFixture store;
+    QList<double> low, high;
+    const platform::Picture page = summaryOf(store, low, high);
+    page.Save(QStringLiteral(TIDEMARK_BINARY_DIR "/summary-no-readings.png")); // for review, not compared
+    EXPECT_EQ(count(page, QRect(QPoint(42, 72), QPoint(396, 412)), isInk), 0) << "nothing inside the plot box";
+    EXPECT_EQ(count(page, QRect(QPoint(2, 50), QPoint(38, 420)), isInk), 0) << "no value scale without values";
+    EXPECT_GT(count(page, QRect(40, 20, 300, 25), isInk), 0) << "the title";
+    EXPECT_TRUE(isInk(page, 40, 300)) << "the value axis";
+    EXPECT_TRUE(isInk(page, 200, 414)) << "the hour axis";
+    EXPECT_GT(count(page, QRect(QPoint(15, 425), QPoint(60, 442)), isInk), 0) << "the first hour label";
+    EXPECT_TRUE(isInk(page, 0, 300) || isInk(page, 1, 300)) << "the frame";
+    EXPECT_TRUE(hasColour(page, 438, 150, Gold)) << "the legend's band";
+    EXPECT_TRUE(hasColour(page, 438, 200, Black)) << "the legend's dot";
 }

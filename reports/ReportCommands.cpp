@@ -246,6 +246,12 @@ void ReportCommands::PrintReport(ReportSource& source) {
         SummaryPage(run->store, run->now, hourly.low, hourly.high)
             .AddSummaryPageToDocument(g, run->days, run->average, run->a1c, run->count);
         job->End();
+        // Pages chosen beyond the report print nothing, which the person would otherwise only
+        // find out at the printer.
+        if (job->PrintedPageCount() == 0)
+            MessageBox(QStringLiteral("Nothing was printed: the report has %1 pages, and none of them is among the "
+                                      "pages chosen.")
+                           .arg(job->PageCount()));
     } catch (const std::exception& error) {
         MessageBox(QStringLiteral("Error: ") + errorMessage(error));
     }

@@ -273,6 +273,7 @@ void ReportCommands::ReportToPDF(ReportSource& source) {
             return;
 
         platform::SaveFileDialog dialog;
+        dialog.InitialFolder = source.SaveFolder;
         dialog.Filter = {source.PDFFileType};
         dialog.SuggestedFileName = QStringLiteral("Tidemark");
         const QString target = dialog.ShowModal();
@@ -328,6 +329,7 @@ void ReportCommands::ExportToExcel(ReportSource& source) {
             *source.AverageReading = averageReading;
 
         platform::SaveFileDialog dialog;
+        dialog.InitialFolder = source.SaveFolder;
         dialog.Filter = {source.WorkbookFileType};
         dialog.SuggestedFileName = QStringLiteral("Tidemark.xlsx");
         const QString target = dialog.ShowModal();

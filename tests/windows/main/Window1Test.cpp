@@ -580,6 +580,22 @@ TEST_F(MainWindowTest, ReportButtonsRunForTheWindowAndHideTheOverlay) {
     EXPECT_FALSE(w->CanvasWorking->Visible());
 }
 
+TEST_F(MainWindowTest, EverySaveDialogOpensInTheDocumentsFolder) {
+    const QString today = platform::Clock::Now().toString(QStringLiteral("yyyy-MM-dd"));
+    openWindow({QStringLiteral("'%1 08:00:00', 100, 'Before', '', 'None', 'No', 'No', 'No'").arg(today)});
+    // Each dialog is cancelled. The PDF's and the workbook's are asked for again after the
+    // backup's, as one save dialog serves them all.
+    for (platform::DesktopUIControl* button : std::initializer_list<platform::DesktopUIControl*>{
+             w->btnReportToPDF, w->btnExportToExcel, w->btnBackupData, w->btnReportToPDF, w->btnExportToExcel}) {
+        responder.clear();
+        click(button);
+        ASSERT_EQ(responder.shown.size(), 1) << button->Name().toStdString();
+        ASSERT_EQ(responder.shown[0].kind, ScriptedDialogResponder::Shown::SaveFile);
+        EXPECT_EQ(QDir(responder.shown[0].saveFile.initialFolder).absolutePath(), QDir(home.documents()).absolutePath())
+            << button->Name().toStdString();
+    }
+}
+
 TEST_F(MainWindowTest, ReportSourceCarriesTheWindowAndTheProgramsPlaces) {
     openWindow();
     w->txtName->SetText(QStringLiteral("Ann"));

@@ -472,6 +472,28 @@ TEST_F(MainWindowTest, ReadingHeaderSortsByNumberAndTheSortOutlivesSearchSaveAnd
     EXPECT_TRUE(responder.shown.isEmpty());
 }
 
+TEST_F(MainWindowTest, ReadingHeaderSortsNegativeDecimalAndHugeReadingsByValue) {
+    QStringList readings;
+    int day = 1;
+    for (const char* value : {"-0.5", "-5", "-10", "0", "1e20", "1e21", "3", "7", "123456789012", "65.5", "100"})
+        readings << QStringLiteral("'2025-03-%1 08:00:00', %2, 'Before', '', 'None', 'No', 'No', 'No'")
+                        .arg(day++, 2, 10, QLatin1Char('0'))
+                        .arg(QLatin1String(value));
+    openWindow(readings);
+    QWidget* header = w->SearchResults->headerWidget();
+    QWidget* target = header->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    QTest::mouseClick(target ? target : header, Qt::LeftButton, {}, w->SearchResults->headerRect(1).center());
+    const QStringList ascending{QStringLiteral("-10"),   QStringLiteral("-5"),   QStringLiteral("-0.5"),
+                                QStringLiteral("0"),     QStringLiteral("3"),    QStringLiteral("7"),
+                                QStringLiteral("65.5"),  QStringLiteral("100"),  QStringLiteral("123456789012"),
+                                QStringLiteral("1e+20"), QStringLiteral("1e+21")};
+    EXPECT_EQ(listColumn(1), ascending);
+    QTest::mouseClick(target ? target : header, Qt::LeftButton, {}, w->SearchResults->headerRect(1).center());
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    EXPECT_EQ(listColumn(1), descending);
+}
+
 // ---- the editing guard
 
 TEST_F(MainWindowTest, EveryGuardedCommandRefusesWhileAReadingIsEntered) {

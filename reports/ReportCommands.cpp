@@ -164,8 +164,16 @@ constexpr qint64 ExactInDouble = qint64(1) << 53;
 // The reading cell holds the stored value as it is: a number as a number cell, as long as
 // the cell can hold it exactly, and anything else as the text the store holds. A reading
 // without a value stays an empty cell rather than a reading of 0.
+// Writes a text cell; a text longer than a cell holds is cut to fit, and counted in cut.
+void writeText(platform::SheetWriterWorksheet& sheet, int column, int row, QByteArray utf8,
+               platform::SheetWriterFormat* format, int& cut) {
+    if (platform::SheetWriterWorksheet::FitToCell(utf8))
+        ++cut;
+    sheet.SetCellUtf8Text(column, row, utf8, format);
+}
+
 void writeReading(platform::SheetWriterWorksheet& sheet, int row, const platform::RowSet& rows, qint64 index,
-                  int column, platform::SheetWriterFormat* format) {
+                  int column, platform::SheetWriterFormat* format, int& cut) {
     const QVariant value = rows.ValueAt(index, column);
     if (value.isNull()) {
         sheet.SetCellBlank(1, row, format);
@@ -210,7 +218,7 @@ void writeReading(platform::SheetWriterWorksheet& sheet, int row, const platform
         break;
     }
     }
-    sheet.SetCellText(1, row, number ? rows.StringValueAt(index, column) : text, format);
+    writeText(sheet, 1, row, (number ? rows.StringValueAt(index, column) : text).toUtf8(), format, cut);
 }
 
 void reportFailed(const ReportReadings& report) {
@@ -246,6 +254,12 @@ void ReportCommands::PrintReport(ReportSource& source) {
         SummaryPage(run->store, run->now, hourly.low, hourly.high)
             .AddSummaryPageToDocument(g, run->days, run->average, run->a1c, run->count);
         job->End();
+        // Pages chosen beyond the report print nothing, which the person would otherwise only
+        // find out at the printer.
+        if (job->PrintedPageCount() == 0)
+            MessageBox(QStringLiteral("Nothing was printed: the report has %1 pages, and none of them is among the "
+                                      "pages chosen.")
+                           .arg(job->PageCount()));
     } catch (const std::exception& error) {
         MessageBox(QStringLiteral("Error: ") + errorMessage(error));
     }
@@ -259,6 +273,7 @@ void ReportCommands::ReportToPDF(ReportSource& source) {
             return;
 
         platform::SaveFileDialog dialog;
+        dialog.InitialFolder = source.SaveFolder;
         dialog.Filter = {source.PDFFileType};
         dialog.SuggestedFileName = QStringLiteral("Tidemark");
         const QString target = dialog.ShowModal();
@@ -314,6 +329,7 @@ void ReportCommands::ExportToExcel(ReportSource& source) {
             *source.AverageReading = averageReading;
 
         platform::SaveFileDialog dialog;
+        dialog.InitialFolder = source.SaveFolder;
         dialog.Filter = {source.WorkbookFileType};
         dialog.SuggestedFileName = QStringLiteral("Tidemark.xlsx");
         const QString target = dialog.ShowModal();
@@ -346,9 +362,11 @@ void ReportCommands::ExportToExcel(ReportSource& source) {
                                     QStringLiteral("Stressed"),  QStringLiteral("Routine Change")};
         for (int column = 0; column < titles.size(); ++column)
             sheet->SetCellText(column, 0, titles[column], header);
+        // A text longer than a cell holds is cut to fit rather than refusing the whole period.
+        int cut = 0;
         // Without a name no date of birth is written.
         if (!source.Name.isEmpty()) {
-            sheet->SetCellText(9, 0, QStringLiteral("Name: ") + source.Name, header);
+            writeText(*sheet, 9, 0, (QStringLiteral("Name: ") + source.Name).toUtf8(), header, cut);
             sheet->SetCellText(10, 0, QStringLiteral("DOB: ") + dobText(source), header);
         } else {
             sheet->SetCellText(9, 0, QStringLiteral("Name: "), header);
@@ -376,16 +394,25 @@ void ReportCommands::ExportToExcel(ReportSource& source) {
                 rows->ColumnIndex(QStringLiteral("Stressed")), rows->ColumnIndex(QStringLiteral("RoutineChange"))};
             int row = 1;
             for (qint64 index = 0; index < rows->RowCount(); ++index) {
-                sheet->SetCellUtf8Text(0, row, rows->Utf8StringValueAt(index, dateTime), data);
+                writeText(*sheet, 0, row, rows->Utf8StringValueAt(index, dateTime), data, cut);
                 // A reading without a value stays an empty cell rather than a reading of 0.
-                writeReading(*sheet, row, *rows, index, reading, data);
+                writeReading(*sheet, row, *rows, index, reading, data, cut);
                 for (int i = 0; i < 6; ++i)
-                    sheet->SetCellUtf8Text(2 + i, row, rows->Utf8StringValueAt(index, textColumns[i]), data);
+                    writeText(*sheet, 2 + i, row, rows->Utf8StringValueAt(index, textColumns[i]), data, cut);
                 ++row;
             }
         }
         workbook.Close();
-        MessageBox(QStringLiteral("Export completed successfully"));
+        static_assert(platform::SheetWriterWorksheet::MaxCellTextLength == 32767, "the message names the limit");
+        QString done = QStringLiteral("Export completed successfully");
+        if (cut == 1)
+            done += QStringLiteral("\n\n1 cell was longer than a workbook cell can hold and was cut to its first "
+                                   "32,767 characters.");
+        else if (cut > 1)
+            done += QStringLiteral("\n\n%1 cells were longer than a workbook cell can hold and were cut to their "
+                                   "first 32,767 characters.")
+                        .arg(cut);
+        MessageBox(done);
     } catch (const std::exception& error) {
         MessageBox(QStringLiteral("Error: ") + errorMessage(error));
     }

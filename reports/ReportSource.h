@@ -26,6 +26,9 @@ struct ReportSource {
     // The reading store (Documents/Tidemark/Tidemark.sqlite); empty when there is no
     // Documents folder, so no store.
     QString StorePath;
+    // The folder the PDF and workbook save dialogs open in (the Documents folder, as for a
+    // backup); empty: the dialog's own choice.
+    QString SaveFolder;
     // The printer settings a printed report starts from, when that file exists.
     QString PrinterSettingsPath;
     // The file types the PDF and workbook save dialogs offer.

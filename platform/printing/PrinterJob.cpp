@@ -50,10 +50,16 @@ void PrinterJob::start() {
         return;
     const QString target = m_printer->outputFileName();
     if (!target.isEmpty()) {
+        // Whether the file can be written is known before anything is drawn, but the file itself
+        // is left as it is until there are pages to put into it: a job that prints none of its
+        // pages leaves a file the user already had untouched (opening for appending neither
+        // truncates nor changes it), and removes only a file it made itself.
         auto output = std::make_unique<QFile>(target);
-        if (!output->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        m_outputMade = !output->exists();
+        if (!output->open(QIODevice::WriteOnly | QIODevice::Append))
             throw RuntimeException(
                 QStringLiteral("The printer could not start the print job: %1: %2").arg(target, output->errorString()));
+        output->close();
         m_spool = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/tidemark-print-XXXXXX.pdf"));
         if (!m_spool->open())
             throw RuntimeException(
@@ -78,6 +84,7 @@ void PrinterJob::start() {
     m_graphics->holdPainterState();
     m_pageCount = 1;
     m_sheetUsed = printsPage(1);
+    m_printedPageCount = m_sheetUsed ? 1 : 0;
     m_graphics->setDiscarding(!m_sheetUsed);
 }
 
@@ -104,6 +111,7 @@ void PrinterJob::NextPage() {
     if (m_sheetUsed && !m_printer->newPage())
         throw RuntimeException(QStringLiteral("The printer could not start a new page"));
     m_sheetUsed = true;
+    ++m_printedPageCount;
 }
 
 void PrinterJob::End() {
@@ -117,10 +125,8 @@ void PrinterJob::End() {
         // The range the user chose holds none of the job's pages: nothing is printed.
         m_printer->abort();
         m_painter->end();
-        if (m_output) {
-            m_output->close();
+        if (m_output && m_outputMade)
             m_output->remove();
-        }
         return;
     }
     const bool ended = m_painter->end();
@@ -142,6 +148,10 @@ void PrinterJob::writeFile() {
     };
     if (!spool.open(QIODevice::ReadOnly))
         throw failed(spool.errorString());
+    // A file that cannot be opened has not been touched: it stays.
+    if (!m_output->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw RuntimeException(
+            QStringLiteral("Could not write the print file %1: %2").arg(target, m_output->errorString()));
     while (!spool.atEnd()) {
         const QByteArray chunk = spool.read(1 << 20);
         if (chunk.isEmpty() && spool.error() != QFileDevice::NoError)

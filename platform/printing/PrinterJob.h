@@ -35,6 +35,10 @@ public:
     // RuntimeException when the printer cannot start the job.
     platform::Graphics& Graphics();
     int PageCount() const { return m_pageCount; } // 0 until Graphics starts the job
+    // The pages of the job that go to the printer: those in the range chosen in the printer
+    // dialog. 0 when the range holds none of them; the job then prints nothing and leaves the
+    // file it prints to, if any, as it was.
+    int PrintedPageCount() const { return m_printedPageCount; }
 
     // Finishes the job. Raises RuntimeException when the printer reports a failure, or when
     // the file the job prints to cannot be written (a full disk, /dev/full). Graphics and
@@ -55,12 +59,14 @@ private:
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<platform::Graphics> m_graphics;
     int m_pageCount = 0;
+    int m_printedPageCount = 0;
     bool m_sheetUsed = false; // something of a printed page is on the printer's current sheet
     bool m_ended = false;
     // A job printed to a file goes to a spool file first and is copied to the file at the end,
     // where a failed write is seen (the printer's own writing ignores it).
     std::unique_ptr<QTemporaryFile> m_spool;
     std::unique_ptr<QFile> m_output;
+    bool m_outputMade = false; // the job made the file it prints to (none was there)
 };
 
 } // namespace platform

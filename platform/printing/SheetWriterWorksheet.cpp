@@ -22,6 +22,31 @@ lxw_format* handle(SheetWriterFormat* format) {
 
 } // namespace
 
+bool SheetWriterWorksheet::FitToCell(QByteArray& utf8) {
+    // A UTF-8 text never has fewer bytes than UTF-16 code units.
+    if (utf8.size() <= MaxCellTextLength)
+        return false;
+    qsizetype units = 0;
+    qsizetype at = 0;
+    while (at < utf8.size()) {
+        const auto lead = uchar(utf8[at]);
+        const qsizetype bytes = lead < 0x80             ? 1
+                                : (lead & 0xE0) == 0xC0 ? 2
+                                : (lead & 0xF0) == 0xE0 ? 3
+                                : (lead & 0xF8) == 0xF0 ? 4
+                                                        : 1;
+        // Beyond the Basic Multilingual Plane a character takes two code units.
+        const qsizetype size = bytes == 4 ? 2 : 1;
+        if (units + size > MaxCellTextLength) {
+            utf8.truncate(at);
+            return true;
+        }
+        units += size;
+        at += bytes;
+    }
+    return false;
+}
+
 void SheetWriterWorksheet::checkOpen() const {
     if (*m_closed)
         throw SheetWriterException(QStringLiteral("The workbook is already closed"));

@@ -20,6 +20,13 @@ public:
     SheetWriterWorksheet(lxw_worksheet* sheet, QString name, const bool* closed)
         : m_sheet(sheet), m_name(std::move(name)), m_closed(closed) {}
 
+    // The most a cell's text holds, in characters as the spreadsheet counts them (UTF-16 code
+    // units; the writer counts code points, never more).
+    static constexpr qsizetype MaxCellTextLength = 32767;
+    // Cuts a UTF-8 text to the longest start that a cell holds, never inside a character;
+    // true when it was cut.
+    static bool FitToCell(QByteArray& utf8);
+
     QString Name() const { return m_name; }
 
     // The width of columns first to last (inclusive), in characters of the default font.

@@ -597,3 +597,38 @@ TEST_F(ReportCommandsTest, WorkbookCellsAreTheStoredValuesEveryOne) {
         EXPECT_EQ(c[QStringLiteral("align")].toString(), header ? QString() : QStringLiteral("left"));
     }
 }
+
+TEST_F(ReportCommandsTest, TextsLongerThanACellAreCutAtTheCellsLimitAndCounted) {
+    // A cell holds 32,767 characters as the spreadsheet counts them (UTF-16 code units). A
+    // longer text is cut there, never inside a character that takes two units; one of exactly
+    // that length is kept whole. Every other cell is written as ever.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString ascii(40000, QLatin1Char('a'));
+    const QString straddling = QString(32766, QLatin1Char('b')) + emoji + QStringLiteral("bb");
+    const QString exact(32767, QLatin1Char('c'));
+    const QString accented(33000, QChar(0xE9));
+    StoreFixture longTexts({reading("2025-03-02 08:00:00", 120, ascii), reading("2025-03-03 08:00:00", 130, straddling),
+                            reading("2025-03-04 08:00:00", 140, exact)});
+    TestReading meal = reading("2025-03-05 08:00:00", 150, QStringLiteral("short"));
+    meal.meal = accented;
+    longTexts.addReadings({meal});
+    source.StorePath = longTexts.storePath();
+
+    const QString xlsx = output(QStringLiteral("long.xlsx"));
+    responder.saveFileAnswers.push_back(xlsx);
+    ReportCommands::ExportToExcel(source);
+    EXPECT_EQ(responder.messageBoxTexts(),
+              QStringList{QStringLiteral("Export completed successfully\n\n3 cells were longer than a workbook cell "
+                                         "can hold and were cut to their first 32,767 characters.")});
+
+    const QJsonObject wb = readWorkbook(xlsx);
+    auto text = [&](const char* name) { return cell(wb, name)[QStringLiteral("value")].toString(); };
+    EXPECT_TRUE(text("D2") == ascii.left(32767)) << text("D2").size();
+    EXPECT_TRUE(text("D3") == straddling.left(32766)) << text("D3").size();
+    EXPECT_TRUE(text("D4") == exact) << text("D4").size();
+    EXPECT_TRUE(text("C5") == accented.left(32767)) << text("C5").size();
+    EXPECT_EQ(text("D5"), QStringLiteral("short"));
+    EXPECT_EQ(text("A5"), QStringLiteral("2025-03-05 08:00:00"));
+    EXPECT_EQ(cell(wb, "B5")[QStringLiteral("value")].toDouble(), 150);
+    EXPECT_EQ(wb[QStringLiteral("rows")].toInt(), 5);
+}

@@ -73,6 +73,30 @@ TEST_F(ReportPrinting, PagesChosenInThePrintDialogAreTheOnesPrinted) {
     EXPECT_TRUE(responder.messageBoxTexts().isEmpty()) << responder.messageBoxTexts().join("|").toStdString();
 }
 
+TEST_F(ReportPrinting, PagesOutsideTheReportPrintNothingSaySoAndKeepTheFile) {
+    const QString keep = out.filePath(QStringLiteral("keep.pdf"));
+    const QByteArray kept("%PDF-1.4 an earlier printout the person keeps\n");
+    {
+        QFile file(keep);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kept);
+    }
+    printTo(keep, 5, 6); // the report has 3 pages
+    EXPECT_EQ(responder.messageBoxTexts(),
+              QStringList{QStringLiteral("Nothing was printed: the report has 3 pages, and none of them is among the "
+                                         "pages chosen.")});
+    QFile file(keep);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), kept);
+
+    // Without a file there, none is made.
+    const QString none = out.filePath(QStringLiteral("none.pdf"));
+    responder.clear();
+    printTo(none, 4, 4);
+    EXPECT_EQ(responder.messageBoxTexts().size(), 1);
+    EXPECT_FALSE(QFile::exists(none));
+}
+
 TEST_F(ReportPrinting, AFileThatCannotBeWrittenIsShown) {
     if (!QFile::exists(QStringLiteral("/dev/full")))
         GTEST_SKIP() << "no /dev/full here";

@@ -4,6 +4,7 @@
 #include "app/FileTypeGroups.h"
 #include "app/Tidemark.h"
 #include "platform/core/RuntimeException.h"
+#include "platform/files/StandardFolders.h"
 #include "platform/ui/DesktopDateControl.h"
 #include "platform/ui/DesktopTextField.h"
 #include "reports/ReportCommands.h"
@@ -22,6 +23,11 @@ ReportSource Window1ReportCommands::fromWindow(class Window1& window) {
         source.StorePath = TidemarkFiles::storeFile().NativePath();
     } catch (const platform::RuntimeException&) {
         // No Documents folder: there is no store to read.
+    }
+    try {
+        source.SaveFolder = platform::SpecialFolder::Documents().NativePath();
+    } catch (const platform::RuntimeException&) {
+        // No Documents folder: the save dialogs open where they choose.
     }
     try {
         source.PrinterSettingsPath =

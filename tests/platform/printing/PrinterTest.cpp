@@ -13,6 +13,7 @@
 #include "support/PdfTools.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -252,5 +253,57 @@ TEST(PrinterJob, ARangeBeyondTheLastPagePrintsNothing) {
     job->Graphics().DrawText(QStringLiteral("two"), 50, 50);
     EXPECT_EQ(job->PageCount(), 2);
     job->End();
+    EXPECT_EQ(job->PrintedPageCount(), 0);
     EXPECT_FALSE(QFile::exists(target));
+}
+
+// A file the user already has at the chosen place is left exactly as it was when nothing is
+// printed into it; when pages are printed it is replaced.
+TEST(PrinterJob, ARangeOutsideTheJobLeavesAnExistingFileAsItWas) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("keep.pdf"));
+    const QByteArray kept("%PDF-1.4 the person's own file, not to be touched\n");
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kept);
+    }
+    const QFileInfo before(target);
+    const QDateTime modified = before.fileTime(QFileDevice::FileModificationTime);
+    ScriptedDialogResponder responder;
+    ScopedResponder scope(responder);
+    int from = 5, to = 6;
+    responder.printerSetup = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(target);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(from, to);
+    };
+    auto print = [&] {
+        responder.printerAnswers = {true};
+        PrinterSetup setup;
+        auto job = PrinterJob::ShowPrinterDialog(setup);
+        EXPECT_NE(job, nullptr);
+        if (!job)
+            return 0;
+        for (int page = 1; page <= 3; ++page) {
+            if (page > 1)
+                job->Graphics().NextPage();
+            job->Graphics().DrawText(QStringLiteral("page %1").arg(page), 50, 50);
+        }
+        job->End();
+        return job->PrintedPageCount();
+    };
+
+    EXPECT_EQ(print(), 0);
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), kept);
+    file.close();
+    EXPECT_EQ(QFileInfo(target).fileTime(QFileDevice::FileModificationTime), modified);
+
+    from = 2;
+    to = 9;
+    EXPECT_EQ(print(), 2);
+    EXPECT_EQ(testsupport::pdfInfo(target).value(QStringLiteral("Pages")), QStringLiteral("2"));
 }

@@ -472,6 +472,28 @@ TEST_F(MainWindowTest, ReadingHeaderSortsByNumberAndTheSortOutlivesSearchSaveAnd
     EXPECT_TRUE(responder.shown.isEmpty());
 }
 
+TEST_F(MainWindowTest, ReadingHeaderSortsNegativeDecimalAndHugeReadingsByValue) {
+    QStringList readings;
+    int day = 1;
+    for (const char* value : {"-0.5", "-5", "-10", "0", "1e20", "1e21", "3", "7", "123456789012", "65.5", "100"})
+        readings << QStringLiteral("'2025-03-%1 08:00:00', %2, 'Before', '', 'None', 'No', 'No', 'No'")
+                        .arg(day++, 2, 10, QLatin1Char('0'))
+                        .arg(QLatin1String(value));
+    openWindow(readings);
+    QWidget* header = w->SearchResults->headerWidget();
+    QWidget* target = header->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    QTest::mouseClick(target ? target : header, Qt::LeftButton, {}, w->SearchResults->headerRect(1).center());
+    const QStringList ascending{QStringLiteral("-10"),   QStringLiteral("-5"),   QStringLiteral("-0.5"),
+                                QStringLiteral("0"),     QStringLiteral("3"),    QStringLiteral("7"),
+                                QStringLiteral("65.5"),  QStringLiteral("100"),  QStringLiteral("123456789012"),
+                                QStringLiteral("1e+20"), QStringLiteral("1e+21")};
+    EXPECT_EQ(listColumn(1), ascending);
+    QTest::mouseClick(target ? target : header, Qt::LeftButton, {}, w->SearchResults->headerRect(1).center());
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    EXPECT_EQ(listColumn(1), descending);
+}
+
 // ---- the editing guard
 
 TEST_F(MainWindowTest, EveryGuardedCommandRefusesWhileAReadingIsEntered) {
@@ -578,6 +600,22 @@ TEST_F(MainWindowTest, ReportButtonsRunForTheWindowAndHideTheOverlay) {
     ASSERT_EQ(responder.shown.size(), 1);
     EXPECT_EQ(responder.shown[0].kind, ScriptedDialogResponder::Shown::SaveFile);
     EXPECT_FALSE(w->CanvasWorking->Visible());
+}
+
+TEST_F(MainWindowTest, EverySaveDialogOpensInTheDocumentsFolder) {
+    const QString today = platform::Clock::Now().toString(QStringLiteral("yyyy-MM-dd"));
+    openWindow({QStringLiteral("'%1 08:00:00', 100, 'Before', '', 'None', 'No', 'No', 'No'").arg(today)});
+    // Each dialog is cancelled. The PDF's and the workbook's are asked for again after the
+    // backup's, as one save dialog serves them all.
+    for (platform::DesktopUIControl* button : std::initializer_list<platform::DesktopUIControl*>{
+             w->btnReportToPDF, w->btnExportToExcel, w->btnBackupData, w->btnReportToPDF, w->btnExportToExcel}) {
+        responder.clear();
+        click(button);
+        ASSERT_EQ(responder.shown.size(), 1) << button->Name().toStdString();
+        ASSERT_EQ(responder.shown[0].kind, ScriptedDialogResponder::Shown::SaveFile);
+        EXPECT_EQ(QDir(responder.shown[0].saveFile.initialFolder).absolutePath(), QDir(home.documents()).absolutePath())
+            << button->Name().toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, ReportSourceCarriesTheWindowAndTheProgramsPlaces) {

@@ -201,6 +201,14 @@ private:
         platform::Picture picture;
     };
     enum class SaveOutcome { Saved, NotSaved };
+    // What a control shows, in its own terms (a text, a selected index, a date, a picture):
+    // what tells whether the person changed the control since a row was shown in it.
+    struct ShownState {
+        bool known = false; // false: a control of no kit class, which shows nothing
+        QVariant value;
+        platform::Picture picture;
+        bool operator==(const ShownState& other) const = default;
+    };
 
     void construct();
     // Row life cycle.
@@ -241,6 +249,10 @@ private:
     void raiseControlsStateChanged(bool editable);
     QList<BoundControlEntry> boundEntries() const;
     ControlValue readControlValue(platform::DesktopUIControl* control, const std::function<int()>& columnTypeCode);
+    ShownState shownState(platform::DesktopUIControl* control) const;
+    void rememberShownState(platform::DesktopUIControl* control, bool shown);
+    // The control still shows what it showed when the row was shown or the controls cleared.
+    bool untouchedSinceShown(platform::DesktopUIControl* control) const;
     bool newRowTouched();
     std::shared_ptr<platform::RowSet> selectRowByKey(const QVariant& key);
     qint64 insertedRowKey();
@@ -281,9 +293,12 @@ private:
     QPointer<Toolbar> m_toolbar;
     QPointer<EditingButton> m_editingButton;
 
-    // The values the controls showed when the row being entered was started: until one
-    // differs, the new row has nothing to lose.
-    QList<QPair<QPointer<platform::DesktopUIControl>, ControlValue>> m_newRowStartValues;
+    // What each bound control showed when the loaded row was shown in it, or when it was
+    // cleared for a new row. A control still showing that was not changed by the person: it
+    // counts as unchanged and an edit does not write its column, even where it cannot show the
+    // stored value as it is (a text a pop-up does not offer, a check box over 2). A new row
+    // whose controls all still show it has nothing to lose.
+    QList<QPair<QPointer<platform::DesktopUIControl>, ShownState>> m_shownStates;
     // The deferred opening's first search is filling the list.
     bool m_openingSearch = false;
 

@@ -1,7 +1,8 @@
 // Change detection and the unsaved-changes question: whether any bound control differs from the
-// loaded row (letter case counts for text; a stored NULL equals an empty value), whether a row
-// being entered has been typed into, and the confirmation that every operation replacing the
-// shown values asks first, together with the delete question's shared dialog shape.
+// loaded row (letter case counts for text, numbers compare exactly, a stored NULL is no 0; a
+// control the person left alone never differs), whether a row being entered has been typed
+// into, and the confirmation that every operation replacing the shown values asks first,
+// together with the delete question's shared dialog shape.
 #include "binding/connection/TableConnection.h"
 
 #include "binding/connection/KitFunctions.h"
@@ -13,6 +14,8 @@
 #include "platform/database/RowSet.h"
 #include "platform/ui/MessageBox.h"
 
+#include <algorithm>
+
 namespace BindKit {
 
 using connectionsupport::sameText;
@@ -22,17 +25,6 @@ namespace {
 
 bool isPictureCode(int code) {
     return code >= platform::ColumnType::Binary && code <= platform::ColumnType::MacPICT;
-}
-
-// A stored NULL reads as no value: an empty text, a zero, an unticked box or the first radio
-// button shown for it must not count as a change.
-bool isEmptyValue(const QVariant& value) {
-    if (!value.isValid() || value.isNull())
-        return true;
-    double number = 0;
-    if (platform::numericValue(value, &number))
-        return number == 0;
-    return value.toString().isEmpty();
 }
 
 // The caption of the dialog button the user chose.
@@ -63,6 +55,9 @@ bool TableConnection::CurrentRowChanged() {
     if (!m_currentRow)
         return false; // nothing loaded: nothing can differ
     for (const BoundControlEntry& entry : boundEntries()) {
+        // What the control showed for the stored value, whatever it made of it, is no change.
+        if (untouchedSinceShown(entry.control))
+            continue;
         const ControlValue value = readControlValue(entry.control, [this, &entry]() {
             return m_currentRow ? m_currentRow->ColumnType(int(IndexOf(*m_currentRow, entry.Column))) : 0;
         });
@@ -73,34 +68,15 @@ bool TableConnection::CurrentRowChanged() {
     return false;
 }
 
-// A row being entered counts as changed once a control holds anything else than it held when
-// the entry started: a new row nobody has typed into has nothing to lose.
+// A row being entered counts as changed once a control shows anything else than it showed when
+// the entry started: a new row nobody has typed into has nothing to lose, while a 0 typed into
+// an empty number field is something typed.
 bool TableConnection::newRowTouched() {
-    for (const auto& started : std::as_const(m_newRowStartValues)) {
-        // Named apart from the pair: clang 14 lets no lambda capture a structured binding.
-        const auto& control = started.first;
-        const auto& start = started.second;
-        if (!control)
-            continue;
-        const ControlValue now = readControlValue(control, [this, control]() {
-            for (const BoundControlEntry& entry : std::as_const(m_boundControls)) {
-                if (entry.control == control)
-                    return int(TableColumnType(entry.Column));
-            }
-            return 0;
-        });
-        if (now.present != start.present || now.isPicture != start.isPicture)
+    for (const BoundControlEntry& entry : boundEntries()) {
+        const bool started = std::any_of(m_shownStates.cbegin(), m_shownStates.cend(),
+                                         [&entry](const auto& shown) { return shown.first == entry.control; });
+        if (started && !untouchedSinceShown(entry.control))
             return true;
-        if (now.isPicture) {
-            if (now.picture.IsNil() != start.picture.IsNil() ||
-                (!now.picture.IsNil() && !ArePicturesIdentical(now.picture, start.picture)))
-                return true;
-        } else if (now.value.typeId() == QMetaType::QString || start.value.typeId() == QMetaType::QString) {
-            if (now.value.toString() != start.value.toString())
-                return true;
-        } else if (now.value.isNull() != start.value.isNull() || !platform::valuesEqual(now.value, start.value)) {
-            return true;
-        }
     }
     return false;
 }
@@ -118,10 +94,9 @@ bool TableConnection::ColumnValueChanged(const QString& column, const ControlVal
         }
         if (value.value.typeId() == QMetaType::QString)
             return value.value.toString() != stored.StringValue(); // letter case counts here
-        const QVariant storedValue = stored.Value();
-        if (!storedValue.isValid() || storedValue.isNull())
-            return !isEmptyValue(value.value);
-        return !platform::valuesEqual(value.value, storedValue);
+        // Numbers as they are: any other number is a change, however close, and so is a
+        // value where the store holds NULL.
+        return !platform::valuesIdentical(value.value, stored.Value());
     } catch (const DatabaseException&) {
         reportError(ErrorColumnAccess,
                     QStringLiteral("Determining if the value of column has changed could not be completed because the "

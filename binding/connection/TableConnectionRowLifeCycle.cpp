@@ -186,11 +186,6 @@ void TableConnection::NewRowContinue() {
         SetEntryControlState(entry.control, true);
         SetControlValue(entry.control, QString(), nullptr);
     }
-    m_newRowStartValues.clear();
-    for (const BoundControlEntry& entry : boundEntries())
-        m_newRowStartValues.append({entry.control, readControlValue(entry.control, [this, &entry]() {
-                                        return int(TableColumnType(entry.Column));
-                                    })});
     SetFocusToFirstControl();
     SetButtonEnabledState(m_newButton, false);
     SetButtonEnabledState(m_editButton, true);

@@ -1,6 +1,6 @@
 // What happens when Edit and Done are pressed: Edit starts the edit of the loaded row inside a
-// transaction; Done checks the mandatory values, writes the changed columns (into a copy of the
-// loaded row, or as an insert for a new row) after the SavingRow event agrees, commits, and
+// transaction; Done checks the mandatory values, writes the changed columns (into the loaded
+// row, or as an insert for a new row) after the SavingRow event agrees, commits, and
 // shows the saved row in the form and the result list. A save that fails or is refused leaves
 // the form editing with the typed values and no transaction open.
 #include "binding/connection/TableConnection.h"
@@ -130,23 +130,36 @@ TableConnection::SaveOutcome TableConnection::SaveRow() {
         return SaveOutcome::NotSaved;
     }
 
-    // The values go into a fresh copy of the row, never into the loaded row: until the save
-    // has happened the loaded row holds what the store holds, so after a failed or refused
-    // save the typed changes still count as changes (leaving the row asks, Undo restores).
-    std::shared_ptr<platform::RowSet> rows;
+    // The values go into the loaded row, the row CurrentRow gives and SavingRow is handed, so
+    // what a SavingRow handler sets there is saved with them. Until the save has happened a
+    // second reading of the row holds what the store holds: a failed or refused save puts it in
+    // the loaded row's place, so the typed changes still count as changes (leaving the row
+    // asks, Undo restores) and the next Done starts from the store again.
+    std::shared_ptr<platform::RowSet> asStored;
     if (!newRow) {
         try {
-            rows = selectRowByKey(m_primaryKeyValue);
-            rows->EditRow();
+            asStored = selectRowByKey(m_primaryKeyValue);
+            asStored->EditRow();
+            m_currentRow->EditRow();
         } catch (const DatabaseException& error) {
             platform::MessageBox(QStringLiteral("Error: ") + error.Message);
             backToEditing();
             return SaveOutcome::NotSaved;
         }
     }
+    const std::shared_ptr<platform::RowSet> rows = newRow ? nullptr : m_currentRow;
+    auto notSaved = [&]() {
+        if (asStored)
+            m_currentRow = asStored;
+        backToEditing();
+        return SaveOutcome::NotSaved;
+    };
+
     // An edited row gets only the columns the user changed: a column left alone keeps what the
-    // store holds, even a value this program would not have written.
-    auto userChanged = [this](const QString& column, const ControlValue& value) {
+    // store holds, even a value this program would not have written or a control cannot show.
+    auto userChanged = [this](platform::DesktopUIControl* control, const QString& column, const ControlValue& value) {
+        if (untouchedSinceShown(control))
+            return false;
         try {
             const QVariant stored = m_currentRow->Column(column).Value();
             if (value.isPicture && value.picture.IsNil())
@@ -157,6 +170,9 @@ TableConnection::SaveOutcome TableConnection::SaveRow() {
         return ColumnValueChanged(column, value);
     };
 
+    // Every control is read and judged before anything is written, so each is compared with
+    // the row as it was loaded.
+    QList<QPair<QString, ControlValue>> writes;
     for (const BoundControlEntry& entry : entries) {
         platform::DesktopUIControl* control = entry.control;
         control->SetEnabled(false);
@@ -165,18 +181,18 @@ TableConnection::SaveOutcome TableConnection::SaveRow() {
                 return int(TableColumnType(entry.Column));
             return rows->ColumnType(int(IndexOf(*rows, entry.Column)));
         });
-        if (value.present && (newRow || userChanged(entry.Column, value)))
-            SetColumnValue(newRow.get(), rows.get(), entry.Column, value);
+        if (value.present && (newRow || userChanged(control, entry.Column, value)))
+            writes.append({entry.Column, value});
         if (auto* text = dynamic_cast<platform::DesktopTextControl*>(control)) {
             text->SetReadOnly(true);
             text->SetEnabled(true);
         }
     }
+    for (const auto& [column, value] : std::as_const(writes))
+        SetColumnValue(newRow.get(), rows.get(), column, value);
 
-    if (SavingRow && !SavingRow(newRow ? nullptr : rows.get())) {
-        backToEditing();
-        return SaveOutcome::NotSaved;
-    }
+    if (SavingRow && !SavingRow(rows.get()))
+        return notSaved();
 
     bool written = false;
     try {
@@ -224,10 +240,8 @@ TableConnection::SaveOutcome TableConnection::SaveRow() {
         SetButtonEnabledState(m_undoButton, false);
     } catch (const DatabaseException& error) {
         platform::MessageBox(QStringLiteral("Error: ") + error.Message);
-        if (!written) {
-            backToEditing();
-            return SaveOutcome::NotSaved;
-        }
+        if (!written)
+            return notSaved();
         // The row is in the database; only showing it again failed.
         SetEditButtonCaption(EditButtonEditCaption);
         SetButtonEnabledState(m_undoButton, false);

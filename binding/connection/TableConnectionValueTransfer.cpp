@@ -84,9 +84,11 @@ void TableConnection::SetControlValue(platform::DesktopUIControl* control, const
                 group->SetSelectedIndex(-1);
             } else {
                 const int code = row->ColumnType(int(IndexOf(*row, column)));
-                if (isWholeNumberCode(code))
-                    group->SetSelectedIndex(int(row->Column(column).IntegerValue()));
-                else if (isTextCode(code))
+                if (isWholeNumberCode(code)) {
+                    // An index beyond the buttons selects none.
+                    const qint64 index = row->Column(column).IntegerValue();
+                    group->SetSelectedIndex(index >= 0 && index < group->Count() ? int(index) : -1);
+                } else if (isTextCode(code))
                     group->SetSelectedIndex(int(IndexOf(*group, rowText)));
             }
         } else if (auto* slider = dynamic_cast<Slider*>(control)) {
@@ -96,10 +98,59 @@ void TableConnection::SetControlValue(platform::DesktopUIControl* control, const
         } else if (auto* field = dynamic_cast<TextField*>(control)) {
             field->SetText(row ? rowText : QString());
         }
+        rememberShownState(control, true);
     } catch (const DatabaseException& error) {
+        // A control that could not show its column is compared and written as usual.
+        rememberShownState(control, false);
         platform::MessageBox(QStringLiteral("Error: The value of the control ") + control->Name() +
                              QStringLiteral(" could not be set. Message: ") + error.Message);
     }
+}
+
+TableConnection::ShownState TableConnection::shownState(platform::DesktopUIControl* control) const {
+    ShownState state;
+    state.known = true;
+    if (auto* viewer = dynamic_cast<ImageViewer*>(control)) {
+        state.picture = viewer->CurrentImage; // the same picture object, not merely a like one
+    } else if (auto* label = dynamic_cast<Label*>(control)) {
+        state.value = label->Text();
+    } else if (auto* slider = dynamic_cast<Slider*>(control)) {
+        state.value = slider->Value();
+    } else if (auto* area = dynamic_cast<TextArea*>(control)) {
+        state.value = area->Text();
+    } else if (auto* field = dynamic_cast<TextField*>(control)) {
+        state.value = field->Text(); // a number field too: its text, not the number read from it
+    } else if (auto* picker = dynamic_cast<DateTimePicker*>(control)) {
+        state.value = picker->SelectedDate();
+    } else if (auto* checkBox = dynamic_cast<CheckBox*>(control)) {
+        state.value = checkBox->Value();
+    } else if (auto* comboBox = dynamic_cast<ComboBox*>(control)) {
+        state.value = comboBox->Text();
+    } else if (auto* popup = dynamic_cast<PopupMenu*>(control)) {
+        state.value = QVariantList{popup->SelectedRowIndex(), popup->SelectedRowText()};
+    } else if (auto* group = dynamic_cast<RadioGroup*>(control)) {
+        state.value = group->SelectedIndex();
+    } else {
+        state.known = false;
+    }
+    return state;
+}
+
+void TableConnection::rememberShownState(platform::DesktopUIControl* control, bool shown) {
+    for (qsizetype i = m_shownStates.size() - 1; i >= 0; --i) {
+        if (!m_shownStates[i].first || m_shownStates[i].first == control)
+            m_shownStates.removeAt(i);
+    }
+    if (shown)
+        m_shownStates.append({control, shownState(control)});
+}
+
+bool TableConnection::untouchedSinceShown(platform::DesktopUIControl* control) const {
+    for (const auto& shown : m_shownStates) {
+        if (shown.first == control)
+            return shownState(control) == shown.second;
+    }
+    return false;
 }
 
 TableConnection::ControlValue TableConnection::readControlValue(platform::DesktopUIControl* control,
@@ -112,13 +163,7 @@ TableConnection::ControlValue TableConnection::readControlValue(platform::Deskto
     } else if (auto* label = dynamic_cast<Label*>(control)) {
         result.value = label->Text();
     } else if (auto* numberField = dynamic_cast<NumberField*>(control)) {
-        // An untouched field gives back the very value it was shown, so a stored value that
-        // does not read as a number is neither taken for a change nor written over.
-        const QVariant shown = numberField->ShownColumnValue();
-        if (numberField->ShowsColumnValue() && shown.isValid() && !shown.isNull())
-            result.value = shown;
-        else
-            result.value = numberField->ColumnValue();
+        result.value = numberField->ColumnValue();
     } else if (auto* slider = dynamic_cast<Slider*>(control)) {
         result.value = qint64(slider->Value());
     } else if (auto* area = dynamic_cast<TextArea*>(control)) {

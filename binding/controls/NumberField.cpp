@@ -112,14 +112,7 @@ void NumberField::SetText(const QString& text) {
     m_settingText = wasSetting;
 }
 
-bool NumberField::ShowsColumnValue() const {
-    return m_hasShownValue && Text() == m_shownText;
-}
-
 void NumberField::ShowColumnValue(const QVariant& value) {
-    // Recorded first: setting the text tells the connection of the change.
-    m_hasShownValue = false;
-    m_shownValue = value;
     QString text;
     bool ok = false;
     double number = value.isNull() || !value.isValid() ? 0 : value.toDouble(&ok);
@@ -136,10 +129,7 @@ void NumberField::ShowColumnValue(const QVariant& value) {
         const double rounded = QString::number(number, 'g', 15).toDouble();
         text = numberLocale().toString(rounded, 'f', QLocale::FloatingPointShortest);
     }
-    m_shownText = text;
-    m_hasShownValue = true;
     SetText(text);
-    m_shownText = Text();
 }
 
 double NumberField::ColumnValue() const {

@@ -43,15 +43,10 @@ public:
 
     // The value transfer with the connection. ShowColumnValue shows a column value as a number
     // in numberLocale (times 100 for Percentage); a null value (a new row, no row) empties the
-    // field. ColumnValue is what saving stores and what the change check compares: Number,
-    // divided by 100 for Percentage.
+    // field, and a value that does not read as a number is shown as it is. ColumnValue is what
+    // saving stores and what the change check compares: Number, divided by 100 for Percentage.
     void ShowColumnValue(const QVariant& value);
     double ColumnValue() const;
-    // Whether the text is still the one ShowColumnValue put there, and the column value it
-    // showed. Saving writes the column back only when the user changed the text, so a stored
-    // value that does not read as a number survives an edit that did not touch it.
-    bool ShowsColumnValue() const;
-    QVariant ShownColumnValue() const { return m_shownValue; }
 
     // A text that does not read as a number (no digits at all) is no value.
     bool HasValue() const override;
@@ -77,9 +72,6 @@ private:
     // text without the characters the key filter never lets through.
     QString typeableText(const QString& text) const;
 
-    QVariant m_shownValue;
-    QString m_shownText;
-    bool m_hasShownValue = false;
     bool m_settingText = false;
 };
 

@@ -47,15 +47,34 @@ bool numericValue(const QVariant& value, double* out) {
     return ok;
 }
 
-bool valuesEqual(const QVariant& a, const QVariant& b) {
+namespace {
+
+enum class Numbers { Exact, WithTolerance };
+
+bool equalValues(const QVariant& a, const QVariant& b, Numbers numbers) {
     double x = 0, y = 0;
-    if (numericValue(a, &x) && numericValue(b, &y))
-        return x == y || std::fabs(x - y) <= 1e-9 * std::max(std::fabs(x), std::fabs(y));
-    const bool aNull = !a.isValid() || a.isNull();
-    const bool bNull = !b.isValid() || b.isNull();
+    if (numericValue(a, &x) && numericValue(b, &y)) {
+        if (x == y)
+            return true;
+        if (numbers == Numbers::Exact || (std::trunc(x) == x && std::trunc(y) == y))
+            return false;
+        return std::fabs(x - y) <= 1e-9 * std::max(std::fabs(x), std::fabs(y));
+    }
+    const bool aNull = isNullValue(a);
+    const bool bNull = isNullValue(b);
     if (aNull || bNull)
         return aNull == bNull;
     return a.toString() == b.toString();
+}
+
+} // namespace
+
+bool valuesEqual(const QVariant& a, const QVariant& b) {
+    return equalValues(a, b, Numbers::WithTolerance);
+}
+
+bool valuesIdentical(const QVariant& a, const QVariant& b) {
+    return equalValues(a, b, Numbers::Exact);
 }
 
 } // namespace platform

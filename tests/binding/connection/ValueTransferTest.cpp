@@ -128,7 +128,8 @@ TEST(ValueTransfer, EveryKindShowsTheRowAndSavesItBack) {
     EXPECT_FALSE(form.note->ReadOnly());
     form.connection->EditRow();
 
-    EXPECT_EQ(form.stored(), QStringLiteral("0|0.25|1|Calm|7|a|x|cap||q|1"));
+    // Nothing was changed, so the row keeps every value, the 2 the check box shows unticked too.
+    EXPECT_EQ(form.stored(), QStringLiteral("2|0.25|1|Calm|7|a|x|cap||q|1"));
     EXPECT_TRUE(form.responder.shown.isEmpty());
 }
 

@@ -434,6 +434,18 @@ TEST_F(ListBoxTest, RowWithTagFindsTheFirstRowWhoseTagEqualsTheValue) {
     EXPECT_EQ(list->RowWithTag(1000), -1);
 }
 
+// Large whole keys a billionth apart are different rows: the selected row's neighbour key
+// finds its own row, whether it is looked up first among the likely rows or in the walk.
+TEST_F(ListBoxTest, RowWithTagTellsLargeNeighbouringKeysApart) {
+    fill({{"a", 1234567890}, {"b", 1234567891}, {"c", 1234567891}});
+    list->SetSelectedRowIndex(0);
+    EXPECT_EQ(list->RowWithTag(QStringLiteral("1234567891")), 1);
+    list->RemoveRowAt(2); // now the key is on one row only
+    list->SetSelectedRowIndex(0);
+    EXPECT_EQ(list->RowWithTag(qlonglong(1234567891)), 1);
+    EXPECT_EQ(list->RowWithTag(1234567890.0), 0);
+}
+
 // Cell texts are drawn from a cache of laid-out texts; they must look exactly as Graphics draws
 // them, elided where they do not fit.
 TEST_F(ListBoxTest, CellTextsLookAsGraphicsDrawsThem) {

@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace platform {
 
@@ -27,6 +30,27 @@ QString filterText(const QList<FileTypeFilter>& filters) {
     }
     return parts.join(QStringLiteral(";;"));
 }
+
+// A message box sizes itself for its texts and buttons, and a short text leaves the window
+// manager's title bar too narrow for the title beside the window's icon and buttons: it showed
+// "Tid… rk". The title bar's font is the desktop's, not ours, so the room is reckoned with
+// margin: the title in a bold face a quarter larger than the program's font, and five squares
+// of two lines' height for the icon, the minimise, maximise and close buttons and the margins.
+void leaveRoomForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int wanted = metrics.horizontalAdvance(box.windowTitle()) * 5 / 4 + 5 * 2 * metrics.height();
+    const QMargins margins = grid->contentsMargins();
+    // A row of no height under everything else, as wide as the title needs: the box takes its
+    // width from its layout's minimum when it is shown.
+    grid->addItem(new QSpacerItem(qMax(0, wanted - margins.left() - margins.right()), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 } // namespace
 
 DialogResponder& DialogResponder::current() {
@@ -43,6 +67,7 @@ void QtDialogResponder::showMessageBox(const QString& text) {
     box.setWindowTitle(QApplication::applicationDisplayName());
     box.setText(text);
     box.setStandardButtons(QMessageBox::Ok);
+    leaveRoomForTitle(box);
     box.exec();
 }
 
@@ -75,6 +100,7 @@ MessageDialogButton QtDialogResponder::showMessageDialog(const MessageDialogRequ
         box.setEscapeButton(cancel);
     }
     box.setDefaultButton(request.cancelIsDefault && cancel ? cancel : action);
+    leaveRoomForTitle(box);
     box.exec();
     if (box.clickedButton() == action)
         return MessageDialogButton::Action;

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -31,6 +32,15 @@ QString filterText(const QList<FileTypeFilter>& filters) {
     return parts.join(QStringLiteral(";;"));
 }
 
+// The title the window manager shows: on the X11 and Wayland desktops Qt adds the program's
+// name after a window's own title ("Unsaved Changes — Tidemark"), unless the title ends with it.
+QString shownTitle(const QString& title) {
+    const QString name = QGuiApplication::applicationDisplayName();
+    if (name.isEmpty() || title.endsWith(name))
+        return title;
+    return title.isEmpty() ? name : title + QStringLiteral(" \u2014 ") + name;
+}
+
 // A message box sizes itself for its texts and buttons, and a short text leaves the window
 // manager's title bar too narrow for the title beside the window's icon and buttons: it showed
 // "Tid… rk". The title bar's font is the desktop's, not ours, so the room is reckoned with
@@ -43,7 +53,7 @@ void leaveRoomForTitle(QMessageBox& box) {
     QFont bold = box.font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
-    const int wanted = metrics.horizontalAdvance(box.windowTitle()) * 5 / 4 + 5 * 2 * metrics.height();
+    const int wanted = metrics.horizontalAdvance(shownTitle(box.windowTitle())) * 5 / 4 + 5 * 2 * metrics.height();
     const QMargins margins = grid->contentsMargins();
     // A row of no height under everything else, as wide as the title needs: the box takes its
     // width from its layout's minimum when it is shown.

@@ -64,7 +64,8 @@ TEST(QtDialogs, MessageBoxesAreWideEnoughForTheirWholeTitle) {
     request.actionCaption = QStringLiteral("Go");
     const SeenBox dialog = whileShown([&] { responder.showMessageDialog(request); });
     EXPECT_EQ(dialog.title, request.title);
-    EXPECT_GE(dialog.width, titleBarNeeds(dialog.title));
+    // The desktop shows the program's name after a title that does not end with it.
+    EXPECT_GE(dialog.width, titleBarNeeds(dialog.title + QStringLiteral(" \u2014 Tidemark")));
 
     QApplication::setApplicationDisplayName(displayName);
 }

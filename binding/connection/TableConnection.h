@@ -156,6 +156,10 @@ public:
     void ConfirmDeleteRow(platform::DesktopWindow* window);
     void RemoveSelectedRow();
     void Close(); // the command controls call it when they close with their window
+    // Before the window closes: when the row being entered or edited has unsaved changes, asks
+    // the unsaved-changes question. True when closing may go on (nothing to lose, or the user
+    // chose to continue); false when the user cancelled, and the row stays as it is.
+    bool confirmClosing();
     platform::RowSet* CurrentRow() const;
 
     // Navigation over a handed row set.

@@ -1,7 +1,8 @@
 // The row life cycle between No row, Browsing, Editing and New entry: loading the row the result
 // list selects (asking first when an edit has changes), showing no row, starting a new row,
-// undoing the changes of an edit or an entry, closing, and the edit's transaction (begun at the
-// Edit press, ended by the save or rolled back when the edit is abandoned).
+// undoing the changes of an edit or an entry, closing (asking first when the row has unsaved
+// changes), and the edit's transaction (begun at the Edit press, ended by the save or rolled
+// back when the edit is abandoned).
 #include "binding/connection/TableConnection.h"
 
 #include "binding/commands/EditingButton.h"
@@ -228,6 +229,14 @@ void TableConnection::UndoRowChanges() {
 void TableConnection::Close() {
     if (m_editingRow)
         UndoRowChanges();
+}
+
+bool TableConnection::confirmClosing() {
+    if (!m_editingRow || !m_allowCheckForRowChange || !CurrentRowChanged())
+        return true;
+    bool goOn = false;
+    ConfirmUnsavedChanges([&goOn]() { goOn = true; }, {});
+    return goOn;
 }
 
 } // namespace BindKit

@@ -74,6 +74,7 @@ void TableConnection::SetControlValue(platform::DesktopUIControl* control, const
                 numberField->ShowColumnValue(row->Column(column).Value());
             else
                 numberField->ShowColumnValue(QVariant());
+            numberField->SetSelectionStart(0); // a loaded value is shown from its start
         } else if (auto* popup = dynamic_cast<PopupMenu*>(control)) {
             if (!row || rowText.isEmpty())
                 popup->SetSelectedRowIndex(-1);
@@ -97,6 +98,9 @@ void TableConnection::SetControlValue(platform::DesktopUIControl* control, const
             area->SetText(row ? rowText : QString());
         } else if (auto* field = dynamic_cast<TextField*>(control)) {
             field->SetText(row ? rowText : QString());
+            // Assigned text leaves the insertion point at its end, and a text longer than the
+            // field would show only its end ("00 mg + Sitagliptin…" for "Metformin 1000 mg…").
+            field->SetSelectionStart(0);
         }
         rememberShownState(control, true);
     } catch (const DatabaseException& error) {

@@ -47,6 +47,14 @@ std::unique_ptr<TextOutputStream> TextOutputStream::Create(const FolderItem& fil
     auto device = std::make_unique<QSaveFile>(file.NativePath());
     if (!device->open(QIODevice::WriteOnly))
         throw IOException(QStringLiteral("Cannot write %1: %2").arg(file.NativePath(), device->errorString()), EACCES);
+    // What the program writes is the user's own (a name and a birth date): readable and
+    // writable by the owner only, whatever the umask or an earlier file allowed. Set on the
+    // temporary file before anything is written to it, so no reader gets in between.
+    if (!device->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        const QString reason = device->errorString();
+        device->cancelWriting();
+        throw IOException(QStringLiteral("Cannot write %1: %2").arg(file.NativePath(), reason), EACCES);
+    }
     return std::unique_ptr<TextOutputStream>(new TextOutputStream(std::move(device)));
 }
 

@@ -10,7 +10,8 @@ class QSaveFile;
 namespace platform {
 
 // Writes a text file as UTF-8, all or nothing: the text goes to a temporary file beside the
-// target, which replaces the target only when Close() succeeds. A stream destroyed without
+// target, which replaces the target only when Close() succeeds. The file is readable and
+// writable by its owner only. A stream destroyed without
 // Close() still commits what was written (errors are then only logged), unless it is
 // destroyed while an exception unwinds, which leaves the old file untouched.
 class TextOutputStream {

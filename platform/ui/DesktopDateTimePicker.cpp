@@ -36,13 +36,16 @@ public:
     std::function<void(const QDate&)> picked;
 
     QDate selectedDate() const { return m_selected; }
-    // Shows the date's month with the date chosen; repaints only what changes.
+    // Shows the date's month with the date chosen, also when the date was chosen already and
+    // another month has been turned to since; repaints only what changes.
     void setSelectedDate(const QDate& date) {
-        if (!date.isValid() || date == m_selected)
+        if (!date.isValid())
+            return;
+        const bool sameMonthShown = date.year() == m_year && date.month() == m_month;
+        if (date == m_selected && sameMonthShown)
             return;
         const QDate before = m_selected;
         m_selected = date;
-        const bool sameMonthShown = date.year() == m_year && date.month() == m_month;
         if (sameMonthShown && before.isValid() && before.year() == m_year && before.month() == m_month) {
             update(dayRect(before).adjusted(-1, -1, 1, 1));
             update(dayRect(date).adjusted(-1, -1, 1, 1));
@@ -189,6 +192,11 @@ protected:
     }
     void changeEvent(QEvent* event) override {
         QWidget::changeEvent(event);
+        // A calendar that takes no input cannot be turned back: it shows the chosen day's month.
+        if (event->type() == QEvent::EnabledChange && !isEnabled() && m_selected.isValid()) {
+            m_year = m_selected.year();
+            m_month = m_selected.month();
+        }
         if (event->type() == QEvent::EnabledChange || event->type() == QEvent::PaletteChange)
             update();
     }
@@ -455,8 +463,12 @@ void DesktopDateTimePicker::userChanged() {
 }
 
 void DesktopDateTimePicker::SetSelectedDate(const QDateTime& value) {
-    if (value == m_value)
+    // An assigned value is always shown, even when it is the value already held: the calendar
+    // may have been turned to another month since, and would show no day chosen.
+    if (value == m_value) {
+        showValue();
         return;
+    }
     m_value = value;
     showValue();
     dispatchEvent([&] { handleDateChanged(m_value); });

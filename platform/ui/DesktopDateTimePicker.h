@@ -22,6 +22,8 @@ public:
     ~DesktopDateTimePicker() override;
 
     QDateTime SelectedDate() const { return m_value; }
+    // Shows the value: the calendar turns to its month with its day chosen, also when the value
+    // is the one held already.
     void SetSelectedDate(const QDateTime& value);
     DisplayModes DisplayMode() const { return m_mode; }
     void SetDisplayMode(DisplayModes mode);

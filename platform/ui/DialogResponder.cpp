@@ -2,12 +2,16 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace platform {
 
@@ -27,6 +31,36 @@ QString filterText(const QList<FileTypeFilter>& filters) {
     }
     return parts.join(QStringLiteral(";;"));
 }
+
+// The title the window manager shows: on the X11 and Wayland desktops Qt adds the program's
+// name after a window's own title ("Unsaved Changes — Tidemark"), unless the title ends with it.
+QString shownTitle(const QString& title) {
+    const QString name = QGuiApplication::applicationDisplayName();
+    if (name.isEmpty() || title.endsWith(name))
+        return title;
+    return title.isEmpty() ? name : title + QStringLiteral(" \u2014 ") + name;
+}
+
+// A message box sizes itself for its texts and buttons, and a short text leaves the window
+// manager's title bar too narrow for the title beside the window's icon and buttons: it showed
+// "Tid… rk". The title bar's font is the desktop's, not ours, so the room is reckoned with
+// margin: the title in a bold face a quarter larger than the program's font, and five squares
+// of two lines' height for the icon, the minimise, maximise and close buttons and the margins.
+void leaveRoomForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int wanted = metrics.horizontalAdvance(shownTitle(box.windowTitle())) * 5 / 4 + 5 * 2 * metrics.height();
+    const QMargins margins = grid->contentsMargins();
+    // A row of no height under everything else, as wide as the title needs: the box takes its
+    // width from its layout's minimum when it is shown.
+    grid->addItem(new QSpacerItem(qMax(0, wanted - margins.left() - margins.right()), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 } // namespace
 
 DialogResponder& DialogResponder::current() {
@@ -43,6 +77,7 @@ void QtDialogResponder::showMessageBox(const QString& text) {
     box.setWindowTitle(QApplication::applicationDisplayName());
     box.setText(text);
     box.setStandardButtons(QMessageBox::Ok);
+    leaveRoomForTitle(box);
     box.exec();
 }
 
@@ -75,6 +110,7 @@ MessageDialogButton QtDialogResponder::showMessageDialog(const MessageDialogRequ
         box.setEscapeButton(cancel);
     }
     box.setDefaultButton(request.cancelIsDefault && cancel ? cancel : action);
+    leaveRoomForTitle(box);
     box.exec();
     if (box.clickedButton() == action)
         return MessageDialogButton::Action;

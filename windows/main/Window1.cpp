@@ -432,6 +432,12 @@ void Window1::Window1_Opening() {
 }
 
 bool Window1::Window1_Closing() {
+    // A reading being entered or edited is not saved by closing: with unsaved changes the
+    // person is asked first, and Cancel keeps the window open with what was typed.
+    bool mayClose = true;
+    guarded([this, &mayClose] { mayClose = ReadingsConnection->confirmClosing(); });
+    if (!mayClose)
+        return true;
     guarded([this] {
         // The file has no escaping: a TAB or line end in the name would shift the date fields.
         QString name = txtName->Text();

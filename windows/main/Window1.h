@@ -101,7 +101,9 @@ public:
     void btnExportToExcel_Pressed(platform::DesktopCustomButton* sender);
     void btnLicensse_Pressed(platform::DesktopButton* sender);
     void Window1_Opening();
-    // Writes Tidemark.dta and asks the application to quit; never refuses the close.
+    // With a reading being entered or edited that has unsaved changes, asks whether to close
+    // and refuses the close (true) on Cancel. Otherwise writes Tidemark.dta and asks the
+    // application to quit.
     bool Window1_Closing();
 
     // List sorting by up to three columns. A row record maps each column index to the cell's

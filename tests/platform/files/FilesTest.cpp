@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <sys/stat.h>
 
 using platform::FolderItem;
 using platform::IOException;
@@ -201,6 +202,35 @@ TEST(TextStreams, WriteThenReadWholeText) {
     in->Close();
     EXPECT_THROW(in->ReadAll(), IOException);
     EXPECT_THROW(out->Write(QStringLiteral("more")), IOException);
+}
+
+TEST(TextStreams, WrittenFileIsReadableAndWritableByItsOwnerOnly) {
+    // Under the usual umask a new file would be readable by everybody, and a replaced file
+    // would keep what the old one allowed.
+    const mode_t umaskBefore = ::umask(022);
+    QTemporaryDir dir;
+    const FolderItem file = FolderItem(dir.path()).Child(QStringLiteral("Tidemark.dta"));
+    const QByteArray path = QFile::encodeName(file.NativePath());
+    const auto modeOf = [&] {
+        struct stat info {};
+        return ::stat(path.constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+    };
+    const struct {
+        const char* what;
+        int before; // -1: no file yet
+    } cases[] = {{"new file", -1}, {"readable by everybody", 0644}, {"writable by everybody", 0666}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(file.NativePath());
+        if (c.before >= 0) {
+            writeBytes(file.NativePath(), "old");
+            ASSERT_EQ(::chmod(path.constData(), mode_t(c.before)), 0);
+        }
+        platform::TextOutputStream::WriteAllAtomically(file, QStringLiteral("Ann\t7\t3\t1960"));
+        EXPECT_EQ(modeOf(), 0600);
+        EXPECT_EQ(readBytes(file.NativePath()), QByteArray("Ann\t7\t3\t1960"));
+    }
+    ::umask(umaskBefore);
 }
 
 TEST(TextStreams, TextThatIsNotUtf8ReadsAsWindows1252) {

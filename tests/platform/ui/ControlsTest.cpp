@@ -161,6 +161,42 @@ TEST_F(UiTest, DateTimePickerReportsAssignedAndPickedDates) {
     EXPECT_EQ(picker->widget()->childAt(QPoint(90, 70)), overlay->widget());
 }
 
+TEST_F(UiTest, DateTimePickerAssignedShowsTheDatesMonthAfterTheMonthWasTurned) {
+    auto* picker = new DesktopDateTimePicker(window, QStringLiteral("dtpDate"));
+    picker->SetBounds(10, 10, 348, 191);
+    const QDateTime value(QDate(2026, 12, 13), QTime(8, 15));
+    picker->SetSelectedDate(value);
+    QList<QDateTime> changes;
+    picker->DateChanged = [&](const QDateTime& changed) { changes << changed; };
+    show();
+    QWidget* calendar = picker->calendarWidget();
+    const QPoint previousArrow(4, 4);
+    const struct {
+        const char* what;
+        QDateTime assigned;
+    } cases[] = {
+        {"the same value", value},
+        {"another time of the same day", QDateTime(QDate(2026, 12, 13), QTime(19, 30))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTest::mouseClick(calendar, Qt::LeftButton, {}, previousArrow);
+        ASSERT_EQ(picker->shownMonth(), QDate(2026, 11, 1));
+        picker->SetSelectedDate(c.assigned);
+        EXPECT_EQ(picker->shownMonth(), QDate(2026, 12, 1));
+        EXPECT_FALSE(picker->dayRect(QDate(2026, 12, 13)).isEmpty());
+        EXPECT_EQ(picker->SelectedDate(), c.assigned);
+    }
+    // Only the value that changed is reported.
+    EXPECT_EQ(changes, QList<QDateTime>{cases[1].assigned});
+
+    // Disabled, the picker takes no input that could turn the calendar back: it shows the day.
+    QTest::mouseClick(calendar, Qt::LeftButton, {}, previousArrow);
+    ASSERT_EQ(picker->shownMonth(), QDate(2026, 11, 1));
+    picker->SetEnabled(false);
+    EXPECT_EQ(picker->shownMonth(), QDate(2026, 12, 1));
+}
+
 TEST_F(UiTest, CanvasPaintsBackdropThenPaintEventAndTakesMousePresses) {
     auto* canvas = new DesktopCanvas(window, QStringLiteral("canvas"));
     canvas->SetBounds(10, 10, 60, 40);

@@ -117,6 +117,73 @@ TEST_F(MainWindowDailyUse, BrowsedReadingShowsItsDayHighlighted) {
         highlight);
 }
 
+TEST_F(MainWindowDailyUse, CalendarShowsTheLoadedReadingsMonthWithItsDay) {
+    {
+        platform::SQLiteDatabase db{platform::FolderItem(home.storePath())};
+        db.Connect();
+        db.ExecuteSQL(QStringLiteral("INSERT INTO Readings (DateTime, Reading, Meal) VALUES "
+                                     "('2026-12-13 19:30:00', 140, 'After')"));
+    }
+    openWindow(QStringLiteral("2026-12-13 08:15:00"));
+    const QDate day(2026, 12, 13);
+    const auto select = [&](const QTime& time) {
+        for (int row = 0; row < w->SearchResults->RowCount(); ++row) {
+            w->SearchResults->SetSelectedRowIndex(row);
+            if (w->dtpDate->SelectedDate() == QDateTime(day, time))
+                return;
+        }
+        FAIL() << "no reading at " << time.toString().toStdString();
+    };
+    const auto pressSegment = [&](int index) {
+        QTest::mouseClick(w->EditingButton1->widget(), Qt::LeftButton, {},
+                          w->EditingButton1->segmentRect(index).center());
+    };
+    // Edit (a reading typed when Undo is to be pressed), then "‹": the calendar turns to
+    // November, where the reading's day is not shown.
+    const auto editAndTurnBack = [&](bool typeAReading) {
+        pressSegment(3);
+        ASSERT_TRUE(control("popMeal")->Enabled());
+        if (typeAReading) {
+            QWidget* reading = w->numReading->widget();
+            reading->setFocus();
+            QTest::keyClick(reading, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(reading, QStringLiteral("150"));
+        }
+        QTest::mouseClick(w->dtpDate->calendarWidget(), Qt::LeftButton, {}, QPoint(4, 4));
+        ASSERT_EQ(w->dtpDate->shownMonth(), QDate(2026, 11, 1));
+        ASSERT_TRUE(w->dtpDate->dayRect(day).isEmpty());
+    };
+    const auto showsTheDay = [&] {
+        EXPECT_EQ(w->dtpDate->shownMonth(), QDate(2026, 12, 1));
+        EXPECT_FALSE(w->dtpDate->dayRect(day).isEmpty());
+        EXPECT_EQ(w->dtpDate->SelectedDate().date(), day);
+    };
+
+    select(QTime(8, 15));
+    {
+        SCOPED_TRACE("undo");
+        editAndTurnBack(true);
+        pressSegment(2); // Undo
+        ASSERT_FALSE(control("popMeal")->Enabled());
+        showsTheDay();
+    }
+    {
+        SCOPED_TRACE("done");
+        editAndTurnBack(false);
+        pressSegment(3); // Done, nothing changed
+        ASSERT_FALSE(control("popMeal")->Enabled());
+        showsTheDay();
+    }
+    {
+        SCOPED_TRACE("another reading of the same day");
+        editAndTurnBack(false);
+        select(QTime(19, 30));
+        ASSERT_FALSE(control("popMeal")->Enabled());
+        showsTheDay();
+    }
+    EXPECT_TRUE(responder.shown.isEmpty());
+}
+
 TEST_F(MainWindowDailyUse, FieldsThatTakeNoInputLookDisabled) {
     openWindow(QStringLiteral("2026-12-10 08:15:00"));
     const QColor disabledBase = QApplication::palette().color(QPalette::Disabled, QPalette::Base);

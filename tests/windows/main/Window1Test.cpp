@@ -44,6 +44,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/stat.h>
+
 namespace {
 
 using platform::ScriptedDialogResponder;
@@ -53,6 +56,12 @@ QByteArray readFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+// The permission bits of a file, as ls shows them.
+int modeOf(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 
 // Runs the sqlite3 shell on a file, as a user checking a backup would.
@@ -715,6 +724,52 @@ TEST_F(MainWindowTest, BackupCancelledOrFailedReportsNoSuccess) {
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{});
 }
 
+TEST_F(MainWindowTest, LoadedMedicationShowsItsStart) {
+    const QString first = QStringLiteral("Metformin 1000 mg + Sitagliptin 100 mg + Empagliflozin 25 mg + Atorvastatin");
+    const QString second =
+        QStringLiteral("Glimepiride 4 mg + Pioglitazone 30 mg + Dapagliflozin 10 mg + Lisinopril 10");
+    openWindow({QStringLiteral("'2025-03-02 08:15:00', 110, 'Before', '") + first +
+                    QStringLiteral("', 'None', 'No', 'No', 'No'"),
+                QStringLiteral("'2025-03-01 08:15:00', 120, 'Before', '") + second +
+                    QStringLiteral("', 'None', 'No', 'No', 'No'")});
+    auto* edit = qobject_cast<QLineEdit*>(w->txtMedication->widget());
+    ASSERT_NE(edit, nullptr);
+    // What the field shows at its left edge once painted: the first character of the text
+    // when it shows the text from its start.
+    const auto shownFromStart = [&] {
+        edit->grab();
+        const QRect inside = edit->contentsRect();
+        return edit->cursorPositionAt(QPoint(inside.left() + 6, inside.center().y())) == 0;
+    };
+    const auto rowOf = [&](const QString& medication) {
+        for (int row = 0; row < w->SearchResults->RowCount(); ++row) {
+            w->SearchResults->SetSelectedRowIndex(row);
+            if (w->txtMedication->Text() == medication)
+                return row;
+        }
+        return -1;
+    };
+    ASSERT_GT(edit->fontMetrics().horizontalAdvance(first), edit->width()); // longer than the field
+
+    // Loaded when the window opens, and each row selected in the list.
+    ASSERT_FALSE(w->txtMedication->Text().isEmpty());
+    EXPECT_TRUE(shownFromStart());
+    ASSERT_GE(rowOf(second), 0);
+    EXPECT_TRUE(shownFromStart());
+    ASSERT_GE(rowOf(first), 0);
+    EXPECT_TRUE(shownFromStart());
+
+    // Undo of an edit that moved to the text's end loads the row again, from its start.
+    pressSegment(3);
+    typeInto(w->numReading, QStringLiteral("150"));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_End);
+    ASSERT_FALSE(shownFromStart());
+    pressSegment(2);
+    EXPECT_EQ(w->txtMedication->Text(), first);
+    EXPECT_TRUE(shownFromStart());
+}
+
 // ---- the data file
 
 TEST_F(MainWindowTest, ClosingWritesNameAndDateOfBirthSeparatedByTabs) {
@@ -734,6 +789,9 @@ TEST_F(MainWindowTest, ClosingWritesNameAndDateOfBirthSeparatedByTabs) {
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("Somebody with a much longer name\t28\t12\t1950");
     }
+    // Written by an earlier version, readable by everybody; name and birth date are the
+    // person's own, readable and writable by the owner only.
+    ASSERT_EQ(::chmod(QFile::encodeName(home.dataFolder() + QStringLiteral("/Tidemark.dta")).constData(), 0644), 0);
     for (const auto& c : cases) {
         openWindow();
         // QTest types only ASCII, and a typed TAB moves the focus instead: set those texts.
@@ -749,15 +807,17 @@ TEST_F(MainWindowTest, ClosingWritesNameAndDateOfBirthSeparatedByTabs) {
         w->dteDOB->SetYear(2000);
         closeWindow();
         EXPECT_EQ(readFile(home.dataFolder() + QStringLiteral("/Tidemark.dta")), c.written);
+        EXPECT_EQ(modeOf(home.dataFolder() + QStringLiteral("/Tidemark.dta")), 0600);
     }
     EXPECT_TRUE(responder.shown.isEmpty());
     EXPECT_EQ(QDir(home.dataFolder()).entryList(QDir::Files),
               (QStringList{QStringLiteral("Tidemark.dta"), QStringLiteral("Tidemark.sqlite")}));
 }
 
-TEST_F(MainWindowTest, ClosingDuringAnEditSavesNothingButStillWritesTheDataFile) {
+TEST_F(MainWindowTest, ClosingWithUnsavedChangesAsksAndContinueSavesNothingButWritesTheDataFile) {
     for (const int segment : {3, 1}) { // Edit the shown reading, then a new one
         SCOPED_TRACE(segment == 3 ? "edit" : "new");
+        responder.clear();
         openWindow(segment == 3 ? QStringList{QStringLiteral("'2025-03-01 08:15:00', 110, 'Before', '', 'None', 'No', "
                                                              "'No', 'No'")}
                                 : QStringList{});
@@ -765,10 +825,100 @@ TEST_F(MainWindowTest, ClosingDuringAnEditSavesNothingButStillWritesTheDataFile)
         ASSERT_TRUE(editing());
         typeInto(w->numReading, QStringLiteral("150"));
         typeInto(w->txtName, QStringLiteral("Ann"));
-        closeWindow();
+        QPointer<class Window1> window(w);
+        closeWindow(); // the question's default answer here is Continue
+        EXPECT_TRUE(!window || window->isClosed());
+        ASSERT_EQ(responder.shown.size(), 1);
+        EXPECT_EQ(responder.shown[0].dialog.title, QStringLiteral("Unsaved Changes"));
         EXPECT_EQ(storeRows(QStringLiteral("Reading")), (QList<QStringList>{{QStringLiteral("110")}}));
         EXPECT_TRUE(readFile(home.dataFolder() + QStringLiteral("/Tidemark.dta")).startsWith("Ann\t"));
-        EXPECT_TRUE(responder.shown.isEmpty());
+    }
+}
+
+TEST_F(MainWindowTest, ClosingWithATypedReadingAsksAndCancelKeepsItForDone) {
+    const QString dataFile = home.dataFolder() + QStringLiteral("/Tidemark.dta");
+    const struct {
+        const char* what;
+        std::function<void(class Window1*)> close;
+    } ways[] = {
+        {"close box", [](class Window1* window) { window->widget()->close(); }},
+        {"program", [](class Window1* window) { window->Close(); }},
+    };
+    QList<QStringList> expected;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        responder.clear();
+        QFile::remove(dataFile);
+        openWindow();
+        pressSegment(1); // New
+        typeInto(w->numReading, QStringLiteral("205"));
+        typeInto(w->txtMedication, QStringLiteral("Metformin 500 mg"));
+        typeInto(w->txtName, QStringLiteral("Ann"));
+
+        responder.dialogAnswers.push_back(platform::MessageDialogButton::Cancel);
+        way.close(w);
+        ASSERT_EQ(responder.shown.size(), 1);
+        const auto& asked = responder.shown[0];
+        EXPECT_EQ(asked.kind, ScriptedDialogResponder::Shown::MessageDialog);
+        EXPECT_EQ(asked.dialog.icon, platform::MessageDialogIcon::Caution);
+        EXPECT_EQ(asked.dialog.title, QStringLiteral("Unsaved Changes"));
+        EXPECT_EQ(asked.dialog.message, QStringLiteral("You have unsaved changes."));
+        EXPECT_EQ(asked.dialog.explanation, QStringLiteral("If you continue, your changes will not be saved."));
+        EXPECT_EQ(asked.dialog.actionCaption, QStringLiteral("Continue"));
+        EXPECT_TRUE(asked.dialog.cancelVisible);
+        EXPECT_EQ(asked.dialog.cancelCaption, QStringLiteral("Cancel"));
+        EXPECT_TRUE(asked.dialog.cancelIsDefault);
+
+        // Cancel: the window stays, still entering the reading as typed; nothing is written yet.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(w->isClosed());
+        EXPECT_TRUE(w->Visible());
+        EXPECT_TRUE(editing());
+        EXPECT_EQ(w->numReading->Text(), QStringLiteral("205"));
+        EXPECT_EQ(w->txtMedication->Text(), QStringLiteral("Metformin 500 mg"));
+        EXPECT_FALSE(QFileInfo::exists(dataFile));
+
+        pressSegment(3); // Done
+        EXPECT_FALSE(editing());
+        expected << QStringList{QStringLiteral("205"), QStringLiteral("Metformin 500 mg")};
+        EXPECT_EQ(storeRows(QStringLiteral("Reading, Medication")), expected);
+
+        // Saved, nothing is left to lose: the close goes ahead without a question.
+        closeWindow();
+        EXPECT_EQ(responder.shown.size(), 1);
+        EXPECT_TRUE(readFile(dataFile).startsWith("Ann\t"));
+    }
+}
+
+TEST_F(MainWindowTest, ClosingWithNothingUnsavedAsksNothing) {
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"browsing", [] {}},
+        {"edit untouched", [this] { pressSegment(3); }},
+        {"edit typed back",
+         [this] {
+             pressSegment(3);
+             typeInto(w->numReading, QStringLiteral("150"));
+             typeInto(w->numReading, QStringLiteral("110"));
+         }},
+        {"new untouched", [this] { pressSegment(1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openWindow(c.what == std::string("browsing")
+                       ? QStringList{QStringLiteral("'2025-03-01 08:15:00', 110, 'Before', '', 'None', 'No', 'No', "
+                                                    "'No'")}
+                       : QStringList{});
+        c.act();
+        typeInto(w->txtName, QStringLiteral("Ann"));
+        QPointer<class Window1> window(w);
+        closeWindow();
+        EXPECT_TRUE(!window || window->isClosed());
+        EXPECT_TRUE(responder.shown.isEmpty()) << responder.shown.size();
+        EXPECT_EQ(storeRows(QStringLiteral("Reading")), (QList<QStringList>{{QStringLiteral("110")}}));
+        EXPECT_TRUE(readFile(home.dataFolder() + QStringLiteral("/Tidemark.dta")).startsWith("Ann\t"));
     }
 }
 

@@ -1,0 +1,71 @@
+// The Qt dialogs the real responder shows. These tests are about the dialogs themselves, so they
+// show them (offscreen) and close each one from the event loop as soon as it is up.
+#include "platform/ui/DialogResponder.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct SeenBox {
+    QString title;
+    int width = 0;
+};
+
+// Runs show, which opens a modal message box, and takes the box's title and width once it is up.
+SeenBox whileShown(const std::function<void()>& show) {
+    SeenBox seen;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        seen.title = box->windowTitle();
+        seen.width = box->width();
+        box->reject();
+    });
+    poll.start();
+    show();
+    return seen;
+}
+
+// The width a window manager's title bar needs to show a title whole: the title in a bold face
+// of the program's font, and beside it the window's icon and its minimise, maximise and close
+// buttons with the bar's margins, each about as wide as a bar of two lines is high. A box sized
+// for "Data is backed up." alone is 155 pixels wide, which cut "Tidemark" short.
+int titleBarNeeds(const QString& title) {
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    return metrics.horizontalAdvance(title) + 5 * 2 * metrics.height();
+}
+
+} // namespace
+
+TEST(QtDialogs, MessageBoxesAreWideEnoughForTheirWholeTitle) {
+    const QString displayName = QApplication::applicationDisplayName();
+    QApplication::setApplicationDisplayName(QStringLiteral("Tidemark"));
+    platform::QtDialogResponder responder;
+
+    const SeenBox box = whileShown([&] { responder.showMessageBox(QStringLiteral("Data is backed up.")); });
+    EXPECT_EQ(box.title, QStringLiteral("Tidemark"));
+    EXPECT_GE(box.width, titleBarNeeds(box.title));
+
+    platform::MessageDialogRequest request;
+    request.title = QStringLiteral("Unsaved Changes");
+    request.message = QStringLiteral("OK?");
+    request.actionCaption = QStringLiteral("Go");
+    const SeenBox dialog = whileShown([&] { responder.showMessageDialog(request); });
+    EXPECT_EQ(dialog.title, request.title);
+    // The desktop shows the program's name after a title that does not end with it.
+    EXPECT_GE(dialog.width, titleBarNeeds(dialog.title + QStringLiteral(" \u2014 Tidemark")));
+
+    QApplication::setApplicationDisplayName(displayName);
+}

@@ -8,25 +8,27 @@ using namespace platform;
 namespace {
 
 // The layout's text sizes (12 for the table, 16 for the title row) are its design sizes. Each
-// kind of text prints at the largest size at which its widest text fits its box, measured on
-// the report's page (Helvetica, that is Nimbus Sans with Helvetica's widths). Fonts are drawn
-// at whole pixels, which on a page of 72 units to the inch are whole points, so only whole
-// sizes print:
+// kind of text prints at one size, measured on the report's page (Helvetica, that is Nimbus
+// Sans with Helvetica's widths). Fonts are drawn at whole pixels, which on a page of 72 units to
+// the inch are whole points, so only whole sizes print:
 // - the values of the table, 7 points: at 8, "2026-12-31 23:59:59" is 74.1 points wide and
 //   fldDateTime's box 72 ("Moderate" and "Before" fit at 8, "Extreme" at 9);
-// - the column heads, bold, 6 points: at 7, "Stressed" is wider than lblStressed's 0.38 inch,
-//   and so are "Date and Time", "Reading (mg/dL)" and "Medication" in theirs;
+// - the column heads, bold, at the values' size: nothing on the page prints smaller than the
+//   values;
 // - the title row, bold, 9 points: at 10, "Tidemark Report:" is wider than its 1.09 inch.
-// A text that is wider still (a long medication or name) prints smaller, down to 6 points, and
-// past that is cut short: see ReportLabel.
+// Every text keeps its size and every word: one wider than its box (a long medication, a long
+// name, a head) wraps onto further lines inside the box, and its row grows to hold them.
 constexpr double kValueSize = 7;
-constexpr double kHeadSize = 6;
 constexpr double kTitleRowSize = 9;
 
-double printedSize(double designSize, bool bold) {
-    if (designSize >= 16)
-        return kTitleRowSize;
-    return bold ? kHeadSize : kValueSize;
+double printedSize(double designSize) {
+    return designSize >= 16 ? kTitleRowSize : kValueSize;
+}
+
+// A column head spans its column, from its own left edge to 0.04 inch short of the column's
+// right rule, so that a head wraps between its words rather than inside one.
+double headWidth(double left, double rightRule) {
+    return rightRule - 0.04 - left;
 }
 
 enum Align { Left = ReportLabel::AlignLeft, Centre = ReportLabel::AlignCenter, Right = ReportLabel::AlignRight };
@@ -46,7 +48,8 @@ std::shared_ptr<T> makeText(Report* report, const QString& name, double left, do
     label->BackColor = RGB(255, 255, 255);
     label->HasBackColor = false;
     label->VerticalAlign = ReportLabel::AlignMiddle;
-    label->TextSize = printedSize(size, bold);
+    label->TextSize = printedSize(size);
+    label->CanGrow = true;
     label->Bold = bold;
     label->Italic = false;
     label->Underline = underline;
@@ -92,21 +95,21 @@ ReportReadings::ReportReadings() : Report(Unit::Inches) {
     Report* self = this;
 
     LineShape1 = makeLine(self, QStringLiteral("LineShape1"), 0.74, 0.56, 0.74, 0.76);
-    lblDateTime = makeLabel(self, QStringLiteral("lblDateTime"), 0.78, 0.59, 0.62, 0.14,
+    lblDateTime = makeLabel(self, QStringLiteral("lblDateTime"), 0.78, 0.59, headWidth(0.78, 1.90), 0.14,
                             QStringLiteral("Date and Time"), 12, true, false, Left);
-    lblReading = makeLabel(self, QStringLiteral("lblReading"), 1.94, 0.59, 0.75, 0.14,
+    lblReading = makeLabel(self, QStringLiteral("lblReading"), 1.94, 0.59, headWidth(1.94, 2.79), 0.14,
                            QStringLiteral("Reading (mg/dL)"), 12, true, false, Left);
-    lblMeal = makeLabel(self, QStringLiteral("lblMeal"), 2.83, 0.59, 0.25, 0.14, QStringLiteral("Meal"), 12, true,
-                        false, Left);
-    lblMedication = makeLabel(self, QStringLiteral("lblMedication"), 3.32, 0.59, 0.50, 0.14,
+    lblMeal = makeLabel(self, QStringLiteral("lblMeal"), 2.83, 0.59, headWidth(2.83, 3.30), 0.14,
+                        QStringLiteral("Meal"), 12, true, false, Left);
+    lblMedication = makeLabel(self, QStringLiteral("lblMedication"), 3.32, 0.59, headWidth(3.32, 4.68), 0.14,
                               QStringLiteral("Medication"), 12, true, false, Left);
-    lblActivity = makeLabel(self, QStringLiteral("lblActivity"), 4.74, 0.59, 0.38, 0.14, QStringLiteral("Activity"), 12,
-                            true, false, Left);
-    lblIllness = makeLabel(self, QStringLiteral("lblIllness"), 5.36, 0.59, 0.38, 0.14, QStringLiteral("Illness"), 12,
-                           true, false, Left);
-    lblStressed = makeLabel(self, QStringLiteral("lblStressed"), 5.84, 0.59, 0.38, 0.14, QStringLiteral("Stressed"), 12,
-                            true, false, Left);
-    lblRoutineChange = makeLabel(self, QStringLiteral("lblRoutineChange"), 6.43, 0.59, 0.75, 0.14,
+    lblActivity = makeLabel(self, QStringLiteral("lblActivity"), 4.74, 0.59, headWidth(4.74, 5.28), 0.14,
+                            QStringLiteral("Activity"), 12, true, false, Left);
+    lblIllness = makeLabel(self, QStringLiteral("lblIllness"), 5.36, 0.59, headWidth(5.36, 5.80), 0.14,
+                           QStringLiteral("Illness"), 12, true, false, Left);
+    lblStressed = makeLabel(self, QStringLiteral("lblStressed"), 5.84, 0.59, headWidth(5.84, 6.39), 0.14,
+                            QStringLiteral("Stressed"), 12, true, false, Left);
+    lblRoutineChange = makeLabel(self, QStringLiteral("lblRoutineChange"), 6.43, 0.59, headWidth(6.43, 7.25), 0.14,
                                  QStringLiteral("Routine Change"), 12, true, false, Left);
     LineShape2 = makeLine(self, QStringLiteral("LineShape2"), 1.90, 0.56, 1.90, 0.76);
     LineShape3 = makeLine(self, QStringLiteral("LineShape3"), 2.79, 0.56, 2.79, 0.76);

@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/RuntimeException.h"
+#include "platform/graphics/Graphics.h"
 #include "platform/printing/PDFDocument.h"
 #include "platform/printing/PrinterSetup.h"
 #include "platform/printing/ReportDataset.h"
@@ -10,6 +11,8 @@
 #include "platform/printing/ReportPageNumberLabel.h"
 #include "platform/printing/ReportRowSetDataset.h"
 #include "platform/printing/ReportRunState.h"
+
+#include <QImage>
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +39,15 @@ void checkSupported(const ReportSection* section) {
                     .arg(line->Name())
                     .arg(line->LineStyle));
     }
+}
+
+bool canGrow(const ReportSection* section) {
+    if (!section)
+        return false;
+    for (const auto& control : section->Controls())
+        if (auto* label = dynamic_cast<const ReportLabel*>(control.get()); label && label->CanGrow)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -70,38 +82,155 @@ std::shared_ptr<ReportDataset> unowned(ReportDataset& rows) {
     return std::shared_ptr<ReportDataset>(std::shared_ptr<ReportDataset>(), &rows);
 }
 
+// A text's lines at the measuring context's font, none wider than width: broken between words,
+// at the text's own line breaks, and inside a word too wide for a line by itself (at least one
+// character a line, and never between the two halves of a surrogate pair).
+QStringList wrapText(const Graphics& g, const QString& text, double width) {
+    if (width <= 0 || (!text.contains(QLatin1Char('\n')) && g.TextWidth(text) <= width))
+        return {text};
+    QStringList lines;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QString line;
+        bool started = false;
+        for (QString word : paragraph.split(QLatin1Char(' '))) {
+            if (started) {
+                const QString candidate = line + QLatin1Char(' ') + word;
+                if (g.TextWidth(candidate) <= width) {
+                    line = candidate;
+                    continue;
+                }
+                lines << line;
+            }
+            started = true;
+            while (word.size() > 1 && g.TextWidth(word) > width) {
+                // The longest beginning that fits, found by halving.
+                qsizetype fits = 1, tooLong = word.size();
+                while (tooLong - fits > 1) {
+                    const qsizetype middle = (fits + tooLong) / 2;
+                    if (g.TextWidth(word.left(middle)) <= width)
+                        fits = middle;
+                    else
+                        tooLong = middle;
+                }
+                if (word.at(fits - 1).isHighSurrogate())
+                    fits = fits > 1 ? fits - 1 : fits + 1;
+                lines << word.left(fits);
+                word = word.mid(fits);
+            }
+            line = word;
+        }
+        lines << line;
+    }
+    return lines;
+}
+
 } // namespace
 
-// What laying out any one page of a run takes. Every band has the same height, so the rows of
-// page n are known without laying out the pages before it: a page is laid out when it is
-// drawn (or asked for) and dropped after, and a long report never holds more than one.
+// Where the parts of a section lie when its band is laid out over the current row: the lines
+// of its labels that can grow, and how far down each part of the design moves. A label that
+// grows pushes down whatever lies at or below its bottom, by its own growth plus however far
+// it was pushed down itself; shift(y) is that for a point y of the design (points from the
+// section's top).
+struct Report::BandFit {
+    double height = 0;        // points
+    QList<QStringList> lines; // per control: the lines of a label that can grow
+    QList<double> lineHeights;
+    QList<double> growths;
+    QList<std::pair<double, double>> steps; // a grown label's bottom and the shift below it
+
+    double shift(double y) const {
+        double by = 0;
+        for (const auto& [bottom, down] : steps)
+            if (bottom <= y + kFitTolerance)
+                by = std::max(by, down);
+        return by;
+    }
+};
+
+// What laying out any one page of a run takes. The run finds where the pages break, going
+// through the rows once, and keeps the first row and the number of rows of each page: a page
+// is laid out when it is drawn (or asked for) and dropped after, and a long report never holds
+// more than one.
 struct Report::Layout {
     std::shared_ptr<ReportDataset> rows;
     std::shared_ptr<ReportSection> header, detail, footer;
     double k = 72;
     double pageHeight = 0;
-    double bodyTop = 0;
-    double footerHeight = 0;
-    double bandHeight = 0;
-    qsizetype rowCount = 0;
-    qsizetype bandsPerPage = 1;
-    int pageCount = 1;
+    struct PageRows {
+        qsizetype first = 0;
+        qsizetype count = 0;
+    };
+    QList<PageRows> pages;
     qsizetype position = -1; // the row the rows are at, -1 when unknown
     ReportRunState state;
+    // Measures texts as a page of 72 units to the inch draws them, which is how the report's
+    // targets are set up.
+    Graphics measure{[] {
+        auto image = std::make_shared<QImage>(1, 1, QImage::Format_RGB32);
+        image->setDotsPerMeterX(2835); // 72 dpi
+        image->setDotsPerMeterY(2835);
+        return image;
+    }()};
 
-    void place(ReportPage& page, const ReportSection* section, double top, QList<int>& numbered);
+    BandFit prepare(const ReportSection* section);
+    void place(ReportPage& page, const ReportSection* section, const BandFit& fit, double top, QList<int>& numbered);
     void makePage(int index, ReportPage& page);
 };
 
-void Report::Layout::place(ReportPage& page, const ReportSection* section, double top, QList<int>& numbered) {
+Report::BandFit Report::Layout::prepare(const ReportSection* section) {
+    BandFit fit;
+    if (!section)
+        return fit;
+    fit.height = section->Height * k;
+    const auto& controls = section->Controls();
+    fit.lines.resize(controls.size());
+    fit.lineHeights.resize(controls.size());
+    fit.growths.resize(controls.size());
+    struct Grown {
+        double top, bottom, growth;
+    };
+    QList<Grown> grown;
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        auto* label = dynamic_cast<ReportLabel*>(controls[i].get());
+        if (!label)
+            continue;
+        label->prepareText(state);
+        if (label->BeforePrinting)
+            label->BeforePrinting(*label);
+        if (!label->CanGrow)
+            continue;
+        measure.FontName = label->TextFont;
+        measure.FontSize = label->TextSize;
+        measure.Bold = label->Bold;
+        measure.Italic = label->Italic;
+        measure.Underline = label->Underline;
+        fit.lines[i] = wrapText(measure, label->Text, label->Width * k);
+        fit.lineHeights[i] = measure.TextHeight();
+        fit.growths[i] = double(fit.lines[i].size() - 1) * fit.lineHeights[i];
+        grown.append({label->Top * k, (label->Top + label->Height) * k, fit.growths[i]});
+    }
+    // From the highest bottom down, so that a label is pushed by those above it first.
+    std::sort(grown.begin(), grown.end(), [](const Grown& a, const Grown& b) { return a.bottom < b.bottom; });
+    double most = 0;
+    for (const Grown& g : grown) {
+        const double down = fit.shift(g.top) + g.growth;
+        fit.steps.append({g.bottom, down});
+        most = std::max(most, down);
+    }
+    fit.height += most;
+    return fit;
+}
+
+void Report::Layout::place(ReportPage& page, const ReportSection* section, const BandFit& fit, double top,
+                           QList<int>& numbered) {
     if (!section)
         return;
-    for (const auto& control : section->Controls()) {
-        if (auto* label = dynamic_cast<ReportLabel*>(control.get())) {
-            label->prepareText(state);
-            if (label->BeforePrinting)
-                label->BeforePrinting(*label);
-            const QRectF box(label->Left * k, top + label->Top * k, label->Width * k, label->Height * k);
+    const auto& controls = section->Controls();
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        if (auto* label = dynamic_cast<ReportLabel*>(controls[i].get())) {
+            const double labelTop = label->Top * k;
+            const QRectF box(label->Left * k, top + labelTop + fit.shift(labelTop), label->Width * k,
+                             label->Height * k + fit.growths.value(i));
             if (label->HasBackColor) {
                 ReportItem fill;
                 fill.kind = ReportItem::Kind::Fill;
@@ -123,14 +252,19 @@ void Report::Layout::place(ReportPage& page, const ReportSection* section, doubl
             text.align = label->TextAlign;
             text.valign = label->VerticalAlign;
             text.color = label->TextColor;
+            if (label->CanGrow) {
+                text.lines = fit.lines.value(i);
+                text.lineHeight = fit.lineHeights.value(i);
+            }
             if (dynamic_cast<ReportPageNumberLabel*>(label))
                 numbered.append(int(page.items.size()));
             page.items.append(text);
-        } else if (auto* line = dynamic_cast<ReportLineShape*>(control.get())) {
+        } else if (auto* line = dynamic_cast<ReportLineShape*>(controls[i].get())) {
+            const double y1 = line->Y1 * k, y2 = line->Y2 * k;
             ReportItem item;
             item.kind = ReportItem::Kind::Line;
             item.control = line->Name();
-            item.line = QLineF(line->X1 * k, top + line->Y1 * k, line->X2 * k, top + line->Y2 * k);
+            item.line = QLineF(line->X1 * k, top + y1 + fit.shift(y1), line->X2 * k, top + y2 + fit.shift(y2));
             item.color = line->LineColor;
             item.pen = std::max(line->PenWidth, line->PenHeight);
             page.items.append(item);
@@ -140,38 +274,44 @@ void Report::Layout::place(ReportPage& page, const ReportSection* section, doubl
 
 void Report::Layout::makePage(int index, ReportPage& page) {
     page.items.clear();
-    const qsizetype first = detail ? qsizetype(index) * bandsPerPage : rowCount;
-    const qsizetype bands = std::clamp<qsizetype>(rowCount - first, 0, bandsPerPage);
-    if (bands > 0) {
-        if (position < 0 || position > first) {
+    const PageRows rowsOfPage = pages.value(index);
+    if (rowsOfPage.count > 0) {
+        if (position < 0 || position > rowsOfPage.first) {
             rows->Rewind();
             position = 0;
         }
-        for (; position < first; ++position)
+        for (; position < rowsOfPage.first; ++position)
             rows->NextRecord();
     }
 
     QList<int> numbered;
     state.pageNumber = index + 1;
     state.row = nullptr;
-    place(page, header.get(), 0, numbered);
-    double y = bodyTop;
-    for (qsizetype band = 0; band < bands; ++band) {
+    const BandFit headerFit = prepare(header.get());
+    place(page, header.get(), headerFit, 0, numbered);
+    double y = headerFit.height;
+    for (qsizetype band = 0; band < rowsOfPage.count; ++band) {
         state.row = rows.get();
-        place(page, detail.get(), y, numbered);
+        const BandFit fit = prepare(detail.get());
+        place(page, detail.get(), fit, y, numbered);
         state.row = nullptr;
-        y += bandHeight;
+        y += fit.height;
         rows->NextRecord();
         ++position;
     }
-    place(page, footer.get(), pageHeight - footerHeight, numbered);
+    const BandFit footerFit = prepare(footer.get());
+    place(page, footer.get(), footerFit, pageHeight - footerFit.height, numbered);
 
     const QString number = QString::number(index + 1);
-    const QString count = QString::number(pageCount);
+    const QString count = QString::number(pages.size());
     for (const int at : numbered) {
         ReportItem& item = page.items[at];
         item.text.replace(ReportPageNumberLabel::PageNumberMarker, number);
         item.text.replace(ReportPageNumberLabel::PageCountMarker, count);
+        for (QString& line : item.lines) {
+            line.replace(ReportPageNumberLabel::PageNumberMarker, number);
+            line.replace(ReportPageNumberLabel::PageCountMarker, count);
+        }
     }
 }
 
@@ -235,28 +375,44 @@ bool Report::run(std::shared_ptr<ReportDataset> rows, double pageWidth, double p
     layout->footer = m_footer;
     layout->k = k;
     layout->pageHeight = pageHeight;
-    layout->bodyTop = bodyTop;
-    layout->footerHeight = footerHeight;
-    layout->bandHeight = bandHeight;
     layout->state.started = Clock::Now();
 
+    const bool headerGrows = canGrow(m_header.get());
+    const bool detailGrows = canGrow(detail.get());
+    const bool footerGrows = canGrow(m_footer.get());
     if (detail) {
-        ReportDataset& data = *layout->rows;
-        data.Rewind();
-        for (; !data.AtEnd(); data.NextRecord())
-            ++layout->rowCount;
-        layout->position = layout->rowCount;
         // The first band of a page always goes on it; each further one while it ends above the
         // footer. The sum is made as the bands are placed, so the page breaks where adding
-        // band after band puts them.
-        qsizetype perPage = 1;
-        double y = bodyTop + bandHeight;
-        while (perPage < layout->rowCount && y + bandHeight <= bodyBottom + kFitTolerance) {
-            ++perPage;
-            y += bandHeight;
+        // band after band puts them. A band that grows is measured over its row; a header or
+        // footer that grows, over its page.
+        ReportDataset& data = *layout->rows;
+        data.Rewind();
+        qsizetype row = 0;
+        while (true) {
+            layout->state.pageNumber = int(layout->pages.size()) + 1;
+            layout->state.row = nullptr;
+            const double top = headerGrows ? layout->prepare(m_header.get()).height : headerHeight;
+            const double bottom = pageHeight - (footerGrows ? layout->prepare(m_footer.get()).height : footerHeight);
+            Layout::PageRows page{row, 0};
+            double y = top;
+            for (; !data.AtEnd(); data.NextRecord(), ++row, ++page.count) {
+                double height = bandHeight;
+                if (detailGrows) {
+                    layout->state.row = &data;
+                    height = layout->prepare(detail.get()).height;
+                    layout->state.row = nullptr;
+                }
+                if (page.count > 0 && y + height > bottom + kFitTolerance)
+                    break;
+                y += height;
+            }
+            layout->pages.append(page);
+            if (data.AtEnd())
+                break;
         }
-        layout->bandsPerPage = perPage;
-        layout->pageCount = int(std::max<qsizetype>(1, (layout->rowCount + perPage - 1) / perPage));
+        layout->position = row;
+    } else {
+        layout->pages.append({0, 0});
     }
 
     // The first page is laid out now, so that an error of the rows (a column they do not have)
@@ -264,7 +420,7 @@ bool Report::run(std::shared_ptr<ReportDataset> rows, double pageWidth, double p
     ReportPage first;
     layout->makePage(0, first);
     m_document = std::make_unique<ReportDocument>(
-        pageWidth, pageHeight, layout->pageCount,
+        pageWidth, pageHeight, int(layout->pages.size()),
         [layout](int index, ReportPage& page) { layout->makePage(index, page); }, std::move(first));
     return true;
 }

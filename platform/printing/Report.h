@@ -23,7 +23,9 @@ class RowSet;
 // A label's BeforePrinting is raised each time its page is laid out.
 //
 // Each page: the page header at the page's top, then one body band per row, each below the
-// last, while a band fits above the page footer; the footer at the page's bottom. Header and
+// last, while a band fits above the page footer; the footer at the page's bottom. A section
+// with a label that can grow (ReportLabel::CanGrow) is as high as its band's texts need, and
+// a band that does not fit goes whole onto the next page. Header and
 // footer repeat on every page. Without rows the run still makes one page with its header and
 // footer. Everything is placed in points from the top-left of the target's page (for a
 // printer, of its printable area).
@@ -70,6 +72,7 @@ public:
 
 private:
     struct Layout;
+    struct BandFit;
     bool run(std::shared_ptr<ReportDataset> rows, double pageWidth, double pageHeight);
 
     Unit m_units;

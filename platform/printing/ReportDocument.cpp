@@ -94,6 +94,10 @@ void ReportDocument::draw(const ReportPage& page, platform::Graphics& g) const {
             d.Bold = item.bold;
             d.Italic = item.italic;
             d.Underline = item.underline;
+            if (!item.lines.isEmpty()) {
+                drawLines(item, d);
+                break;
+            }
             QString text = item.text;
             double width = d.TextWidth(text);
             if (item.box.width() > 0 && width > item.box.width())
@@ -114,6 +118,28 @@ void ReportDocument::draw(const ReportPage& page, platform::Graphics& g) const {
             break;
         }
         }
+    }
+}
+
+void ReportDocument::drawLines(const ReportItem& item, platform::Graphics& d) {
+    const double lineHeight = item.lineHeight > 0 ? item.lineHeight : d.TextHeight();
+    const double block = lineHeight * double(item.lines.size());
+    double top = item.box.top();
+    if (item.valign == ReportLabel::AlignMiddle)
+        top = item.box.top() + (item.box.height() - block) / 2;
+    else if (item.valign == ReportLabel::AlignBottom)
+        top = item.box.bottom() - block;
+    const double ascent = d.TextAscent();
+    for (const QString& line : item.lines) {
+        if (!line.isEmpty()) {
+            double x = item.box.left();
+            if (item.align == ReportLabel::AlignCenter)
+                x = item.box.center().x() - d.TextWidth(line) / 2;
+            else if (item.align == ReportLabel::AlignRight)
+                x = item.box.right() - d.TextWidth(line);
+            d.DrawText(line, x, top + ascent);
+        }
+        top += lineHeight;
     }
 }
 

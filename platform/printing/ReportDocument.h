@@ -29,6 +29,10 @@ struct ReportItem {
     int valign = 1; // ReportLabel::VerticalAlign
     QColor color = QColor(0, 0, 0);
     double pen = 1; // Line: pen size in points
+    // Text of a label that can grow: the lines it was laid out on, drawn as they are one below
+    // the other, lineHeight apart; empty for a one-line text that is fitted to its box.
+    QStringList lines;
+    double lineHeight = 0;
 };
 
 struct ReportPage {
@@ -36,10 +40,12 @@ struct ReportPage {
 };
 
 // The pages of a report run. The same pages draw into any paged drawing context: a print job
-// or a PDF document. A text never prints outside its box: one wider than its box is drawn
-// smaller, down to 6 points (or its own size when that is smaller), and past that cut short
-// with an ellipsis; the page's items keep the text and size the design gave. A page is laid out when it is drawn or
-// asked for, and only the page last laid out is kept, so a report of any length holds one page at a time.
+// or a PDF document. A text never prints outside its box: a text of a label that can grow is
+// drawn on the lines it was laid out on, at its own size; any other one wider than its box is
+// drawn smaller, down to 6 points (or its own size when that is smaller), and past that cut
+// short with an ellipsis. The page's items keep the text and size the design gave. A page is
+// laid out when it is drawn or asked for, and only the page last laid out is kept, so a report
+// of any length holds one page at a time.
 class ReportDocument {
 public:
     // Lays out the page of the given index (from 0) into the page handed over (engine use).
@@ -68,6 +74,8 @@ public:
 
 private:
     void draw(const ReportPage& page, platform::Graphics& g) const;
+    // Draws a text of a label that can grow on its lines, placed in its box as one block.
+    static void drawLines(const ReportItem& item, platform::Graphics& d);
     // Makes text fit boxWidth: smaller, down to a legible size, then cut short with an
     // ellipsis. d's font size becomes the size to draw at; width is the text's width at it.
     static void fitText(platform::Graphics& d, QString& text, double& width, double boxWidth);

@@ -13,7 +13,8 @@ struct ReportRunState;
 // A text in a box. Texts print on one line and are placed in the box by TextAlign (the text's
 // left edge at the box's left, its centre at the box's centre, or its right edge at the box's
 // right) and VerticalAlign. A text wider than its box prints smaller, down to 6 points, and
-// past that is cut short with an ellipsis, so it never runs into its neighbours.
+// past that is cut short with an ellipsis, so it never runs into its neighbours; unless the
+// label can grow (CanGrow), when it keeps its size and every word.
 class ReportLabel : public ReportControl {
 public:
     enum { AlignLeft = 0, AlignCenter = 1, AlignRight = 2 }; // TextAlign
@@ -40,6 +41,14 @@ public:
     bool Underline = false;
     int TextAlign = AlignLeft;
     int VerticalAlign = AlignMiddle;
+    // A label that can grow prints its whole text at its own size: a text wider than the box
+    // wraps onto further lines within the box's width, breaking between words (and inside a
+    // word that is wider than the box by itself), and the box grows downwards by a line for
+    // each further line. The band of its section grows with it: whatever lies at or below the
+    // box's bottom moves down, and lines that reach past the box's bottom stretch. The engine
+    // then measures the band before laying it out, so in such a section BeforePrinting is
+    // raised when the run finds where the pages break as well as when the page is laid out.
+    bool CanGrow = false;
 
     // Raised each time the engine is about to print the label (once per page for a label of
     // the page header or footer, once per row for a label of the body), after the engine has

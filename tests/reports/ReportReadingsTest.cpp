@@ -13,6 +13,9 @@
 #include "support/PdfTools.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -100,9 +103,10 @@ TEST_F(ReportReadingsTest, PagesRepeatTheHeaderAndCountInTheFooter) {
     EXPECT_EQ(title->font, QStringLiteral("Helvetica"));
 }
 
-// Each kind of text prints at the largest size at which the widest text of its kind fits its
-// box: the widest fits at the size chosen, and at the next size that prints (fonts are drawn at
-// whole points on the page) it would not.
+// The values and the title row print at the largest size at which the widest text of their
+// kind fits its box: the widest fits at the size chosen, and at the next size that prints (fonts
+// are drawn at whole points on the page) it would not. The heads print at the values' size and,
+// spanning their columns, fit on one line.
 TEST_F(ReportReadingsTest, TextSizesAreTheLargestAtWhichTheWidestTextsFit) {
     ReportReadings report;
     platform::PDFDocument pdf(578, 758);
@@ -124,7 +128,7 @@ TEST_F(ReportReadingsTest, TextSizesAreTheLargestAtWhichTheWidestTextsFit) {
         {"Medication", report.lblMedication, false},
         {"Activity", report.lblActivity, false},
         {"Illness", report.lblIllness, false},
-        {"Stressed", report.lblStressed, true},
+        {"Stressed", report.lblStressed, false},
         {"Routine Change", report.lblRoutineChange, false},
         {"2026-12-31 23:59:59", report.fldDateTime, true},
         {"999", report.fldReading, false},
@@ -148,143 +152,216 @@ TEST_F(ReportReadingsTest, TextSizesAreTheLargestAtWhichTheWidestTextsFit) {
     }
     EXPECT_EQ(report.fldMedication->TextSize, report.fldDateTime->TextSize);
     EXPECT_EQ(report.lblMedication->TextSize, report.lblStressed->TextSize);
+    EXPECT_EQ(report.lblMedication->TextSize, report.fldMedication->TextSize);
     EXPECT_EQ(report.lblName->TextSize, report.lblTidemarkReport->TextSize);
 }
 
 namespace {
 
-struct Box {
-    QString name;
-    QRectF box; // points, on the page
-};
+// The table's column rules, in points: column c runs from kRules[c] to kRules[c + 1].
+constexpr double kRules[] = {0.74 * 72, 1.90 * 72, 2.79 * 72, 3.30 * 72, 4.68 * 72,
+                             5.28 * 72, 5.80 * 72, 6.39 * 72, 7.25 * 72};
+constexpr int kColumns = 8;
 
-// The word's box lies inside the box that holds its middle, and that box is one of boxes.
-// The words pdftotext finds cover the glyphs' advances, so a word drawn inside its box lies
-// inside it to within rounding.
-void expectInside(const testsupport::PdfWord& word, const QList<Box>& boxes, const QString& where) {
-    const double x = word.box.center().x();
-    for (const Box& b : boxes) {
-        if (x < b.box.left() || x > b.box.right())
-            continue;
-        EXPECT_GE(word.box.left(), b.box.left() - 0.05)
-            << where.toStdString() << " " << b.name.toStdString() << ": " << word.text.toStdString();
-        EXPECT_LE(word.box.right(), b.box.right() + 0.05)
-            << where.toStdString() << " " << b.name.toStdString() << ": " << word.text.toStdString();
-        EXPECT_GE(word.box.top(), b.box.top() - 0.05) << b.name.toStdString() << ": " << word.text.toStdString();
-        EXPECT_LE(word.box.bottom(), b.box.bottom() + 0.05) << b.name.toStdString() << ": " << word.text.toStdString();
-        return;
-    }
-    ADD_FAILURE() << where.toStdString() << ": " << word.text.toStdString() << " at x " << x << " is in no box";
+int columnOf(const testsupport::PdfWord& word) {
+    for (int c = 0; c < kColumns; ++c)
+        if (word.box.left() >= kRules[c] && word.box.right() <= kRules[c + 1])
+            return c;
+    return -1;
+}
+
+// Words in reading order: line by line from the top, each line from the left.
+QString joined(QList<testsupport::PdfWord> words, const QString& separator = QStringLiteral(" ")) {
+    std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) {
+        if (std::abs(a.box.top() - b.box.top()) > 1)
+            return a.box.top() < b.box.top();
+        return a.box.left() < b.box.left();
+    });
+    QStringList texts;
+    for (const auto& word : words)
+        texts << word.text;
+    return texts.join(separator);
+}
+
+// The font sizes the PDF's texts are set in, as poppler reads them (whole points).
+QList<int> fontSizes(const QString& path) {
+    QList<int> sizes;
+    const QString xml = testsupport::runTool(QStringLiteral("pdftohtml"),
+                                             {QStringLiteral("-xml"), QStringLiteral("-i"), QStringLiteral("-zoom"),
+                                              QStringLiteral("1"), QStringLiteral("-stdout"), path});
+    const QRegularExpression spec(QStringLiteral("<fontspec [^>]*size=\"(\\d+)\""));
+    for (auto it = spec.globalMatch(xml); it.hasNext();)
+        sizes << it.next().captured(1).toInt();
+    return sizes;
 }
 
 } // namespace
 
-// A long medication and a long name print inside their boxes on every page: smaller, and cut
-// short when even the smallest size is too wide. Checked on the PDF as pdftotext reads it,
-// column by column: every word of a band lies inside the box of the field it belongs to, every
-// word of the heads and of the title row inside its label's box.
-TEST_F(ReportReadingsTest, NoWordPrintsOutsideItsBox) {
-    const QString medication = QStringLiteral("Metformin 500 mg + Glipizide 5 mg"); // 33 characters
-    QList<TestReading> readings = marchReadings(45);
+// Long medications and a long name print whole: a value wider than its column wraps onto
+// further lines inside it, its row grows to hold them and the pages break between rows; a head
+// too wide for one line wraps in a head row that grows. Checked on the PDF as pdftotext reads
+// it: every medication, the name and every head whole and in order, no ellipsis, no word over
+// another, nothing smaller than the values, and on each page only whole rows.
+TEST_F(ReportReadingsTest, LongTextsPrintWholeInRowsThatGrowAndPagesBreakBetweenRows) {
+    const QString regimen =
+        QStringLiteral("Metformin XR 750 mg twice daily, Empagliflozin 10 mg, Sitagliptin 100 mg at noon");
+    const QString name = QStringLiteral("Maria-Fernanda Gonzalez de la Cruz Villanueva");
+    // One word wider than its column is broken inside itself rather than cut.
+    const QString longWord = QStringLiteral("Dapagliflozinpropanediolmonohydrate-Saxagliptin");
+    ASSERT_EQ(regimen.size(), 80);
+    ASSERT_EQ(name.size(), 45);
+    QList<TestReading> readings = marchReadings(70);
+    int regimens = 0;
     for (int i = 0; i < readings.size(); ++i) {
-        readings[i].value = i % 3 == 0 ? 999 : 85;
-        readings[i].medication = i % 2 ? medication : QStringLiteral("Insulin");
-        readings[i].meal = i % 2 ? QStringLiteral("Before") : QStringLiteral("After");
+        if (i % 6 == 1 && regimens < 12) {
+            readings[i].medication = regimen;
+            ++regimens;
+        } else if (i == 20) {
+            readings[i].medication = longWord;
+        } else if (i % 2 == 0) {
+            readings[i].medication = QStringLiteral("Insulin");
+        }
         readings[i].activity = i % 2 ? QStringLiteral("Moderate") : QStringLiteral("Extreme");
-        readings[i].illness = readings[i].stressed = readings[i].routineChange = QStringLiteral("Yes");
+        readings[i].routineChange = QStringLiteral("Yes");
     }
+    ASSERT_EQ(regimens, 12);
     StoreFixture store(readings);
-    struct NameCase {
-        QString name;
-        bool cutShort;
-    };
-    const NameCase names[] = {
-        {QStringLiteral("Maximiliane Oberhauser-Li"), false},               // 25 characters: smaller
-        {QStringLiteral("Maximiliane Konstanze Oberhauser-Lindqvi"), true}, // 40 characters: cut short
-    };
-    for (const NameCase& n : names) {
-        ASSERT_EQ(n.name.size(), n.cutShort ? 40 : 25);
-        auto rows = allRows(store.storePath());
-        ReportReadings report;
-        report.myName = n.name;
-        report.myDOB = QStringLiteral("28/12/2000");
-        platform::PDFDocument pdf(578, 758);
-        ASSERT_TRUE(report.Run(*rows, pdf));
-        ASSERT_EQ(report.Document()->PageCount(), 2);
-        report.Document()->Print(pdf.Graphics());
-        const QString path = store.documents() + QStringLiteral("/report.pdf");
-        pdf.Save(path);
-        if (n.cutShort) { // for the documentation: docs/report-page.png is its first page
-            QFile::remove(QStringLiteral(TIDEMARK_BINARY_DIR "/report-page.pdf"));
-            QFile::copy(path, QStringLiteral(TIDEMARK_BINARY_DIR "/report-page.pdf"));
+    auto rows = allRows(store.storePath());
+    ReportReadings report;
+    report.myName = name;
+    report.myDOB = QStringLiteral("28/12/2000");
+    platform::PDFDocument pdf(578, 758);
+    ASSERT_TRUE(report.Run(*rows, pdf));
+    platform::ReportDocument* doc = report.Document();
+    ASSERT_GE(doc->PageCount(), 2);
+    doc->Print(pdf.Graphics());
+    const QString path = store.documents() + QStringLiteral("/report.pdf");
+    pdf.Save(path);
+    // For the documentation: docs/report-page.png is its first page.
+    QFile::remove(QStringLiteral(TIDEMARK_BINARY_DIR "/report-page.pdf"));
+    QFile::copy(path, QStringLiteral(TIDEMARK_BINARY_DIR "/report-page.pdf"));
+
+    EXPECT_FALSE(
+        testsupport::runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).contains(QChar(0x2026)));
+
+    QList<QList<testsupport::PdfWord>> pages(doc->PageCount());
+    for (testsupport::PdfWord word : testsupport::pdfWords(path)) {
+        word.text = word.text.normalized(QString::NormalizationForm_KC);
+        ASSERT_GE(word.page, 0);
+        ASSERT_LT(word.page, pages.size());
+        pages[word.page].append(word);
+    }
+
+    const double footerTop = 758 - 0.6 * 72;
+    const QStringList heads = {QStringLiteral("Date and Time"), QStringLiteral("Reading (mg/dL)"),
+                               QStringLiteral("Meal"),          QStringLiteral("Medication"),
+                               QStringLiteral("Activity"),      QStringLiteral("Illness"),
+                               QStringLiteral("Stressed"),      QStringLiteral("Routine Change")};
+    const QRegularExpression dateTime(QStringLiteral("2025-03-(\\d\\d) (\\d\\d):00:00"));
+    double valueHeight = 0;
+    int printedRows = 0;
+    for (int p = 0; p < pages.size(); ++p) {
+        const QList<testsupport::PdfWord>& words = pages[p];
+        const std::string where = "page " + std::to_string(p + 1);
+
+        // The rows: a head row starts at the head "Date"; the first value below it starts the body.
+        double headTop = -1, bodyTop = 1e9;
+        for (const auto& w : words) {
+            if (w.text == QStringLiteral("Date") && w.box.left() < kRules[1])
+                headTop = w.box.top();
+            if (w.text.startsWith(QStringLiteral("2025-03-")))
+                bodyTop = std::min(bodyTop, w.box.top());
         }
+        ASSERT_GT(headTop, 0) << where;
+        ASSERT_LT(headTop, bodyTop) << where;
 
-        auto boxOf = [](const std::shared_ptr<platform::ReportLabel>& label, double top) {
-            return Box{label->Name(),
-                       QRectF(label->Left * 72, top + label->Top * 72, label->Width * 72, label->Height * 72)};
-        };
-        // The title row's and the heads' texts are taller than their boxes are high; they may
-        // reach up and down to the rows around them, not sideways.
-        auto rowHigh = [](Box b, double top, double bottom) {
-            b.box.setTop(top);
-            b.box.setBottom(bottom);
-            return b;
-        };
-        QList<Box> title, heads;
-        for (const auto& label : {report.lblTidemarkReport, std::shared_ptr<platform::ReportLabel>(report.dlReportDate),
-                                  report.lblMyName, report.lblName, report.lblMyDOB, report.lblDOB})
-            title << rowHigh(boxOf(label, 0), 0.15 * 72, 0.56 * 72);
-        for (const auto& label : {report.lblDateTime, report.lblReading, report.lblMeal, report.lblMedication,
-                                  report.lblActivity, report.lblIllness, report.lblStressed, report.lblRoutineChange})
-            heads << rowHigh(boxOf(label, 0), 0.56 * 72, 0.77 * 72);
-        const double bodyTop = 0.77 * 72, band = 0.23 * 72;
-        const double footerTop = 758 - 0.6 * 72;
-
-        QString names, medications;
-        int bandWords = 0;
-        for (const testsupport::PdfWord& word : testsupport::pdfWords(path)) {
-            const double y = word.box.center().y();
-            const QString where = QStringLiteral("page %1").arg(word.page + 1);
-            if (y < 0.56 * 72) {
-                expectInside(word, title, where);
-                if (word.box.center().x() > report.lblName->Left * 72 &&
-                    word.box.center().x() < (report.lblName->Left + report.lblName->Width) * 72)
-                    names += word.text + QLatin1Char(' ');
-            } else if (y < bodyTop) {
-                expectInside(word, heads, where);
-            } else if (y < footerTop) {
-                const int row = int((y - bodyTop) / band);
-                QList<Box> fields;
-                for (const auto& field :
-                     {report.fldDateTime, report.fldReading, report.fldMeal, report.fldMedication, report.fldActivity,
-                      report.fldIllness, report.fldStressed, report.fldRoutineChange})
-                    fields << rowHigh(boxOf(field, bodyTop + row * band), bodyTop + row * band,
-                                      bodyTop + (row + 1) * band);
-                expectInside(word, fields, where + QStringLiteral(" row %1").arg(row + 1));
-                ++bandWords;
-                if (row == 1 && word.page == 0 && word.box.center().x() > report.fldMedication->Left * 72 &&
-                    word.box.center().x() < (report.fldMedication->Left + report.fldMedication->Width) * 72)
-                    medications += word.text + QLatin1Char(' ');
-            } else {
-                expectInside(word,
-                             {rowHigh(boxOf(report.lblPage, footerTop), footerTop, 758),
-                              rowHigh(boxOf(report.PageNumberLabel1, footerTop), footerTop, 758)},
-                             where);
+        QList<testsupport::PdfWord> nameWords, body[kColumns], head[kColumns];
+        for (const auto& w : words) {
+            EXPECT_FALSE(w.text.contains(QChar(0x2026))) << where << ": " << w.text.toStdString();
+            const double y = w.box.center().y();
+            if (y < headTop) {
+                if (w.box.left() >= report.lblName->Left * 72 - 0.5 &&
+                    w.box.right() <= (report.lblName->Left + report.lblName->Width) * 72 + 0.5)
+                    nameWords << w;
+                continue;
             }
+            if (y > footerTop) {
+                EXPECT_TRUE(w.text == QStringLiteral("Page") || w.text == QStringLiteral("#") ||
+                            w.text == QString::number(p + 1))
+                    << where << ": " << w.text.toStdString() << " below the body";
+                continue;
+            }
+            // Every word of the table lies inside one column, between its rules.
+            const int c = columnOf(w);
+            EXPECT_GE(c, 0) << where << ": " << w.text.toStdString() << " crosses a rule";
+            if (c < 0)
+                continue;
+            (y < bodyTop ? head[c] : body[c]) << w;
         }
-        EXPECT_GT(bandWords, 45 * 9);
-        // The medication is too long even at the smallest size: its beginning, cut short.
-        EXPECT_TRUE(medications.startsWith(QStringLiteral("Metformin 500 mg + Glipizide")))
-            << medications.toStdString();
-        EXPECT_TRUE(medications.trimmed().endsWith(QChar(0x2026))) << medications.toStdString();
-        // The name on each of the two pages: whole, or its beginning and an ellipsis.
-        const QString printed = names.simplified();
-        if (n.cutShort) {
-            EXPECT_TRUE(printed.startsWith(QStringLiteral("Maximiliane Konstanze"))) << printed.toStdString();
-            EXPECT_EQ(printed.count(QChar(0x2026)), 2) << printed.toStdString();
+        EXPECT_EQ(joined(nameWords).toStdString(), name.toStdString()) << where;
+        for (int c = 0; c < kColumns; ++c)
+            EXPECT_EQ(joined(head[c]).toStdString(), heads[c].toStdString()) << where;
+
+        // The rows on this page, from their dates, and their medications in the same order:
+        // every medication on the page is whole, so no row is split over two pages.
+        QStringList expected;
+        for (auto it = dateTime.globalMatch(joined(body[0])); it.hasNext();) {
+            const auto m = it.next();
+            const int row = (m.captured(1).toInt() - 1) * 24 + m.captured(2).toInt();
+            EXPECT_EQ(row, printedRows) << where << ": the rows in order";
+            ++printedRows;
+            if (!readings[row].medication.isEmpty())
+                expected << readings[row].medication;
+        }
+        const QString medications = joined(body[3]);
+        if (expected.contains(longWord)) {
+            QString withoutSpaces = expected.join(QString());
+            withoutSpaces.remove(QLatin1Char(' '));
+            EXPECT_EQ(joined(body[3], QString()).remove(QLatin1Char(' ')).toStdString(), withoutSpaces.toStdString())
+                << where;
         } else {
-            EXPECT_EQ(printed, n.name + QLatin1Char(' ') + n.name);
+            EXPECT_EQ(medications.toStdString(), expected.join(QLatin1Char(' ')).toStdString()) << where;
         }
+        EXPECT_EQ(medications.count(regimen), expected.count(regimen)) << where;
+
+        // No word over another.
+        for (qsizetype i = 0; i < words.size(); ++i)
+            for (qsizetype j = i + 1; j < words.size(); ++j) {
+                const QRectF overlap = words[i].box.intersected(words[j].box);
+                EXPECT_FALSE(overlap.width() > 0.05 && overlap.height() > 0.05)
+                    << where << ": " << words[i].text.toStdString() << " and " << words[j].text.toStdString();
+            }
+        for (const auto& w : body[0])
+            valueHeight = std::max(valueHeight, w.box.height());
+    }
+    EXPECT_EQ(printedRows, readings.size());
+
+    // Nothing on a page is smaller than the values: not as poppler reads the fonts, and no
+    // word's box is lower than a value's.
+    const QList<int> sizes = fontSizes(path);
+    ASSERT_FALSE(sizes.isEmpty());
+    EXPECT_GE(*std::min_element(sizes.begin(), sizes.end()), int(report.fldMedication->TextSize));
+    for (const auto& words : pages)
+        for (const auto& w : words)
+            EXPECT_GE(w.box.height(), valueHeight - 0.01) << w.text.toStdString();
+
+    // Each page holds rows while they fit: the first row of the next page would not have fitted
+    // below the last row of this one.
+    for (int p = 0; p + 1 < doc->PageCount(); ++p) {
+        double lastBottom = 0;
+        for (const auto& it : doc->Page(p).items)
+            if (it.control == QStringLiteral("LineShape23"))
+                lastBottom = std::max(lastBottom, it.line.y1());
+        double nextTop = -1, nextBottom = -1;
+        for (const auto& it : doc->Page(p + 1).items) {
+            if (it.control == QStringLiteral("LineShape24") && nextTop < 0)
+                nextTop = it.line.y1() + 0.01 * 72;
+            if (it.control == QStringLiteral("LineShape23") && nextBottom < 0)
+                nextBottom = it.line.y1();
+        }
+        ASSERT_GT(nextBottom, nextTop);
+        EXPECT_GT(lastBottom + (nextBottom - nextTop), footerTop + 1e-6) << "page " << p + 1 << " had room";
+        EXPECT_LE(lastBottom, footerTop + 1e-6) << "page " << p + 1;
     }
 }
 

@@ -63,7 +63,7 @@ public:
         header->AddControl(title);
         header->AddControl(date);
         header->AddControl(headRule);
-        auto body = std::make_shared<ReportSection>(QStringLiteral("Body"));
+        body = std::make_shared<ReportSection>(QStringLiteral("Body"));
         body->Height = 0.23;
         body->AddControl(when);
         body->AddControl(reading);
@@ -78,6 +78,7 @@ public:
     std::shared_ptr<ReportDateLabel> date;
     std::shared_ptr<ReportField> when, reading;
     std::shared_ptr<ReportPageNumberLabel> page;
+    std::shared_ptr<ReportSection> body;
 };
 
 ListDataset readings(int count) {
@@ -230,6 +231,94 @@ TEST_F(ReportRun, EdgesOfTheRowsAndThePage) {
     report.reading->DataField = QStringLiteral("Reading");
     report.reading->OutputFormat = QStringLiteral("#,##0");
     EXPECT_THROW(report.Run(full, 578, 758), UnsupportedOperationException);
+}
+
+// A label that can grow keeps its size and every word: its text wraps inside the box's width
+// (a word wider than the box by itself is broken inside it), the box and its band grow by a
+// line for each further line, what lies below moves down and rules that reach past the box
+// stretch; pages break between bands, a band that does not fit going whole onto the next page.
+TEST_F(ReportRun, LabelsThatCanGrowWrapAndGrowTheirBandWhichBreaksWholeOntoTheNextPage) {
+    SmallReport report;
+    report.reading->CanGrow = true;
+    report.reading->TextSize = 7;
+    report.reading->TextFont = QStringLiteral("Helvetica");
+    report.title->CanGrow = true;
+    report.title->Text = QStringLiteral("Tidemark Report: Maria-Fernanda Gonzalez de la Cruz Villanueva");
+    auto columnRule = std::make_shared<ReportLineShape>(QStringLiteral("LineShape13"));
+    columnRule->X1 = 1.90, columnRule->Y1 = 0.01, columnRule->X2 = 1.90, columnRule->Y2 = 0.25;
+    report.body->AddControl(columnRule);
+
+    const QString regimen = QStringLiteral("Metformin XR 750 mg, Empagliflozin 10 mg, Sitagliptin 100 mg");
+    const QString word = QStringLiteral("Dapagliflozinpropanediolmonohydrate");
+    QList<QStringList> list;
+    for (int i = 0; i < 60; ++i)
+        list << QStringList{QStringLiteral("row %1").arg(i), i % 4 == 1 ? regimen : i == 6 ? word : QString::number(i)};
+    ListDataset rows({QStringLiteral("DateTime"), QStringLiteral("Reading")}, list);
+    ASSERT_TRUE(report.Run(rows, 578, 758)) << report.LastError().toStdString();
+    ReportDocument* document = report.Document();
+    ASSERT_TRUE(document);
+
+    PDFDocument pdf(578, 758);
+    Graphics g = pdf.Graphics();
+    g.FontName = QStringLiteral("Helvetica");
+    g.FontSize = 7;
+    const double line = g.TextHeight();
+    const double box = 0.75 * 72;
+
+    // The header grows with its title: its rule moves down by the title's further lines.
+    const ReportPage& first = document->Page(0);
+    const ReportItem* title = findItem(first, QStringLiteral("lblTitle"));
+    ASSERT_TRUE(title);
+    ASSERT_GE(title->lines.size(), 2);
+    EXPECT_EQ(title->lines.join(QLatin1Char(' ')), report.title->Text);
+    g.FontSize = 16, g.Bold = true;
+    const double headerGrowth = (title->lines.size() - 1) * g.TextHeight();
+    g.FontSize = 7, g.Bold = false;
+    EXPECT_NEAR(findItem(first, QStringLiteral("LineShape1"))->line.y1(), 0.56 * 72 + headerGrowth, 1e-6);
+    EXPECT_NEAR(findItem(first, QStringLiteral("fldDateTime"))->box.top(), 0.82 * 72 + headerGrowth, 1e-6);
+
+    const double footerTop = 758 - 0.6 * 72;
+    int row = 0;
+    for (int p = 0; p < document->PageCount(); ++p) {
+        const ReportPage& page = document->Page(p);
+        double top = 0.77 * 72 + headerGrowth;
+        double lastBottom = top;
+        for (int band = 0; findItem(page, QStringLiteral("fldReading"), band); ++band, ++row) {
+            const ReportItem* value = findItem(page, QStringLiteral("fldReading"), band);
+            const ReportItem* when = findItem(page, QStringLiteral("fldDateTime"), band);
+            const ReportItem* rule = findItem(page, QStringLiteral("LineShape23"), band);
+            EXPECT_EQ(when->text, QStringLiteral("row %1").arg(row));
+            const QString text = list[row][1];
+            EXPECT_EQ(value->text, text);
+            // Every word whole, each line inside the box.
+            ASSERT_FALSE(value->lines.isEmpty());
+            EXPECT_EQ(value->lines.join(text == word ? QString() : QStringLiteral(" ")), text) << row;
+            for (const QString& l : value->lines)
+                EXPECT_LE(g.TextWidth(l), box) << l.toStdString();
+            EXPECT_EQ(value->lines.size() > 1, text == regimen || text == word) << row;
+            // The band grows by the further lines; the field beside keeps its place, the rule
+            // below moves down, and the band's top is the last band's bottom.
+            const double growth = (value->lines.size() - 1) * line;
+            EXPECT_NEAR(value->box.height(), 0.14 * 72 + growth, 1e-6);
+            EXPECT_NEAR(when->box.top(), top + 0.05 * 72, 1e-6);
+            EXPECT_NEAR(value->box.top(), top + 0.05 * 72, 1e-6);
+            EXPECT_NEAR(rule->line.y1(), top + 0.23 * 72 + growth, 1e-6);
+            const ReportItem* column = findItem(page, QStringLiteral("LineShape13"), band);
+            EXPECT_NEAR(column->line.y1(), top + 0.01 * 72, 1e-6);
+            EXPECT_NEAR(column->line.y2(), top + 0.25 * 72 + growth, 1e-6);
+            EXPECT_LE(rule->line.y1(), footerTop + 1e-6) << "row " << row << " runs into the footer";
+            lastBottom = top + 0.23 * 72 + growth;
+            top = lastBottom;
+        }
+        // The next row did not fit below the last one.
+        if (p + 1 < document->PageCount()) {
+            const double next =
+                0.23 * 72 + findItem(document->Page(p + 1), QStringLiteral("fldReading"))->box.height() - 0.14 * 72;
+            EXPECT_GT(lastBottom + next, footerTop) << "page " << p + 1 << " had room for row " << row;
+        }
+    }
+    EXPECT_EQ(row, 60);
+    EXPECT_GE(document->PageCount(), 2);
 }
 
 TEST_F(ReportRun, UnitsDateStylesAndTheWeakReportReference) {

@@ -23,14 +23,14 @@ QTemporaryDir& home() {
     return dir;
 }
 
-QString cachedStore(const QString& kind, int readings, int olderReadings) {
+QString cachedStore(const QString& kind, int readings, int olderReadings, bool regimens = false) {
     static QHash<QString, QString> made;
     const QString key = kind + QString::number(readings);
     if (const auto found = made.constFind(key); found != made.constEnd())
         return *found;
     const QString path = scratchDir() + QStringLiteral("/stores/%1-%2.sqlite").arg(kind).arg(readings);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    StoreGenerator::make(path, readings, olderReadings);
+    StoreGenerator::make(path, readings, olderReadings, regimens);
     made.insert(key, path);
     return path;
 }
@@ -76,6 +76,9 @@ QString templatePath() {
 
 QString yearStore(int readings) {
     return cachedStore(QStringLiteral("year"), readings, 0);
+}
+QString regimenStore(int readings) {
+    return cachedStore(QStringLiteral("regimens"), readings, 0, true);
 }
 QString pruneStore(int readings) {
     return cachedStore(QStringLiteral("prune"), readings, readings);

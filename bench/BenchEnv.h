@@ -28,6 +28,8 @@ QString templatePath();
 
 // A generated store of readings within the last year (made once per run and cached).
 QString yearStore(int readings);
+// The same with medications that are long regimens (see StoreGenerator).
+QString regimenStore(int readings);
 // The same readings plus as many again from the year before, which the start-up prune removes.
 QString pruneStore(int readings);
 

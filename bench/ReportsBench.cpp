@@ -82,12 +82,14 @@ std::vector<std::vector<QString>> periodRows(const QStringList& columns) {
 
 // The floor of the PDF report: the readings report's pages (its design's boxes, texts, fonts
 // and rules, from the same rows) drawn by QPdfWriter alone, the plain way: one painter, each
-// item drawn as it comes with its font and pen, no engine in between.
+// item drawn as it comes with its font and pen, no engine in between. A value of a label that
+// can grow and is wider than its box is broken between words into as many lines as the report
+// prints, and its row is as much higher, so the floor draws the same lines on as many pages.
 class PdfFloor : public Scenario {
 public:
-    explicit PdfFloor(int readings) : m_readings(readings) {}
+    PdfFloor(int readings, bool regimens) : m_readings(readings), m_regimens(regimens) {}
     void setUp() override {
-        bench::placeStore(bench::yearStore(m_readings));
+        bench::placeStore(m_regimens ? bench::regimenStore(m_readings) : bench::yearStore(m_readings));
         m_target = bench::scratchDir() + QStringLiteral("/Floor.pdf");
     }
     void prepare() override { QFile::remove(m_target); }
@@ -99,6 +101,7 @@ public:
             QString text, column;
             QFont font;
             int align;
+            bool wraps;
         };
         struct Rule {
             QLineF line;
@@ -128,7 +131,8 @@ public:
                     else if (control == design.dlReportDate)
                         text = QStringLiteral("12/13/26");
                     part.texts.push_back({QRectF(label->Left * k, label->Top * k, label->Width * k, label->Height * k),
-                                          text, field ? field->DataField : QString(), font, label->TextAlign});
+                                          text, field ? field->DataField : QString(), font, label->TextAlign,
+                                          label->CanGrow});
                 } else if (auto* line = dynamic_cast<platform::ReportLineShape*>(control.get())) {
                     part.rules.push_back(QLineF(line->X1 * k, line->Y1 * k, line->X2 * k, line->Y2 * k));
                 }
@@ -152,40 +156,85 @@ public:
         pen.setCapStyle(Qt::SquareCap);
         const double bodyTop = design.PageHeader->Height * k, band = design.Body->Height * k;
         const double footerTop = 758 - design.PageFooter->Height * k;
-        const int perPage = int((footerTop - bodyTop + 1e-6) / band);
-        auto draw = [&](const Part& part, double top, const std::vector<QString>* row, int page) {
+        // A text's lines: the whole text, or broken between words to fit a box of that width.
+        auto linesOf = [](const QString& text, const QFontMetricsF& metrics, double width, bool wraps) {
+            if (!wraps || metrics.horizontalAdvance(text) <= width)
+                return QStringList{text};
+            QStringList lines;
+            QString line;
+            for (const QString& word : text.split(QLatin1Char(' '))) {
+                const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+                if (!line.isEmpty() && metrics.horizontalAdvance(candidate) > width) {
+                    lines << line;
+                    line = word;
+                } else {
+                    line = candidate;
+                }
+            }
+            return lines << line;
+        };
+        // Each text's font measured once, as a plain program would.
+        std::vector<QFontMetricsF> headerMetrics, bodyMetrics, footerMetrics;
+        for (const auto& [part, metrics] :
+             {std::pair{&header, &headerMetrics}, std::pair{&body, &bodyMetrics}, std::pair{&footer, &footerMetrics}})
+            for (const Text& t : part->texts)
+                metrics->emplace_back(t.font, &writer);
+        // A part's lines over a row (or its own texts), and how much higher than designed its
+        // tallest text makes it.
+        std::vector<QStringList> lines(std::max({header.texts.size(), body.texts.size(), footer.texts.size()}));
+        auto lay = [&](const Part& part, const std::vector<QFontMetricsF>& metrics, const std::vector<QString>* row,
+                       int page) {
+            double grown = 0;
             for (size_t i = 0; i < part.texts.size(); ++i) {
-                const Text& t = part.texts[i];
-                QString text = row ? (*row)[i] : t.text;
+                QString text = row ? (*row)[i] : part.texts[i].text;
                 if (text == QStringLiteral("{page}"))
                     text = QString::number(page);
-                if (text.isEmpty())
-                    continue;
-                painter.setFont(t.font);
-                painter.setPen(pen);
-                const QFontMetricsF metrics(t.font, &writer);
-                const double width = metrics.horizontalAdvance(text);
-                const double x = t.align == 1   ? t.box.center().x() - width / 2
-                                 : t.align == 2 ? t.box.right() - width
-                                                : t.box.left();
-                const double y = top + t.box.top() + (t.box.height() - metrics.height()) / 2 + metrics.ascent();
-                painter.drawText(QPointF(x, y), text);
+                lines[i] = linesOf(text, metrics[i], part.texts[i].box.width(), part.texts[i].wraps);
+                grown = std::max(grown, double(lines[i].size() - 1) * metrics[i].height());
+            }
+            return grown;
+        };
+        auto draw = [&](const Part& part, const std::vector<QFontMetricsF>& metrics, double top) {
+            for (size_t i = 0; i < part.texts.size(); ++i) {
+                const Text& t = part.texts[i];
+                const QFontMetricsF& m = metrics[i];
+                double y = top + t.box.top() + (t.box.height() - m.height()) / 2 + m.ascent();
+                for (const QString& line : lines[i]) {
+                    if (!line.isEmpty()) {
+                        painter.setFont(t.font);
+                        painter.setPen(pen);
+                        const double width = m.horizontalAdvance(line);
+                        const double x = t.align == 1   ? t.box.center().x() - width / 2
+                                         : t.align == 2 ? t.box.right() - width
+                                                        : t.box.left();
+                        painter.drawText(QPointF(x, y), line);
+                    }
+                    y += m.height();
+                }
             }
             for (const QLineF& line : part.rules) {
                 painter.setPen(pen);
                 painter.drawLine(line.translated(0.5, top + 0.5));
             }
         };
-        const int pages = std::max(1, int((rows.size() + size_t(perPage) - 1) / size_t(perPage)));
-        for (int page = 0; page < pages; ++page) {
-            if (page > 0)
+        auto headerAndFooter = [&](int page) {
+            lay(header, headerMetrics, nullptr, page);
+            draw(header, headerMetrics, 0);
+            lay(footer, footerMetrics, nullptr, page);
+            draw(footer, footerMetrics, footerTop);
+        };
+        int page = 1;
+        headerAndFooter(page);
+        double y = bodyTop;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const double height = band + lay(body, bodyMetrics, &rows[r], page);
+            if (y > bodyTop && y + height > footerTop + 1e-6) {
                 writer.newPage();
-            draw(header, 0, nullptr, page + 1);
-            double y = bodyTop;
-            for (size_t r = size_t(page) * size_t(perPage);
-                 r < std::min(rows.size(), size_t(page + 1) * size_t(perPage)); ++r, y += band)
-                draw(body, y, &rows[r], page + 1);
-            draw(footer, footerTop, nullptr, page + 1);
+                headerAndFooter(++page);
+                y = bodyTop;
+            }
+            draw(body, bodyMetrics, y);
+            y += height;
         }
         painter.end();
     }
@@ -193,6 +242,7 @@ public:
 
 private:
     int m_readings;
+    bool m_regimens;
     QString m_target;
 };
 
@@ -292,10 +342,11 @@ private:
 class ReportCommand : public Scenario {
 public:
     enum class Kind { Pdf, Workbook };
-    ReportCommand(int readings, Kind kind) : m_readings(readings), m_kind(kind) {}
+    ReportCommand(int readings, Kind kind, bool regimens = false)
+        : m_readings(readings), m_kind(kind), m_regimens(regimens) {}
 
     void setUp() override {
-        bench::placeStore(bench::yearStore(m_readings));
+        bench::placeStore(m_regimens ? bench::regimenStore(m_readings) : bench::yearStore(m_readings));
         m_app = std::make_unique<Tidemark>();
         m_target = bench::scratchDir() +
                    (m_kind == Kind::Pdf ? QStringLiteral("/Tidemark.pdf") : QStringLiteral("/Tidemark.xlsx"));
@@ -353,6 +404,7 @@ public:
 private:
     int m_readings;
     Kind m_kind;
+    bool m_regimens;
     std::unique_ptr<Tidemark> m_app;
     QString m_target;
     ReportSource m_source;
@@ -370,7 +422,17 @@ const bool registered =
                       8, 4, QString()}) &&
     registerScenario({61, QStringLiteral("PdfFloor"),
                       QStringLiteral("Floor: the report's pages drawn by QPdfWriter alone from the same rows"),
-                      [](int readings) { return std::make_unique<PdfFloor>(readings); }, 8, 4, QStringLiteral("-")}) &&
+                      [](int readings) { return std::make_unique<PdfFloor>(readings, false); }, 8, 4,
+                      QStringLiteral("-")}) &&
+    registerScenario(
+        {62, QStringLiteral("PdfReportRegimens"),
+         QStringLiteral("PDF report, saved and shown, medications that are long regimens"),
+         [](int readings) { return std::make_unique<ReportCommand>(readings, ReportCommand::Kind::Pdf, true); }, 8, 4,
+         QString()}) &&
+    registerScenario({63, QStringLiteral("PdfFloorRegimens"),
+                      QStringLiteral("Floor: the same report's lines drawn by QPdfWriter alone from the same rows"),
+                      [](int readings) { return std::make_unique<PdfFloor>(readings, true); }, 8, 4,
+                      QStringLiteral("-")}) &&
     registerScenario({71, QStringLiteral("WorkbookFloor"),
                       QStringLiteral("Floor: the workbook's cells written by libxlsxwriter alone from the same rows"),
                       [](int readings) { return std::make_unique<WorkbookFloor>(readings); }, 15, 8,

@@ -26,7 +26,7 @@ void check(sqlite3* db, int result, const char* what) {
 
 class ReadingMaker {
 public:
-    explicit ReadingMaker(unsigned seed) : m_random(seed) {}
+    ReadingMaker(unsigned seed, bool regimens) : m_random(seed), m_regimens(regimens) {}
 
     // Readings at even steps from first to last (seconds since the epoch), in time order, as
     // they were logged.
@@ -43,6 +43,14 @@ public:
             std::normal_distribution<double> value(after ? 152.0 : 112.0, after ? 34.0 : 22.0);
             const int reading = std::clamp(int(std::lround(value(m_random))), 40, 400);
             const char* medication = chance(0.3) ? "Metformin 500 mg" : chance(0.15) ? "Insulin 6 units" : "";
+            if (m_regimens) {
+                const char* regimens[] = {
+                    "Metformin XR 750 mg, Empagliflozin 10 mg",
+                    "Metformin XR 750 mg twice daily, Empagliflozin 10 mg, Sitagliptin 100 mg at noon",
+                    "Insulin glargine 18 units at bedtime, insulin lispro 6 units with meals",
+                    "Metformin 1000 mg + Sitagliptin 100 mg"};
+                medication = chance(0.45) ? regimens[std::uniform_int_distribution<int>(0, 3)(m_random)] : medication;
+            }
             const char* activities[] = {"None", "Light", "Moderate", "Very", "Extreme"};
             const double activityWeights[] = {40, 30, 20, 8, 2};
             std::discrete_distribution<int> activity(std::begin(activityWeights), std::end(activityWeights));
@@ -63,11 +71,12 @@ public:
 private:
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(m_random) < p; }
     std::mt19937 m_random;
+    bool m_regimens;
 };
 
 } // namespace
 
-void StoreGenerator::make(const QString& path, int readings, int olderReadings) {
+void StoreGenerator::make(const QString& path, int readings, int olderReadings, bool regimens) {
     bench::copyFile(bench::templatePath(), path);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
@@ -85,7 +94,7 @@ void StoreGenerator::make(const QString& path, int readings, int olderReadings) 
               "prepare the insert");
         check(db, sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), "begin");
         const qint64 now = QDateTime::currentSecsSinceEpoch();
-        ReadingMaker maker(20240615u + unsigned(readings));
+        ReadingMaker maker(20240615u + unsigned(readings), regimens);
         // Two days of margin on each side keep every reading on its side of the one-year
         // cut-off whatever the time zone.
         maker.insert(db, insert.handle, olderReadings, now - 729 * Day, now - 367 * Day);

@@ -10,5 +10,8 @@ class StoreGenerator {
 public:
     // readings within the last year, plus olderReadings spread over the year before (older than
     // a year, so the start-up prune deletes them). Throws std::runtime_error on failure.
-    static void make(const QString& path, int readings, int olderReadings = 0);
+    // With regimens, the medications are those of a person on several drugs: close to half of
+    // them a regimen of two or three drugs with doses and times, longer than a report's
+    // medication column is wide.
+    static void make(const QString& path, int readings, int olderReadings = 0, bool regimens = false);
 };

@@ -84,6 +84,20 @@ bool Tidemark::ensureStore() {
         const FolderItem source = TidemarkFiles::templateStore();
         if (store.Exists())
             return true; // never replaced, whatever it holds
+        // A store that is a link to a file that is not there is the person's own arrangement
+        // (a file kept on another drive): the link stays, and the first store goes where it
+        // leads, so the link then works. Where that folder is not there either, nothing is
+        // made anywhere.
+        FolderItem destination = store;
+        if (store.IsLink()) {
+            const FolderItem target = store.LinkTarget();
+            if (target.isNull() || !target.Parent().IsFolder())
+                throw IOException(QStringLiteral("The data file %1 is a link to %2, in a folder that is not there.")
+                                      .arg(store.NativePath(), target.isNull()
+                                                                   ? QStringLiteral("a place it never reaches")
+                                                                   : target.NativePath()));
+            destination = target;
+        }
         if (!folder.Exists())
             folder.CreateFolder(); // also a Documents folder that is not there yet
         // An empty template would give an empty store, which every later start would take
@@ -92,7 +106,7 @@ bool Tidemark::ensureStore() {
             throw IOException(QStringLiteral("The template database %1 is missing or empty.").arg(source.NativePath()));
         // The copy goes to a temporary name and is renamed into place, so a failed copy
         // leaves no store behind.
-        source.CopyTo(store);
+        source.CopyTo(destination);
         return true;
     } catch (const platform::RuntimeException& error) {
         MessageBox(QStringLiteral("Error: The reading store could not be created. ") + error.Message);

@@ -47,6 +47,24 @@ bool FolderItem::Exists() const {
     return !isNull() && QFileInfo::exists(m_path);
 }
 
+bool FolderItem::IsLink() const {
+    return !isNull() && QFileInfo(m_path).isSymLink();
+}
+
+FolderItem FolderItem::LinkTarget() const {
+    QString path = m_path;
+    // As many links in a row as the system itself follows.
+    for (int hop = 0; hop < 40; ++hop) {
+        const QFileInfo info(path);
+        if (!info.isSymLink())
+            return hop == 0 ? FolderItem() : FolderItem(path);
+        path = info.symLinkTarget();
+        if (path.isEmpty())
+            return FolderItem();
+    }
+    return FolderItem();
+}
+
 bool FolderItem::IsFolder() const {
     return !isNull() && QFileInfo(m_path).isDir();
 }

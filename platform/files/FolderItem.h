@@ -25,8 +25,14 @@ public:
     // The folder that holds this item; a null item for the root.
     FolderItem Parent() const;
 
+    // Whether the item is there; a link counts only when what it leads to is there.
     bool Exists() const;
     bool IsFolder() const;
+    // Whether the item is a symbolic link, whether or not what it leads to is there.
+    bool IsLink() const;
+    // The place a link leads to, through any further links, which need not exist; a null item
+    // when this is no link or its links go round in a circle.
+    FolderItem LinkTarget() const;
     // Creates this folder, and any missing folder above it. Nothing happens when it exists.
     void CreateFolder() const;
     // Copies this file byte for byte. When destination is an existing folder the copy goes

@@ -1,7 +1,9 @@
 #include "platform/ui/DialogResponder.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -126,22 +128,65 @@ namespace {
 // asked for. What a fresh dialog would take from those settings (the folder last visited, the
 // history, the view) it keeps itself; everything a request sets is set anew each time. It goes
 // when the program quits.
+// The file dialog reads double quotes in a typed name as marks around several names, and would
+// save under the first quoted word alone, in the folder shown. A save has one name: a typed name
+// with double quotes is taken whole, as the person typed it.
+class SaveFileDialogWidget : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    // The file named by a typed name with double quotes; empty when the dialog's own reading
+    // of the name stands.
+    QString typedPath;
+
+    void accept() override {
+        typedPath.clear();
+        auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString typed = edit ? edit->text() : QString();
+        if (!typed.contains(QLatin1Char('"'))) {
+            QFileDialog::accept();
+            return;
+        }
+        QString path = QDir::cleanPath(directory().absoluteFilePath(QDir::fromNativeSeparators(typed)));
+        QFileInfo info(path);
+        if (info.isDir()) {
+            setDirectory(path);
+            edit->clear();
+            return;
+        }
+        // As the dialog does for other names: the type's extension when the name has none.
+        if (!defaultSuffix().isEmpty() && !info.fileName().contains(QLatin1Char('.'))) {
+            path += QLatin1Char('.') + defaultSuffix();
+            info = QFileInfo(path);
+        }
+        if (info.exists() && !testOption(DontConfirmOverwrite)) {
+            const auto answer = QMessageBox::warning(
+                this, windowTitle(), tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+            if (answer != QMessageBox::Yes)
+                return;
+        }
+        typedPath = path;
+        QDialog::accept();
+    }
+};
+
 struct SaveDialog {
-    QPointer<QFileDialog> dialog;
+    QPointer<SaveFileDialogWidget> dialog;
     // The dialog's own title and captions, for a request that gives none.
     QString title;
     QString acceptCaption;
     QString cancelCaption;
 
-    QFileDialog* forWindow(QWidget* parent) {
+    SaveFileDialogWidget* forWindow(QWidget* parent) {
         if (!dialog) {
-            dialog = new QFileDialog(parent);
+            dialog = new SaveFileDialogWidget(parent);
             dialog->setAcceptMode(QFileDialog::AcceptSave);
             title = dialog->windowTitle();
             acceptCaption = dialog->labelText(QFileDialog::Accept);
             cancelCaption = dialog->labelText(QFileDialog::Reject);
             QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog, &QObject::deleteLater);
-        } else if (dialog->parentWidget() != parent) {
+        } else if (dialog->parentWidget() != parent && parent != dialog) {
             dialog->setParent(parent, dialog->windowFlags());
         }
         return dialog;
@@ -152,7 +197,8 @@ struct SaveDialog {
 
 std::optional<QString> QtDialogResponder::showSaveFileDialog(const SaveFileRequest& request) {
     static SaveDialog shared;
-    QFileDialog* dialog = shared.forWindow(QApplication::activeWindow());
+    SaveFileDialogWidget* dialog = shared.forWindow(QApplication::activeWindow());
+    dialog->typedPath.clear();
     dialog->setWindowTitle(request.title.isEmpty() ? shared.title : request.title);
     if (!request.initialFolder.isEmpty())
         dialog->setDirectory(request.initialFolder);
@@ -170,7 +216,11 @@ std::optional<QString> QtDialogResponder::showSaveFileDialog(const SaveFileReque
         name->setText(request.suggestedFileName);
         name->selectAll();
     }
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    if (dialog->exec() != QDialog::Accepted)
+        return std::nullopt;
+    if (!dialog->typedPath.isEmpty())
+        return dialog->typedPath;
+    if (dialog->selectedFiles().isEmpty())
         return std::nullopt;
     return dialog->selectedFiles().first();
 }

@@ -280,6 +280,52 @@ TEST_F(StartupFaults, ReadOnlyDocumentsWithAStoreShowsTheReadingsAndChangesNoFil
     EXPECT_EQ(readFile(home.dataFolder() + QStringLiteral("/Tidemark.dta")), QByteArray("Ann\t7\t3\t1960"));
 }
 
+TEST_F(StartupFaults, StoreLinkToAMissingFileGetsTheTemplateAtItsTarget) {
+    // The store is a link to a file that is not there, in a folder that is: the first-start
+    // copy goes to the link's target, and the link stays and leads to it.
+    ASSERT_TRUE(QDir().mkpath(home.dataFolder()));
+    const QString drive = home.path() + QStringLiteral("/other-drive");
+    ASSERT_TRUE(QDir().mkpath(drive));
+    const QString target = drive + QStringLiteral("/Readings.sqlite");
+    ASSERT_TRUE(QFile::link(target, home.storePath()));
+
+    int listed = -1;
+    const StartupResult result = runStartup([&](class Window1* window) { listed = window->SearchResults->RowCount(); });
+
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(result.windowOpened);
+    EXPECT_EQ(listed, 0);
+    EXPECT_TRUE(result.messages.isEmpty()) << shown(result);
+    EXPECT_TRUE(QFileInfo(home.storePath()).isSymLink());
+    EXPECT_EQ(QFileInfo(home.storePath()).symLinkTarget(), target);
+    // The store the program worked on is the one at the target, reached through the link.
+    EXPECT_TRUE(QFileInfo(target).isFile());
+    EXPECT_EQ(storeIntegrity(), QStringLiteral("ok"));
+    EXPECT_EQ(storedReadings(), 0);
+}
+
+TEST_F(StartupFaults, StoreLinkIntoAMissingFolderEndsWithAMessageAndMakesNothing) {
+    // The link leads into a folder that is not there (a drive not plugged in): the start names
+    // the path and ends, and neither the link nor the place it leads to is touched.
+    ASSERT_TRUE(QDir().mkpath(home.dataFolder()));
+    const QString target = home.path() + QStringLiteral("/unplugged/Tidemark.sqlite");
+    ASSERT_TRUE(QFile::link(target, home.storePath()));
+
+    const StartupResult result = runStartup();
+
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_FALSE(result.windowOpened);
+    ASSERT_EQ(result.messages.size(), 1) << shown(result);
+    EXPECT_TRUE(result.messages.first().startsWith(QStringLiteral("Error: The reading store could not be created.")))
+        << shown(result);
+    EXPECT_TRUE(result.messages.first().contains(home.storePath())) << shown(result);
+    EXPECT_TRUE(result.messages.first().contains(target)) << shown(result);
+    EXPECT_TRUE(QFileInfo(home.storePath()).isSymLink());
+    EXPECT_EQ(QFileInfo(home.storePath()).symLinkTarget(), target);
+    EXPECT_EQ(entries(home.dataFolder()), QStringList{QStringLiteral("Tidemark.sqlite")});
+    EXPECT_FALSE(QFileInfo::exists(home.path() + QStringLiteral("/unplugged")));
+}
+
 TEST_F(StartupFaults, MissingResourcesOnAFirstStartEndsWithAMessageAndMakesNoStore) {
     TidemarkFiles::setResourcesFolderForTesting(platform::FolderItem(home.path() + QStringLiteral("/no-resources")));
 

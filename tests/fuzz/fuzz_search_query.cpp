@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -139,7 +140,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int step;
     while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
     }
-    if (step != SQLITE_DONE)
+    // SQLite refuses a LIKE pattern longer than its limit (50,000 bytes); the field then
+    // reports the database's refusal, as for any failed search.
+    qsizetype longestPattern = 0;
+    for (const auto& binding : query.bindings) {
+        if (binding.value.typeId() == QMetaType::QString)
+            longestPattern = std::max(longestPattern, binding.value.toString().toUtf8().size());
+    }
+    const bool patternTooLong = longestPattern > sqlite3_limit(store(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1);
+    if (step != SQLITE_DONE && !patternTooLong)
         fail(sqlite3_errmsg(store()), sql, text);
     sqlite3_finalize(statement);
     return 0;

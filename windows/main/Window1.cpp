@@ -153,6 +153,30 @@ bool sameFile(const platform::FolderItem& a, const platform::FolderItem& b) {
     return !error && same;
 }
 
+// Whether target is a file SQLite keeps beside the store while writing to it (its journal, or
+// the write-ahead log and its index), which SQLite removes or overwrites at its next write. The
+// folder counts as the same when reached through a link, and the store's folder is also the one
+// a link to the store leads to.
+bool namesJournalOf(const platform::FolderItem& store, const platform::FolderItem& target) {
+    namespace fs = std::filesystem;
+    const fs::path chosen(target.NativePath().toStdString());
+    const fs::path named(store.NativePath().toStdString());
+    std::error_code error;
+    const fs::path resolved = fs::canonical(named, error);
+    for (const fs::path& place : {named, resolved}) {
+        if (place.empty())
+            continue;
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+            if (chosen.filename() != place.filename().string() + suffix)
+                continue;
+            std::error_code notThere;
+            if (fs::equivalent(chosen.parent_path(), place.parent_path(), notThere) && !notThere)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 Window1::Window1() {
@@ -530,6 +554,11 @@ void Window1::btnBackupData_Pressed(platform::DesktopButton*) {
         if (sameFile(source, target)) {
             platform::MessageBox(QStringLiteral("The backup can not replace the data file itself. Please choose "
                                                 "another place or name."));
+            return;
+        }
+        if (namesJournalOf(source, target)) {
+            platform::MessageBox(QStringLiteral("The backup can not take the name of the data file's journal. Please "
+                                                "choose another place or name."));
             return;
         }
         // The store keeps a rollback journal and no transaction is open while nothing is being

@@ -1,6 +1,13 @@
 #include "binding/commands/SearchQueryBuilder.h"
 
+#include <QLocale>
+#include <QRandomGenerator>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
 
 using BindKit::SearchQueryBuilder;
 using Kind = SearchQueryBuilder::Kind;
@@ -184,5 +191,159 @@ TEST(SearchQueryBuilder, BindCodesByKind) {
         EXPECT_EQ(SearchQueryBuilder::bindCode(Kind::MySQL, r.type), r.mysql);
         EXPECT_EQ(SearchQueryBuilder::bindCode(Kind::ODBC, r.type), r.odbc);
         EXPECT_EQ(SearchQueryBuilder::bindCode(Kind::PostgreSQL, r.type), r.postgres);
+    }
+}
+
+namespace {
+
+// What a comparison reads from any text: the number that its longest prefix (after leading
+// spaces) reads as, in the program's own form or the user's locale, else 0. Written the plain
+// way, one prefix after another, for short texts.
+double prefixByPrefix(const QString& text) {
+    auto parse = [](const QString& t, double* out) {
+        bool ok = false;
+        double v = t.toDouble(&ok);
+        if (!ok)
+            v = QLocale().toDouble(t, &ok);
+        if (ok && std::isfinite(v)) {
+            *out = v;
+            return true;
+        }
+        return false;
+    };
+    double value = 0;
+    if (parse(text, &value))
+        return value;
+    const QString trimmed = text.trimmed();
+    for (qsizetype length = trimmed.size() - 1; length > 0; --length) {
+        if (parse(trimmed.left(length), &value))
+            return value;
+    }
+    return 0;
+}
+
+double comparedValue(const QString& text) {
+    const auto q = build(Kind::SQLite, text, {QStringLiteral("Weight")});
+    return q.bindings.value(0).value.toDouble();
+}
+
+class DefaultLocale {
+public:
+    explicit DefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~DefaultLocale() { QLocale::setDefault(m_saved); }
+
+private:
+    QLocale m_saved;
+};
+
+} // namespace
+
+TEST(SearchQueryBuilder, ComparisonsReadTheNumberTheTextBeginsWith) {
+    struct Case {
+        const char* locale;
+        QString text;
+        double value;
+    };
+    const QList<Case> cases = {
+        {"en_US", "12.5 mg", 12.5},
+        {"en_US", "1,234x", 1234},
+        {"en_US", "1,23x", 1},
+        {"en_US", "  42 before", 42},
+        {"en_US", "1.5e3kg", 1500},
+        {"en_US", "1e400", 1e40},
+        {"en_US", "-7-", -7},
+        {"en_US", "abc", 0},
+        {"en_US", ".5.", 0.5},
+        {"de_DE", "12,5 mg", 12.5},
+        {"de_DE", "1.234,5x", 1234.5},
+        {"de_DE", "12.5x", 12.5},
+        {"fr_FR", "1 234,5 g", 1234.5},
+        {"sv_SE", "\u22123,5x", -3.5},
+        {"ar_EG", "\u0661\u0662x", 12},
+        {"en_US", QString(400, '9') + "x", QString(308, '9').toDouble()},
+        {"en_US", "0." + QString(400, '0') + "1x", 0},
+    };
+    for (const Case& c : cases) {
+        DefaultLocale locale{QLocale(QString::fromLatin1(c.locale))};
+        SCOPED_TRACE(c.locale + (" " + c.text.left(40)).toStdString());
+        EXPECT_EQ(comparedValue(c.text), c.value);
+        EXPECT_EQ(comparedValue(c.text), prefixByPrefix(c.text));
+    }
+}
+
+TEST(SearchQueryBuilder, AnyTextReadsAsItsLongestNumberPrefix) {
+    // Short texts made of the characters numbers are written with, in locales that write them
+    // differently: the comparison value is the one the longest readable prefix gives.
+    const QStringList locales = {"C", "en_US", "de_DE", "fr_FR", "sv_SE", "hi_IN", "ar_EG", "fa_IR", "de_CH", "es_ES"};
+    QRandomGenerator random(19);
+    for (const QString& name : locales) {
+        const QLocale l(name);
+        DefaultLocale locale{l};
+        QStringList pieces = {"0", "1", "5", "9", ".", ",", "-", "+", "e", "E", " ", "x", "\u00a0", "\u2212", "'"};
+        pieces << l.decimalPoint() << l.groupSeparator() << l.negativeSign() << l.positiveSign() << l.exponential()
+               << l.toString(7) << l.zeroDigit() << "000"
+               << "123";
+        for (int i = 0; i < 4000; ++i) {
+            QString text;
+            const int length = 1 + int(random.bounded(12));
+            for (int k = 0; k < length; ++k)
+                text += pieces.at(int(random.bounded(int(pieces.size()))));
+            if (text.contains("...") || text.startsWith('<') || text.startsWith('>'))
+                continue;
+            const double expected = prefixByPrefix(text);
+            const double got = comparedValue(text);
+            if (!(got == expected || (got == 0 && expected == 0)))
+                ADD_FAILURE() << name.toStdString() << " \"" << text.toStdString() << "\": " << got << " in place of "
+                              << expected;
+        }
+    }
+}
+
+TEST(SearchQueryBuilder, LongTextsAreBuiltInTimeLinearInTheirLength) {
+    // 200,000 characters: read prefix by prefix, each of these takes many minutes; read in one
+    // pass, milliseconds. The limit is far beyond the second and far below the minutes.
+    const qsizetype n = 200000;
+    QString digitsAndDots;
+    while (digitsAndDots.size() < n)
+        digitsAndDots += QStringLiteral("1.");
+    const QList<QPair<QString, double>> cases = {
+        {QString(n, 'x'), 0},
+        {digitsAndDots, 1.1},
+        {QString(n, '9') + "x", QString(308, '9').toDouble()},
+        {"0." + QString(n, '0') + "5x", 0},
+        {"1e" + QString(n, '0') + "5x", 1e5},
+        {"12 " + QString(n, 'y'), 12},
+    };
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    QList<double> values;
+    QList<QString> sqls;
+    std::thread worker([&] {
+        QList<double> v;
+        QList<QString> s;
+        for (const auto& c : cases) {
+            const auto q = build(Kind::SQLite, c.first, {QStringLiteral("DateTime"), QStringLiteral("Weight")});
+            s << q.sql;
+            v << q.bindings.value(1).value.toDouble();
+        }
+        std::lock_guard lock(mutex);
+        values = v;
+        sqls = s;
+        done = true;
+        finished.notify_one();
+    });
+    std::unique_lock lock(mutex);
+    if (!finished.wait_for(lock, std::chrono::seconds(60), [&] { return done; })) {
+        ADD_FAILURE() << "building the queries for six 200,000-character texts took over a minute";
+        lock.unlock();
+        worker.detach();
+        std::_Exit(1); // the builder is still running; nothing more to learn here
+    }
+    lock.unlock();
+    worker.join();
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(sqls[i], "SELECT * FROM Readings WHERE LOWER(DateTime) LIKE LOWER(?) OR Weight = ?");
+        EXPECT_EQ(values[i], cases[i].second) << i;
     }
 }

@@ -3,8 +3,12 @@
 #include "platform/ui/DialogResponder.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -68,4 +72,46 @@ TEST(QtDialogs, MessageBoxesAreWideEnoughForTheirWholeTitle) {
     EXPECT_GE(dialog.width, titleBarNeeds(dialog.title + QStringLiteral(" \u2014 Tidemark")));
 
     QApplication::setApplicationDisplayName(displayName);
+}
+
+TEST(QtDialogs, ASaveNameWithDoubleQuotesIsTakenWholeAsTyped) {
+    // The file dialog reads double quotes as marks around several names; a save has one name,
+    // and the file goes where the person named it, quotes and all.
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    ASSERT_TRUE(QDir(temp.path()).mkpath(QStringLiteral("target")));
+    const QString inFolder = temp.path() + QStringLiteral("/target/my \"weekly\" backup.sqlite");
+    const struct {
+        QString typed;
+        QString chosen;
+    } cases[] = {
+        {inFolder, inFolder},
+        {QStringLiteral("my \"weekly\" backup"), temp.path() + QStringLiteral("/my \"weekly\" backup.sqlite")},
+        {QStringLiteral("\"weekly\""), temp.path() + QStringLiteral("/\"weekly\".sqlite")},
+        {QStringLiteral("plain"), temp.path() + QStringLiteral("/plain.sqlite")},
+    };
+    platform::QtDialogResponder responder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll.stop();
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(c.typed);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        poll.start();
+        platform::SaveFileRequest request;
+        request.initialFolder = temp.path();
+        request.suggestedFileName = QStringLiteral("Tidemark.sqlite");
+        request.filters = {platform::FileTypeFilter{QStringLiteral("SQLite"), {QStringLiteral("sqlite")}}};
+        const std::optional<QString> chosen = responder.showSaveFileDialog(request);
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(QDir::cleanPath(*chosen), QDir::cleanPath(c.chosen));
+    }
 }

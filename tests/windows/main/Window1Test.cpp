@@ -705,6 +705,34 @@ TEST_F(MainWindowTest, BackupOntoTheStoreItselfIsRefusedAndLosesNothing) {
     EXPECT_EQ(storeRows(QStringLiteral("Reading")).size(), 2);
 }
 
+TEST_F(MainWindowTest, BackupUnderTheNameOfTheStoresJournalIsRefused) {
+    // SQLite takes a file beside the store named like the store and "-journal", "-wal" or
+    // "-shm" for its own, and removes it at the next write: a backup there would be lost.
+    openWindow({QStringLiteral("'2025-03-01 08:15:00', 110, 'Before', '', 'None', 'No', 'No', 'No'")});
+    const QString link = home.path() + QStringLiteral("/linked");
+    ASSERT_TRUE(QFile::link(home.dataFolder(), link));
+    for (const QString& folder : {home.dataFolder(), link}) {
+        for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+            const QString path = folder + QStringLiteral("/Tidemark.sqlite") + suffix;
+            SCOPED_TRACE(path.toStdString());
+            responder.clear();
+            responder.saveFileAnswers.push_back(path);
+            click(w->btnBackupData);
+            EXPECT_EQ(responder.messageBoxTexts(),
+                      QStringList{QStringLiteral("The backup can not take the name of the data file's journal. Please "
+                                                 "choose another place or name.")});
+            EXPECT_FALSE(QFileInfo::exists(path));
+        }
+    }
+    // The same names in another folder are backups like any other.
+    const QString elsewhere = home.path() + QStringLiteral("/Tidemark.sqlite-journal");
+    responder.clear();
+    responder.saveFileAnswers.push_back(elsewhere);
+    click(w->btnBackupData);
+    EXPECT_EQ(responder.messageBoxTexts(), QStringList{QStringLiteral("Data is backed up.")});
+    EXPECT_EQ(readFile(elsewhere), readFile(home.storePath()));
+}
+
 TEST_F(MainWindowTest, BackupCancelledOrFailedReportsNoSuccess) {
     openWindow();
     // Cancelled: nothing shown, nothing written.

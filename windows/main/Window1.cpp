@@ -457,7 +457,8 @@ bool Window1::Window1_Closing() {
     // once this close is over. The call belongs to this application object: one that ends
     // before the call runs takes it along, and a later application object is not quit by it.
     if (auto* app = platform::DesktopApplication::instance(); app && !app->isQuitting())
-        platform::Timer::CallLater(0, [app] { app->Quit(); }, app);
+        platform::Timer::CallLater(
+            0, [app] { app->Quit(); }, app);
     return false;
 }
 

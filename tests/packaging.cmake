@@ -12,8 +12,8 @@ add_test(NAME packaging.DesktopEntryValidates COMMAND ${CMAKE_COMMAND} -DCHECK=d
 set_tests_properties(packaging.DesktopEntryValidates PROPERTIES SKIP_RETURN_CODE 77)
 
 # The package as it is built: a font with Helvetica's widths comes with it, so an installed
-# copy lays out its labels whole.
+# copy lays out its labels whole, and the desktop's plain sans-serif face for the rest.
 add_test(NAME packaging.DebianPackageDependsOnTheFontsAndValidates COMMAND ${CMAKE_COMMAND} -DCHECK=deb
   -DCONFIG=${CMAKE_BINARY_DIR}/CPackConfig.cmake -DWORK=${CMAKE_BINARY_DIR}/packaging-check
-  -DPACKAGES=fonts-liberation2,libqt6sql6-sqlite -P ${_check})
+  -DPACKAGES=fonts-liberation2,fonts-dejavu-core,libqt6sql6-sqlite -P ${_check})
 set_tests_properties(packaging.DebianPackageDependsOnTheFontsAndValidates PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)

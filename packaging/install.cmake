@@ -50,7 +50,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "misc")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 # The shared libraries the program links (Qt 6, libxlsxwriter, ...) come from dpkg-shlibdeps; the
-# SQLite driver plug-in that Qt loads at run time, and SQLite itself, are named here.
+# SQLite driver plug-in that Qt loads at run time, and SQLite itself, are named here. The windows
+# and reports are laid out for Helvetica's widths: Liberation Sans has them, where a wider
+# stand-in such as DejaVu Sans would cut the labels. DejaVu stays the desktop's plain sans-serif
+# face (menus, calendar, hints): without it fontconfig, given only the Liberation fonts, hands
+# out Liberation Mono for sans-serif.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libsqlite3-0")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libsqlite3-0, fonts-liberation2, fonts-dejavu-core")
 include(CPack)

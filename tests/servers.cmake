@@ -13,6 +13,7 @@ if(_server_tests)
   target_link_libraries(test_platform_database_servers PRIVATE tidemark_test_support tidemark_platform tidemark_bindkit)
   gtest_discover_tests(test_platform_database_servers DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+  tidemark_whole_program_test(test_platform_database_servers ${_server_tests})
 endif()
 
 add_test(NAME dbservers.start COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/dbservers start)

@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
@@ -209,31 +210,46 @@ TEST_F(StartupFaults, StoreThatIsAFolderIsReportedAndLeftAlone) {
     EXPECT_EQ(readFile(home.storePath() + QStringLiteral("/notes.txt")), QByteArray("kept"));
 }
 
-// Root writes through file modes, so a read-only folder needs a read-only mount then.
+// The folder and everything in it read-only. Another user takes away the write bits of every
+// folder and file below it, as read-only folder and files are met on a real machine; root
+// writes through file modes, so it needs a read-only mount instead.
 class ReadOnlyFolder {
 public:
-    explicit ReadOnlyFolder(const QString& path) : m_path(path) {
-        if (geteuid() != 0) {
-            m_ok = QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
-            if (!m_ok)
-                m_why = QStringLiteral("cannot change the folder's permissions");
-        } else {
+    explicit ReadOnlyFolder(const QString& path) {
+        if (geteuid() == 0) {
             m_mount = ScopedMount::readOnly(path, &m_why);
             m_ok = m_mount != nullptr;
+            return;
         }
+        m_ok = true;
+        QStringList paths{path};
+        QDirIterator below(path, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (below.hasNext())
+            paths.append(below.next());
+        // Deepest first, so a folder is still writable while its entries change.
+        for (auto it = paths.crbegin(); it != paths.crend() && m_ok; ++it) {
+            const QFileInfo info(*it);
+            const QFile::Permissions readOnly =
+                info.isDir() ? QFile::ReadOwner | QFile::ExeOwner : QFile::Permissions(QFile::ReadOwner);
+            m_changed.append({*it, info.permissions()});
+            m_ok = QFile::setPermissions(*it, readOnly);
+        }
+        if (!m_ok)
+            m_why = QStringLiteral("cannot change the permissions of %1").arg(m_changed.last().first);
     }
     ~ReadOnlyFolder() {
-        if (!m_mount && m_ok)
-            QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // Outermost first, so each folder is writable again before its entries are.
+        for (auto it = m_changed.crbegin(); it != m_changed.crend(); ++it)
+            QFile::setPermissions(it->first, it->second);
     }
     bool ok() const { return m_ok; }
     std::string why() const { return m_why.toStdString(); }
 
 private:
-    QString m_path;
     QString m_why;
     bool m_ok = false;
     std::unique_ptr<ScopedMount> m_mount;
+    QList<QPair<QString, QFile::Permissions>> m_changed;
 };
 
 TEST_F(StartupFaults, ReadOnlyDocumentsOnAFirstStartEndsWithAMessageAndMakesNothing) {

@@ -478,13 +478,11 @@ bool Window1::Window1_Closing() {
         }
     });
     // The main window's close ends the program. Quitting closes the other windows, so it runs
-    // once this close is over.
-    if (auto* app = platform::DesktopApplication::instance(); app && !app->isQuitting()) {
-        platform::Timer::CallLater(0, [] {
-            if (auto* application = platform::DesktopApplication::instance())
-                application->Quit();
-        });
-    }
+    // once this close is over. The call belongs to this application object: one that ends
+    // before the call runs takes it along, and a later application object is not quit by it.
+    if (auto* app = platform::DesktopApplication::instance(); app && !app->isQuitting())
+        platform::Timer::CallLater(
+            0, [app] { app->Quit(); }, app);
     return false;
 }
 

@@ -152,6 +152,18 @@ protected:
     static std::string shown(const StartupResult& result) {
         return result.messages.join(QStringLiteral(" | ")).toStdString();
     }
+
+    // The start ended before any window, with the one message that the store could not be
+    // made, and that message names `named`.
+    static ::testing::AssertionResult endedWithoutAStore(const StartupResult& result, const QString& named) {
+        if (result.exitCode == 0 || result.windowOpened)
+            return ::testing::AssertionFailure() << "the start went on: " << shown(result);
+        if (result.messages.size() != 1 ||
+            !result.messages.first().startsWith(QStringLiteral("Error: The reading store could not be created.")) ||
+            !result.messages.first().contains(named))
+            return ::testing::AssertionFailure() << "messages: " << shown(result);
+        return ::testing::AssertionSuccess();
+    }
 };
 
 } // namespace
@@ -260,12 +272,7 @@ TEST_F(StartupFaults, ReadOnlyDocumentsOnAFirstStartEndsWithAMessageAndMakesNoth
 
     const StartupResult result = runStartup();
 
-    EXPECT_NE(result.exitCode, 0);
-    EXPECT_FALSE(result.windowOpened);
-    ASSERT_EQ(result.messages.size(), 1) << shown(result);
-    EXPECT_TRUE(result.messages.first().startsWith(QStringLiteral("Error: The reading store could not be created.")))
-        << shown(result);
-    EXPECT_TRUE(result.messages.first().contains(home.dataFolder())) << shown(result);
+    ASSERT_TRUE(endedWithoutAStore(result, home.dataFolder()));
     EXPECT_TRUE(entries(home.documents()).isEmpty());
 }
 
@@ -329,12 +336,7 @@ TEST_F(StartupFaults, StoreLinkIntoAMissingFolderEndsWithAMessageAndMakesNothing
 
     const StartupResult result = runStartup();
 
-    EXPECT_NE(result.exitCode, 0);
-    EXPECT_FALSE(result.windowOpened);
-    ASSERT_EQ(result.messages.size(), 1) << shown(result);
-    EXPECT_TRUE(result.messages.first().startsWith(QStringLiteral("Error: The reading store could not be created.")))
-        << shown(result);
-    EXPECT_TRUE(result.messages.first().contains(home.storePath())) << shown(result);
+    ASSERT_TRUE(endedWithoutAStore(result, home.storePath()));
     EXPECT_TRUE(result.messages.first().contains(target)) << shown(result);
     EXPECT_TRUE(QFileInfo(home.storePath()).isSymLink());
     EXPECT_EQ(QFileInfo(home.storePath()).symLinkTarget(), target);
@@ -347,12 +349,7 @@ TEST_F(StartupFaults, MissingResourcesOnAFirstStartEndsWithAMessageAndMakesNoSto
 
     const StartupResult result = runStartup();
 
-    EXPECT_NE(result.exitCode, 0);
-    EXPECT_FALSE(result.windowOpened);
-    ASSERT_EQ(result.messages.size(), 1) << shown(result);
-    EXPECT_TRUE(result.messages.first().startsWith(QStringLiteral("Error: The reading store could not be created.")))
-        << shown(result);
-    EXPECT_TRUE(result.messages.first().contains(QStringLiteral("no-resources/Tidemark.sqlite"))) << shown(result);
+    ASSERT_TRUE(endedWithoutAStore(result, QStringLiteral("no-resources/Tidemark.sqlite")));
     EXPECT_FALSE(QFileInfo::exists(home.storePath()));
     EXPECT_TRUE(entries(home.dataFolder()).isEmpty());
 }
@@ -405,12 +402,7 @@ TEST_F(FullDiskTest, FirstStartEndsWithAMessageAndLeavesNoPartStore) {
 
     const StartupResult result = runStartup();
 
-    EXPECT_NE(result.exitCode, 0);
-    EXPECT_FALSE(result.windowOpened);
-    ASSERT_EQ(result.messages.size(), 1) << shown(result);
-    EXPECT_TRUE(result.messages.first().startsWith(QStringLiteral("Error: The reading store could not be created.")))
-        << shown(result);
-    EXPECT_TRUE(result.messages.first().contains(QStringLiteral("No space left on device"))) << shown(result);
+    ASSERT_TRUE(endedWithoutAStore(result, QStringLiteral("No space left on device")));
     // No half copy that a later start would take for a store, no temporary file.
     EXPECT_TRUE(entries(home.dataFolder()).isEmpty()) << entries(home.dataFolder()).join(' ').toStdString();
 }

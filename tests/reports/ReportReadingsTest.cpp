@@ -189,8 +189,8 @@ QList<int> fontSizes(const QString& path) {
     const QString xml = testsupport::runTool(QStringLiteral("pdftohtml"),
                                              {QStringLiteral("-xml"), QStringLiteral("-i"), QStringLiteral("-zoom"),
                                               QStringLiteral("1"), QStringLiteral("-stdout"), path});
-    const QRegularExpression spec(QStringLiteral("<fontspec [^>]*size=\"(\\d+)\""));
-    for (auto it = spec.globalMatch(xml); it.hasNext();)
+    const QRegularExpression fontSize(QStringLiteral("<fontspec [^>]*size=\"(\\d+)\""));
+    for (auto it = fontSize.globalMatch(xml); it.hasNext();)
         sizes << it.next().captured(1).toInt();
     return sizes;
 }

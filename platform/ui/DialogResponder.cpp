@@ -123,11 +123,6 @@ MessageDialogButton QtDialogResponder::showMessageDialog(const MessageDialogRequ
 
 namespace {
 
-// One save dialog for the whole run, hidden between uses: taking a file dialog down writes Qt's
-// file dialog settings to disk and waits for them to reach it, which held up every report just
-// asked for. What a fresh dialog would take from those settings (the folder last visited, the
-// history, the view) it keeps itself; everything a request sets is set anew each time. It goes
-// when the program quits.
 // The file dialog reads double quotes in a typed name as marks around several names, and would
 // save under the first quoted word alone, in the folder shown. A save has one name: a typed name
 // with double quotes is taken whole, as the person typed it.
@@ -171,6 +166,11 @@ public:
     }
 };
 
+// One save dialog for the whole run, hidden between uses: taking a file dialog down writes Qt's
+// file dialog settings to disk and waits for them to reach it, which held up every report just
+// asked for. What a fresh dialog would take from those settings (the folder last visited, the
+// history, the view) it keeps itself; everything a request sets is set anew each time. It goes
+// when the program quits.
 struct SaveDialog {
     QPointer<SaveFileDialogWidget> dialog;
     // The dialog's own title and captions, for a request that gives none.

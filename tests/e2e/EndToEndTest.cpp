@@ -326,8 +326,14 @@ TEST_F(EndToEnd, ADayOfReadingsFromFirstStartToRestart) {
     ASSERT_TRUE(e2e::waitFor([&] { return !x.visibleWindows(QStringLiteral("^PDF View")).isEmpty(); }))
         << "no viewer window";
     // The viewer stays open over the main window; the user brings the main window to the front
-    // (with no window manager on this display, that is the raise a click would ask for).
-    x.xdotool({QStringLiteral("windowraise"), mainWindow});
+    // (with no window manager on this display, that is the raise a click would ask for). The
+    // viewer may still be coming up and put itself on top again, so the raise is repeated until
+    // the main window is what lies under the next button to press.
+    ASSERT_TRUE(e2e::waitFor([&] {
+        x.xdotool({QStringLiteral("windowraise"), mainWindow});
+        return x.windowAt(mainWindow, 638, 629 + menuBarHeight) == mainWindow;
+    })) << "the main window stays under the viewer; "
+        << windows();
     ASSERT_TRUE(QFileInfo::exists(pdf));
     const QMap<QString, QString> info = testsupport::pdfInfo(pdf);
     EXPECT_EQ(info.value(QStringLiteral("Title")), QStringLiteral("Tidemark PDF Report"));

@@ -46,6 +46,17 @@ QString XSession::windowName(const QString& window) const {
     return xdotool({QStringLiteral("getwindowname"), window});
 }
 
+QString XSession::windowAt(const QString& window, int x, int y) const {
+    // "WINDOW=<id>" among the lines.
+    const QString text = xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x),
+                                  QString::number(y), QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("WINDOW=")))
+            return line.mid(7);
+    }
+    return {};
+}
+
 QList<int> XSession::windowSize(const QString& window) const {
     // "Geometry: 867x769" among the lines.
     const QString text = xdotool({QStringLiteral("getwindowgeometry"), window});

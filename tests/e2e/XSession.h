@@ -30,6 +30,9 @@ public:
     QString windowName(const QString& window) const;
     // Width and height of a window, or an empty list when it is gone.
     QList<int> windowSize(const QString& window) const;
+    // The top-level window that a click at a point of window (relative to its top-left corner)
+    // would reach: another window may lie over it there. Moves the pointer to that point.
+    QString windowAt(const QString& window, int x, int y) const;
 
     // Input: a click at a point of a window (relative to its top-left corner), typed text and
     // keys (xdotool key names such as "Return" or "ctrl+a", several separated by blanks), sent

@@ -53,13 +53,8 @@ enum class Numbers { Exact, WithTolerance };
 
 bool equalValues(const QVariant& a, const QVariant& b, Numbers numbers) {
     double x = 0, y = 0;
-    if (numericValue(a, &x) && numericValue(b, &y)) {
-        if (x == y)
-            return true;
-        if (numbers == Numbers::Exact || (std::trunc(x) == x && std::trunc(y) == y))
-            return false;
-        return std::fabs(x - y) <= 1e-9 * std::max(std::fabs(x), std::fabs(y));
-    }
+    if (numericValue(a, &x) && numericValue(b, &y))
+        return numbers == Numbers::Exact ? x == y : numbersEqual(x, y);
     const bool aNull = isNullValue(a);
     const bool bNull = isNullValue(b);
     if (aNull || bNull)
@@ -68,6 +63,14 @@ bool equalValues(const QVariant& a, const QVariant& b, Numbers numbers) {
 }
 
 } // namespace
+
+bool numbersEqual(double x, double y) {
+    if (x == y)
+        return true;
+    if (std::trunc(x) == x && std::trunc(y) == y)
+        return false;
+    return std::fabs(x - y) <= 1e-9 * std::max(std::fabs(x), std::fabs(y));
+}
 
 bool valuesEqual(const QVariant& a, const QVariant& b) {
     return equalValues(a, b, Numbers::WithTolerance);

@@ -10,6 +10,10 @@ namespace platform {
 // tolerance of 1e-9, so a key whose text form lost digits still finds its row.
 bool valuesEqual(const QVariant& a, const QVariant& b);
 
+// The numbers' part of valuesEqual: whole numbers exactly, numbers with a fraction with a
+// relative tolerance of 1e-9.
+bool numbersEqual(double x, double y);
+
 // Whether a value was changed: as valuesEqual, but numbers compare exactly, so any other number
 // is a change however close it lies. Nothing (NULL) equals only nothing, never 0 or "".
 bool valuesIdentical(const QVariant& a, const QVariant& b);

@@ -12,7 +12,6 @@
 #include <QHeaderView>
 #include <QTimer>
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace platform {
@@ -300,11 +299,7 @@ int DesktopListBox::RowWithTag(const QVariant& value) const {
         if (whole)
             x = double(*static_cast<const qlonglong*>(tag.constData()));
         if (numeric && (whole || numericValue(tag, &x))) {
-            // As valuesEqual: whole numbers exactly, fractions with its tolerance.
-            if (x == number)
-                return row;
-            if (!(std::trunc(x) == x && std::trunc(number) == number) &&
-                std::fabs(x - number) <= 1e-9 * std::max(std::fabs(x), std::fabs(number)))
+            if (numbersEqual(x, number))
                 return row;
             continue;
         }

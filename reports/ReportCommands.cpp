@@ -161,9 +161,6 @@ QString shortestText(double value) {
 // Integers up to 2^53 are exact in a double, and so in a number cell.
 constexpr qint64 ExactInDouble = qint64(1) << 53;
 
-// The reading cell holds the stored value as it is: a number as a number cell, as long as
-// the cell can hold it exactly, and anything else as the text the store holds. A reading
-// without a value stays an empty cell rather than a reading of 0.
 // Writes a text cell; a text longer than a cell holds is cut to fit, and counted in cut.
 void writeText(platform::SheetWriterWorksheet& sheet, int column, int row, QByteArray utf8,
                platform::SheetWriterFormat* format, int& cut) {
@@ -172,6 +169,9 @@ void writeText(platform::SheetWriterWorksheet& sheet, int column, int row, QByte
     sheet.SetCellUtf8Text(column, row, utf8, format);
 }
 
+// The reading cell holds the stored value as it is: a number as a number cell, as long as
+// the cell can hold it exactly, and anything else as the text the store holds. A reading
+// without a value stays an empty cell rather than a reading of 0.
 void writeReading(platform::SheetWriterWorksheet& sheet, int row, const platform::RowSet& rows, qint64 index,
                   int column, platform::SheetWriterFormat* format, int& cut) {
     const QVariant value = rows.ValueAt(index, column);

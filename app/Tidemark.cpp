@@ -82,8 +82,16 @@ bool Tidemark::ensureStore() {
         const FolderItem store = TidemarkFiles::storeFile();
         const FolderItem folder = TidemarkFiles::dataFolder();
         const FolderItem source = TidemarkFiles::templateStore();
-        if (store.Exists())
+        if (store.Exists()) {
+            // A folder where the store belongs holds no readings, and SQLite would only say it
+            // cannot open it: name the path, and where a link leads there, the link's target.
+            if (store.IsFolder())
+                throw IOException(store.IsLink()
+                                      ? QStringLiteral("The data file %1 is a link to %2, which is a folder.")
+                                            .arg(store.NativePath(), store.LinkTarget().NativePath())
+                                      : QStringLiteral("The data file %1 is a folder.").arg(store.NativePath()));
             return true; // never replaced, whatever it holds
+        }
         // A store that is a link to a file that is not there is the person's own arrangement
         // (a file kept on another drive): the link stays, and the first store goes where it
         // leads, so the link then works. Where that folder is not there either, nothing is

@@ -118,6 +118,6 @@ TEST(QtDialogs, ASaveNameWhollyInQuotesIsTheNameInsideAndAnyOtherIsTakenWhole) {
         request.filters = {platform::FileTypeFilter{QStringLiteral("SQLite"), {QStringLiteral("sqlite")}}};
         const std::optional<QString> chosen = responder.showSaveFileDialog(request);
         ASSERT_TRUE(chosen.has_value());
-        EXPECT_EQ(QDir::cleanPath(*chosen), QDir::cleanPath(c.chosen));
+        EXPECT_EQ(QDir::cleanPath(*chosen).toStdString(), QDir::cleanPath(c.chosen).toStdString());
     }
 }

@@ -439,14 +439,18 @@ TEST_F(EndToEnd, ADayOfReadingsFromFirstStartToRestart) {
 // A logout or shutdown sends SIGTERM (a closed terminal SIGHUP, Ctrl+C SIGINT): the program ends
 // within a second as File > Exit ends it, without asking, so the name and date of birth typed
 // in this run are there at the next start; a reading still being typed is given up, and no
-// temporary file is left beside the data file.
+// temporary file is left beside the data file. A question already open is dismissed.
 TEST_F(EndToEnd, ASignalEndsTheProgramAsExitDoesAndTheNameIsThereAtTheNextStart) {
     struct Case {
         const char* name;
         int signalNumber;
         bool withReading;
+        bool questionOpen; // File > Exit has asked about the typed reading
     };
-    const Case cases[] = {{"SIGTERM", SIGTERM, false}, {"SIGHUP", SIGHUP, false}, {"SIGINT", SIGINT, true}};
+    const Case cases[] = {{"SIGTERM", SIGTERM, false, false},
+                          {"SIGHUP", SIGHUP, false, false},
+                          {"SIGINT", SIGINT, true, false},
+                          {"SIGTERM over the question", SIGTERM, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(dataFolder()).removeRecursively();
@@ -457,7 +461,13 @@ TEST_F(EndToEnd, ASignalEndsTheProgramAsExitDoesAndTheNameIsThereAtTheNextStart)
             segment(1); // New
             typeInto(576, 315, QStringLiteral("205"));
         }
-        waitUntilInputIsTaken();
+        if (c.questionOpen) {
+            x.click(mainWindow, 20, menuBarHeight / 2);
+            x.type(QStringLiteral("x")); // E&xit
+            ASSERT_FALSE(waitForFocused(QStringLiteral("^Unsaved Changes")).isEmpty());
+        } else {
+            waitUntilInputIsTaken();
+        }
 
         QElapsedTimer clock;
         clock.start();

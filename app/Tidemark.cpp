@@ -64,6 +64,9 @@ Tidemark::Tidemark() {
     SetMenuBar(MainMenuBar());
     installKitPictures();
     Opening = [this] { App_Opening(); };
+    // Nobody is there to answer when the desktop or a terminal ends the program: the data file
+    // is written and a reading still being typed is given up, as Continue does at close.
+    m_terminationSignals.Received = [this](int) { QuitWithoutAsking(); };
 }
 
 void Tidemark::App_Opening() {

@@ -348,6 +348,9 @@ TEST(SavingRowHandler, GetsTheLoadedRowAndWhatItSetsIsSaved) {
     EXPECT_EQ(store.contents(), QStringList({"150/audited", "102/Med 2"}));
     EXPECT_EQ(form.connection->CurrentRow()->Column(QStringLiteral("Medication")).StringValue(),
               QStringLiteral("audited"));
+    // The form shows the row as saved, like the list.
+    EXPECT_EQ(form.txtMedication->Text(), QStringLiteral("audited"));
+    EXPECT_EQ(form.list->CellTextAt(0, 1), QStringLiteral("audited"));
 }
 
 // A refused save leaves the loaded row as the store holds it, the handler's own write included;

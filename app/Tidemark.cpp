@@ -148,6 +148,9 @@ void Tidemark::readDataFile() {
     myName = fields.at(0);
     myDOB = fields.at(1) + QLatin1Char('/') + fields.at(2) + QLatin1Char('/') + fields.at(3);
     Window1()->txtName->SetText(fields.at(0));
+    // Assigned text leaves the insertion point at its end, so a name longer than the field
+    // would show only its end.
+    Window1()->txtName->SetSelectionStart(0);
     Window1()->dteDOB->SetDay(leadingInteger(fields.at(1)));
     Window1()->dteDOB->SetMonth(leadingInteger(fields.at(2)));
     Window1()->dteDOB->SetYear(leadingInteger(fields.at(3)));

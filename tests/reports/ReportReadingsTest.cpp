@@ -439,14 +439,13 @@ TEST_F(ReportReadingsTest, ARowTallerThanAPageContinuesOnTheNextPages) {
 
         const double footerTop = 758 - 0.6 * 72;
         QList<QList<testsupport::PdfWord>> medications(doc->PageCount());
-        QStringList times;
+        QStringList times, inFooter;
         for (const testsupport::PdfWord& w : testsupport::pdfWords(path)) {
             ASSERT_LT(w.page, doc->PageCount()) << name;
             if (w.box.bottom() > footerTop) {
-                EXPECT_TRUE(w.box.top() > footerTop &&
-                            (w.text == QStringLiteral("Page") || w.text == QStringLiteral("#") ||
-                             w.text == QString::number(w.page + 1)))
-                    << name << ", page " << w.page + 1 << ": " << w.text.left(40).toStdString() << " in the footer";
+                if (w.box.top() <= footerTop || (w.text != QStringLiteral("Page") && w.text != QStringLiteral("#") &&
+                                                 w.text != QString::number(w.page + 1)))
+                    inFooter << QStringLiteral("page %1: %2").arg(w.page + 1).arg(w.text.left(20));
                 continue;
             }
             if (w.text.endsWith(QStringLiteral(":00:00")))
@@ -454,6 +453,8 @@ TEST_F(ReportReadingsTest, ARowTallerThanAPageContinuesOnTheNextPages) {
             if (columnOf(w) == 3 && w.box.top() > 0.77 * 72) // below the header
                 medications[w.page] << w;
         }
+        EXPECT_TRUE(inFooter.isEmpty()) << name << ": " << inFooter.size() << " words in the footer, "
+                                        << inFooter.mid(0, 3).join(QStringLiteral(", ")).toStdString();
         QString printed;
         for (const auto& words : medications)
             printed += joined(words, QString());

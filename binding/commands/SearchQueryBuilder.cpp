@@ -47,9 +47,11 @@ QList<uint> numberMarks(const QLocale& locale) {
 // The parser alone says what a number is; asking it about every prefix would take time growing
 // with the square of a long text's length. A number lies within the text's first run of
 // characters a number can hold, so the parser reads that run whole and then, longest first, its
-// prefixes up to kLongestNumber characters: a double is read from a few hundred significant
-// characters (309 digits before the point, each up to two code units, and their separators), so
-// a longer prefix reads as a shorter one does, unless it is padded with zeros.
+// prefixes of at most kLongestNumber code units. Every double fits well within that (309 digits
+// before the point, each at most two code units, with their separators); a longer readable
+// prefix only adds digits a double does not keep, or zeros that pad it. So only a number over a
+// thousand characters long that the run goes on past (a thousand zeros, then "5.5.5") reads as
+// its first kLongestNumber code units do.
 double leadingNumber(const QString& text) {
     constexpr qsizetype kLongestNumber = 1024;
     double value = 0;

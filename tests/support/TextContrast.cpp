@@ -10,29 +10,18 @@
 namespace testsupport {
 
 QPalette darkDesktopPalette() {
-    QPalette palette;
-    const auto set = [&palette](QPalette::ColorRole role, QRgb normal, QRgb disabled) {
-        palette.setColor(QPalette::Active, role, QColor(normal));
-        palette.setColor(QPalette::Inactive, role, QColor(normal));
-        palette.setColor(QPalette::Disabled, role, QColor(disabled));
-    };
-    set(QPalette::WindowText, 0xf0f0f0, 0x828282);
-    set(QPalette::Button, 0x323232, 0x323232);
-    set(QPalette::Light, 0x4b4b4b, 0x4b4b4b);
-    set(QPalette::Midlight, 0x2a2a2a, 0x2a2a2a);
-    set(QPalette::Dark, 0x212121, 0xbebebe);
-    set(QPalette::Mid, 0x262626, 0x262626);
-    set(QPalette::Text, 0xf0f0f0, 0x828282);
-    set(QPalette::BrightText, 0x4b4b4b, 0x4b4b4b);
-    set(QPalette::ButtonText, 0xf0f0f0, 0x828282);
-    set(QPalette::Base, 0x242424, 0x323232);
-    set(QPalette::Window, 0x323232, 0x323232);
-    set(QPalette::Shadow, 0x191919, 0x252525);
-    set(QPalette::Highlight, 0x308cc6, 0x919191);
-    set(QPalette::HighlightedText, 0xf0f0f0, 0xf0f0f0);
-    set(QPalette::Link, 0x308cc6, 0x308cc6);
-    set(QPalette::AlternateBase, 0x2b2b2b, 0x2b2b2b);
-    set(QPalette::PlaceholderText, 0xf0f0f0, 0xf0f0f0);
+    const QColor text(0xf0f0f0), grey(0x323232);
+    // window text, button, light, dark, mid, text, bright text, base, window
+    QPalette palette(text, grey, QColor(0x4b4b4b), QColor(0x212121), QColor(0x262626), text, QColor(0x4b4b4b),
+                     QColor(0x242424), grey);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, QColor(0x828282));
+    palette.setColor(QPalette::Disabled, QPalette::Base, grey);
+    palette.setColor(QPalette::Highlight, QColor(0x308cc6));
+    palette.setColor(QPalette::HighlightedText, text);
+    palette.setColor(QPalette::Link, QColor(0x308cc6));
+    palette.setColor(QPalette::AlternateBase, QColor(0x2b2b2b));
+    palette.setColor(QPalette::PlaceholderText, text);
     return palette;
 }
 

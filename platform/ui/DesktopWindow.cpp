@@ -1,6 +1,7 @@
 #include "platform/ui/DesktopWindow.h"
 
 #include "platform/core/EventDispatch.h"
+#include "platform/graphics/Contrast.h"
 #include "platform/ui/DesktopApplication.h"
 #include "platform/ui/DesktopButton.h"
 #include "platform/ui/DesktopMenuBar.h"
@@ -22,6 +23,40 @@ namespace {
 QList<DesktopWindow*>& registry() {
     static QList<DesktopWindow*> windows;
     return windows;
+}
+
+// The light palette the program's windows were drawn in: the colours Qt's own style uses
+// when the desktop gives none, so a window that takes it looks as it does on a light desktop.
+QPalette lightPalette() {
+    QPalette palette;
+    const auto set = [&palette](QPalette::ColorRole role, unsigned int rgb, unsigned int disabled) {
+        palette.setColor(QPalette::Active, role, HexColor(rgb));
+        palette.setColor(QPalette::Inactive, role, HexColor(rgb));
+        palette.setColor(QPalette::Disabled, role, HexColor(disabled));
+    };
+    set(QPalette::WindowText, 0x000000, 0xBEBEBE);
+    set(QPalette::Button, 0xEFEFEF, 0xEFEFEF);
+    set(QPalette::Light, 0xFFFFFF, 0xFFFFFF);
+    set(QPalette::Midlight, 0xCACACA, 0xCACACA);
+    set(QPalette::Dark, 0x9F9F9F, 0xBEBEBE);
+    set(QPalette::Mid, 0xB8B8B8, 0xB8B8B8);
+    set(QPalette::Text, 0x000000, 0xBEBEBE);
+    set(QPalette::BrightText, 0xFFFFFF, 0xFFFFFF);
+    set(QPalette::ButtonText, 0x000000, 0xBEBEBE);
+    set(QPalette::Base, 0xFFFFFF, 0xEFEFEF);
+    set(QPalette::Window, 0xEFEFEF, 0xEFEFEF);
+    set(QPalette::Shadow, 0x767676, 0xB1B1B1);
+    set(QPalette::Highlight, 0x308CC6, 0x919191);
+    set(QPalette::HighlightedText, 0xFFFFFF, 0xFFFFFF);
+    set(QPalette::Link, 0x0000FF, 0x0000FF);
+    set(QPalette::LinkVisited, 0xFF00FF, 0xFF00FF);
+    set(QPalette::AlternateBase, 0xF7F7F7, 0xF7F7F7);
+    set(QPalette::ToolTipBase, 0xFFFFDC, 0xFFFFDC);
+    set(QPalette::ToolTipText, 0x000000, 0x000000);
+    const QColor placeholder(0, 0, 0, 128);
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::PlaceholderText, placeholder);
+    return palette;
 }
 } // namespace
 
@@ -46,6 +81,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override { layoutChildren(); }
     void showEvent(QShowEvent*) override {
+        m_owner->applyPalette();
         m_owner->ensureOpened();
         m_owner->placeOnScreen();
     }
@@ -82,6 +118,8 @@ protected:
         } else if (event->type() == QEvent::WindowDeactivate) {
             if (m_owner->Deactivated)
                 dispatchEvent(m_owner->Deactivated);
+        } else if (event->type() == QEvent::ApplicationPaletteChange) {
+            m_owner->applyPalette();
         }
         return QWidget::event(event);
     }
@@ -200,10 +238,43 @@ void DesktopWindow::SetLocation(Locations location) {
 }
 
 void DesktopWindow::SetBackgroundColor(const QColor& color) {
-    QPalette palette = m_content->palette();
-    palette.setColor(QPalette::Window, color);
-    m_content->setPalette(palette);
-    m_content->setAutoFillBackground(color.isValid());
+    m_background = color;
+    applyPalette();
+}
+
+bool DesktopWindow::desktopPaletteReads(const QPalette& desktop) const {
+    const QColor window = m_background.isValid() ? m_background : desktop.color(QPalette::Window);
+    if (contrastRatio(desktop.color(QPalette::WindowText), window) < MinimumTextContrast)
+        return false;
+    for (const DesktopUIControl* control : m_controls) {
+        if (!control->m_fixedText.isValid() || !control->m_widget)
+            continue;
+        const QPalette::ColorRole role = control->m_widget->backgroundRole();
+        const QColor behind = control->m_fixedBackground.isValid() ? control->m_fixedBackground
+                              : role == QPalette::Window           ? window
+                                                                   : desktop.color(role);
+        if (contrastRatio(control->m_fixedText, behind) < MinimumTextContrast)
+            return false;
+    }
+    return true;
+}
+
+void DesktopWindow::applyPalette() {
+    const QPalette desktop = QApplication::palette(m_content);
+    const bool own = !desktopPaletteReads(desktop);
+    QPalette palette = own ? lightPalette() : desktop;
+    if (!own)
+        palette.setResolveMask(0); // follows the desktop in every colour it does not fix
+    if (m_background.isValid())
+        palette.setColor(QPalette::Window, m_background);
+    if (!own && !m_background.isValid()) {
+        if (m_ownPalette)
+            m_content->setPalette(QPalette());
+    } else if (m_content->palette() != palette || m_content->palette().resolveMask() != palette.resolveMask()) {
+        m_content->setPalette(palette);
+    }
+    m_ownPalette = own || m_background.isValid();
+    m_content->setAutoFillBackground(m_ownPalette);
 }
 
 void DesktopWindow::placeOnScreen() {

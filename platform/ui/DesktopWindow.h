@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class QPalette;
 class QWidget;
 
 namespace platform {
@@ -48,7 +49,9 @@ public:
     void SetResizeable(bool resizeable);
     void SetTitleBarButtons(bool close, bool minimize, bool maximize);
     void SetLocation(Locations location);
-    void SetBackgroundColor(const QColor& color); // and switches the background colour on
+    // Switches the background colour on. The window's text then follows it rather than the
+    // desktop: see applyPalette.
+    void SetBackgroundColor(const QColor& color);
 
     void Show();      // non-modal; raises Opening the first time
     void ShowModal(); // modal; returns when the window is closed
@@ -109,6 +112,11 @@ private:
     void focusMoved(QWidget* from, QWidget* to);
     void pressDefaultButton(bool cancel, bool* handled);
     void placeOnScreen();
+    // Gives the content area the desktop's palette where its text reads on the colours this
+    // window and its controls fix, and otherwise the program's own light palette (as under a
+    // dark desktop theme, whose light text would vanish on a fixed light background).
+    void applyPalette();
+    bool desktopPaletteReads(const QPalette& desktop) const;
 
     Frame* m_frame;
     QWidget* m_content;
@@ -122,6 +130,8 @@ private:
     // The size the controls are laid out for.
     int m_layoutWidth = 300, m_layoutHeight = 300;
     Locations m_location = Locations::Default;
+    QColor m_background; // invalid: the desktop's window colour
+    bool m_ownPalette = false;
     bool m_opened = false;
     bool m_closing = false;
     bool m_closed = false;

@@ -53,8 +53,10 @@ set(CPACK_PACKAGE_NAME "tidemark")
 set(CPACK_PACKAGE_VENDOR "${TIDEMARK_VENDOR}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${TIDEMARK_PACKAGE_INFO}")
-set(CPACK_PACKAGE_DESCRIPTION "Tidemark keeps finger-stick blood-glucose readings in an SQLite store, searches \
-them and prints, exports as PDF or writes as a spreadsheet a report over the last 30, 60 or 90 days or one year.")
+# In lines that, indented by one space, stay within 80 characters, as Debian's tools show them.
+set(CPACK_PACKAGE_DESCRIPTION "Tidemark keeps finger-stick blood-glucose readings in an SQLite store,
+searches them and prints, exports as PDF or writes as a spreadsheet a report
+over the last 30, 60 or 90 days or one year.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TIDEMARK_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "misc")

@@ -13,6 +13,7 @@ include(GNUInstallDirs)
 
 set(TIDEMARK_NAME "Tidemark")
 set(TIDEMARK_VENDOR "Valdren Software")
+set(TIDEMARK_MAINTAINER "${TIDEMARK_VENDOR} <support@valdrensoftware.example>")
 set(TIDEMARK_PACKAGE_INFO "Logging tool for finger stick glucose")
 set(TIDEMARK_SHORT_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
 set(TIDEMARK_ICON_SIZES 16 32 48 256)
@@ -37,24 +38,36 @@ foreach(_size ${TIDEMARK_ICON_SIZES})
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps RENAME tidemark.png)
 endforeach()
 
+# The terms of use (as the usage-terms window shows them) in Debian's machine-readable copyright
+# format, and the changelog, compressed as Debian keeps it: gzip -9, without name or time.
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tidemark)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+execute_process(COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/packaging/changelog RESULT_VARIABLE _gzip_rc)
+if(NOT _gzip_rc EQUAL 0)
+  message(FATAL_ERROR "gzip could not compress ${CMAKE_BINARY_DIR}/packaging/changelog")
+endif()
+install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tidemark)
+
 # --- Debian package (cpack -G DEB), made from the install rules above
 set(CPACK_PACKAGE_NAME "tidemark")
 set(CPACK_PACKAGE_VENDOR "${TIDEMARK_VENDOR}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${TIDEMARK_PACKAGE_INFO}")
-set(CPACK_PACKAGE_DESCRIPTION "Tidemark keeps finger-stick blood-glucose readings in an SQLite store, searches \
-them and prints, exports as PDF or writes as a spreadsheet a report over the last 30, 60 or 90 days or one year.")
+# In lines that, indented by one space, stay within 80 characters, as Debian's tools show them.
+set(CPACK_PACKAGE_DESCRIPTION "Tidemark keeps finger-stick blood-glucose readings in an SQLite store,
+searches them and prints, exports as PDF or writes as a spreadsheet a report
+over the last 30, 60 or 90 days or one year.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TIDEMARK_VENDOR}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TIDEMARK_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "misc")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
-# The shared libraries the program links (Qt 6, libxlsxwriter, ...) come from dpkg-shlibdeps; the
-# SQLite driver plug-in that Qt loads at run time, and SQLite itself, are named here. The windows
+# The shared libraries the program links (Qt 6, libxlsxwriter, SQLite, ...) come from
+# dpkg-shlibdeps; the SQLite driver plug-in that Qt loads at run time is named here. The windows
 # and reports are laid out for Helvetica's widths: Liberation Sans has them, where a wider
 # stand-in such as DejaVu Sans would cut the labels. DejaVu stays the desktop's plain sans-serif
 # face (menus, calendar, hints): without it fontconfig, given only the Liberation fonts, hands
 # out Liberation Mono for sans-serif.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libsqlite3-0, fonts-liberation2, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, fonts-liberation2, fonts-dejavu-core")
 include(CPack)

@@ -1,19 +1,40 @@
-# Checks of the set-up and the Debian package, run by CTest as `cmake -DCHECK=<what> ... -P` this file.
-# PACKAGES is a comma-separated list.
-#   CHECK=deps      scripts/deps (SCRIPT) names every package in PACKAGES
-#   CHECK=desktop   desktop-file-validate finds nothing to say about the desktop entry (ENTRY);
-#                   skipped (exit 77) when the tool is not installed
-#   CHECK=deb       cpack -G DEB with the build's CONFIG into WORK makes a package whose Depends
-#                   holds every package in PACKAGES, and whose desktop entry validates
+# Checks of the set-up scripts and the Debian package, run by CTest as `cmake -DCHECK=<what> ... -P`
+# this file. PACKAGES and ABSENT are comma-separated lists of Debian packages.
+#
+# The set-up checks run a copy of scripts/ (SOURCE) in WORK as on a machine where no package is
+# installed, with stand-ins on the PATH that only write down how they were called: sudo (for
+# apt-get and whatever else needs root), cmake, ctest, xvfb-run and the built program. CTest's
+# stand-in reports one skipped test, with its reason, in the JUnit file it is asked for.
+#   CHECK=run        scripts/run on a display installs every package in PACKAGES and none in
+#                    ABSENT, and builds the program alone
+#   CHECK=test       scripts/test installs every package in PACKAGES and none in ABSENT
+#   CHECK=servers    scripts/test, installing PostgreSQL afresh, first tells it to make no main
+#                    cluster of its own, and disables its service afterwards
+#   CHECK=build-once scripts/run and scripts/test configure ./build alike
+#   CHECK=no-display scripts/run without a display says so and how to start it on Xvfb, fails,
+#                    and installs, builds and starts nothing
+#   CHECK=skipped    the output of scripts/test names the skipped test with its reason
+#
+#   CHECK=desktop    desktop-file-validate finds nothing to say about the desktop entry (ENTRY);
+#                    skipped (exit 77) when the tool is not installed
+#   CHECK=deb        cpack -G DEB with the build's CONFIG into WORK makes a package whose Depends
+#                    holds every package in PACKAGES, each package once, whose desktop entry
+#                    validates and in which lintian finds no error (skipped, exit 77, without
+#                    desktop-file-validate or lintian)
 cmake_minimum_required(VERSION 3.20)
 string(REPLACE "," ";" PACKAGES "${PACKAGES}")
+string(REPLACE "," ";" ABSENT "${ABSENT}")
 
-function(validate_entry entry)
-  find_program(_validate desktop-file-validate)
-  if(NOT _validate)
-    message("desktop-file-validate is not installed (Debian package desktop-file-utils): skipped")
+function(require_tool var program package)
+  find_program(${var} ${program})
+  if(NOT ${var})
+    message("${program} is not installed (Debian package ${package}): skipped")
     cmake_language(EXIT 77)
   endif()
+endfunction()
+
+function(validate_entry entry)
+  require_tool(_validate desktop-file-validate desktop-file-utils)
   execute_process(COMMAND ${_validate} ${entry} RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
   if(NOT _rc EQUAL 0 OR _out MATCHES "(error|warning):")
     message(FATAL_ERROR "desktop-file-validate ${entry} (exit ${_rc}):\n${_out}")
@@ -29,12 +50,144 @@ function(require_packages names missing)
   endforeach()
 endfunction()
 
-if(CHECK STREQUAL "deps")
-  file(READ ${SCRIPT} _script)
-  string(REGEX REPLACE "#[^\n]*" "" _script "${_script}") # comments may hold brackets
-  string(REGEX MATCH "PACKAGES=\\(([^)]*)\\)" _list "${_script}")
-  string(REGEX REPLACE "[ \t\n]+" ";" _listed "${CMAKE_MATCH_1}")
-  require_packages("${_listed}" "${SCRIPT} does not install")
+# Writes a stand-in command into ${WORK}/bin that notes its name and arguments in ${WORK}/calls
+# and then runs `body` (shell).
+function(stand_in name body)
+  file(WRITE ${WORK}/bin/${name} "#!/bin/sh\necho \"${name} $*\" >>'${WORK}/calls'\n${body}\n")
+  file(CHMOD ${WORK}/bin/${name} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endfunction()
+
+# Runs scripts/<script> of a copy of SOURCE/scripts in ${WORK}/tree with the stand-ins first on
+# the PATH and the environment entries `ARGN` (NAME=value or --unset=NAME). Sets `calls`,
+# `output` (stdout and stderr) and `rc` in the caller.
+function(run_script script)
+  file(REMOVE_RECURSE ${WORK})
+  file(MAKE_DIRECTORY ${WORK}/bin ${WORK}/tree/build)
+  file(COPY ${SOURCE}/scripts DESTINATION ${WORK}/tree)
+  foreach(_slow format-check fuzz dbservers)
+    file(WRITE ${WORK}/tree/scripts/${_slow} "#!/bin/sh\nexit 0\n")
+  endforeach()
+  # As on a fresh machine: nothing installed, an ordinary user who installs through sudo.
+  stand_in(dpkg-query "exit 1")
+  stand_in(id "[ \"$1\" = -u ] && { echo 1000; exit 0; }; exec /usr/bin/id \"$@\"")
+  stand_in(sudo "cat >>'${WORK}/calls'; exit 0")
+  # CMake scripts (-P) run; configuring and building do not.
+  stand_in(cmake "case \" $* \" in *\" -P \"*) exec '${CMAKE_COMMAND}' \"$@\" ;; esac; exit 0")
+  stand_in(xvfb-run "exit 0")
+  stand_in(ctest [=[
+while [ $# -gt 0 ]; do
+  if [ "$1" = --output-junit ]; then
+    mkdir -p "$(dirname "$2")"
+    cat >"$2" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<testsuite name="build" tests="2" failures="0" disabled="0" skipped="1">
+	<testcase name="Faults.FillsTheDisk" classname="Faults.FillsTheDisk" time="0.01" status="notrun">
+		<skipped message="SKIP_REGULAR_EXPRESSION_MATCHED"/>
+		<system-out>[ RUN      ] Faults.FillsTheDisk
+FaultsTest.cpp:30: Skipped
+no small file system can be mounted here to fill: mounting needs root
+
+[  SKIPPED ] Faults.FillsTheDisk (0 ms)
+</system-out>
+	</testcase>
+	<testcase name="Faults.Passes" classname="Faults.Passes" time="0.01" status="run">
+		<system-out>[       OK ] Faults.Passes (0 ms)</system-out>
+	</testcase>
+</testsuite>
+XML
+  fi
+  shift
+done
+exit 0]=])
+  file(WRITE ${WORK}/tree/build/Tidemark "#!/bin/sh\necho \"Tidemark $*\" >>'${WORK}/calls'\n")
+  file(CHMOD ${WORK}/tree/build/Tidemark PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env "PATH=${WORK}/bin:$ENV{PATH}" ${ARGN}
+      bash ${WORK}/tree/scripts/${script}
+    INPUT_FILE /dev/null RESULT_VARIABLE _rc OUTPUT_VARIABLE _output ERROR_VARIABLE _output)
+  set(_calls "")
+  if(EXISTS ${WORK}/calls)
+    file(READ ${WORK}/calls _calls)
+  endif()
+  set(calls "${_calls}" PARENT_SCOPE)
+  set(output "${_output}" PARENT_SCOPE)
+  set(rc "${_rc}" PARENT_SCOPE)
+endfunction()
+
+# The packages the script installed (every `apt-get install` it ran, options left out).
+function(installed_packages out)
+  string(REGEX MATCHALL "apt-get install [^\n]*" _lines "${calls}")
+  set(_names)
+  foreach(_line IN LISTS _lines)
+    separate_arguments(_words UNIX_COMMAND "${_line}")
+    list(FILTER _words EXCLUDE REGEX "^-|^apt-get$|^install$")
+    list(APPEND _names ${_words})
+  endforeach()
+  set(${out} "${_names}" PARENT_SCOPE)
+endfunction()
+
+# The configure calls for ./build, each as one line.
+function(configure_calls out)
+  string(REGEX MATCHALL "cmake -S \\. -B build [^\n]*" _lines "${calls}")
+  set(${out} "${_lines}" PARENT_SCOPE)
+endfunction()
+
+function(require_packages_absent names what)
+  foreach(_package IN LISTS ABSENT)
+    if(_package IN_LIST names)
+      message(FATAL_ERROR "${what} installs ${_package}, which only the tests need or which runs a service")
+    endif()
+  endforeach()
+endfunction()
+
+if(CHECK STREQUAL "run")
+  run_script(run DISPLAY=:0)
+  installed_packages(_names)
+  message("scripts/run installs: ${_names}")
+  require_packages("${_names}" "scripts/run does not install")
+  require_packages_absent("${_names}" "scripts/run")
+  string(REGEX MATCHALL "cmake --build [^\n]*" _builds "${calls}")
+  if(NOT _builds STREQUAL "cmake --build build --target Tidemark")
+    message(FATAL_ERROR "scripts/run builds more than the program: ${_builds}")
+  endif()
+elseif(CHECK STREQUAL "test")
+  run_script(test)
+  installed_packages(_names)
+  message("scripts/test installs: ${_names}")
+  require_packages("${_names}" "scripts/test does not install")
+  require_packages_absent("${_names}" "scripts/test")
+elseif(CHECK STREQUAL "servers")
+  run_script(test)
+  string(FIND "${calls}" "sudo tee -a /etc/postgresql-common/createcluster.conf\ncreate_main_cluster = false\n" _settings)
+  string(FIND "${calls}" "apt-get install" _install)
+  string(FIND "${calls}" "postgresql.service" _disable)
+  if(_settings EQUAL -1 OR _install EQUAL -1 OR _settings GREATER _install OR _disable LESS _install)
+    message(FATAL_ERROR "scripts/test does not keep PostgreSQL from making a cluster and running a service "
+      "of its own; it ran:\n${calls}")
+  endif()
+elseif(CHECK STREQUAL "build-once")
+  run_script(run DISPLAY=:0)
+  configure_calls(_run)
+  run_script(test)
+  configure_calls(_test)
+  if(NOT _run OR NOT _run STREQUAL _test)
+    message(FATAL_ERROR "scripts/run and scripts/test configure ./build differently, so the one rebuilds "
+      "what the other built:\n  run:  ${_run}\n  test: ${_test}")
+  endif()
+elseif(CHECK STREQUAL "no-display")
+  run_script(run --unset=DISPLAY --unset=WAYLAND_DISPLAY)
+  message("${output}")
+  if(rc EQUAL 0 OR NOT output MATCHES "needs a display" OR NOT output MATCHES "xvfb-run [^\n]*scripts/run")
+    message(FATAL_ERROR "scripts/run without a display ended with ${rc} and did not say how to start it on "
+      "Xvfb")
+  endif()
+  if(calls MATCHES "apt-get|cmake|xvfb-run|Tidemark")
+    message(FATAL_ERROR "scripts/run without a display still ran:\n${calls}")
+  endif()
+elseif(CHECK STREQUAL "skipped")
+  run_script(test)
+  if(NOT output MATCHES "Faults\\.FillsTheDisk: no small file system can be mounted here to fill: mounting needs root")
+    message(FATAL_ERROR "the output of scripts/test does not name the skipped test with its reason:\n${output}")
+  endif()
 elseif(CHECK STREQUAL "desktop")
   validate_entry(${ENTRY})
 elseif(CHECK STREQUAL "deb")
@@ -52,6 +205,17 @@ elseif(CHECK STREQUAL "deb")
   string(REGEX REPLACE "[ \t]*\\([^)]*\\)" "" _names "${_depends}")
   string(REGEX REPLACE "[ \t]*[,|][ \t]*" ";" _names "${_names}")
   require_packages("${_names}" "${_deb} (Depends: ${_depends}) does not depend on")
+  set(_once ${_names})
+  list(REMOVE_DUPLICATES _once)
+  if(NOT _once STREQUAL _names)
+    message(FATAL_ERROR "${_deb} names a package twice in Depends: ${_depends}")
+  endif()
+  require_tool(_lintian lintian lintian)
+  execute_process(COMMAND ${_lintian} ${_deb} OUTPUT_VARIABLE _lintian_out ERROR_VARIABLE _lintian_out)
+  message("lintian:\n${_lintian_out}")
+  if(_lintian_out MATCHES "(^|\n)E: ")
+    message(FATAL_ERROR "lintian finds errors in ${_deb}")
+  endif()
   execute_process(COMMAND dpkg-deb -x ${_deb} ${WORK}/contents RESULT_VARIABLE _rc)
   validate_entry(${WORK}/contents/usr/share/applications/tidemark.desktop)
   file(REMOVE_RECURSE ${WORK})

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
@@ -62,6 +63,24 @@ TEST(MakerInfo, ProgramNameDropsOnlyARealExtension) {
     for (const auto& c : cases)
         EXPECT_EQ(MakerInfo::programNameFrom(QString::fromUtf8(c.displayName)), QString::fromUtf8(c.expected))
             << c.displayName;
+}
+
+// The Debian package's copyright file carries the same terms of use, as that format writes a
+// licence's text: each line indented by one space, an empty line as " .".
+TEST_F(SecondaryWindows, PackageCopyrightCarriesTheTermsOfUse) {
+    QFile file(QStringLiteral(TIDEMARK_SOURCE_DIR "/packaging/copyright"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString copyright = QString::fromUtf8(file.readAll());
+    const QString heading = QStringLiteral("\n\nLicense: Tidemark-donationware\n");
+    const qsizetype start = copyright.indexOf(heading);
+    ASSERT_GE(start, 0) << "no stand-alone licence paragraph";
+    QStringList terms;
+    for (const QString& line : copyright.mid(start + heading.size()).split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QLatin1Char(' ')))
+            break;
+        terms << (line == QStringLiteral(" .") ? QString() : line.mid(1));
+    }
+    EXPECT_EQ(terms.join(QLatin1Char('\n')), winLicense::termsText(QStringLiteral("Tidemark")));
 }
 
 TEST_F(SecondaryWindows, TermsTextHasItsTwentyTwoLines) {

@@ -12,7 +12,9 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSet>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 
@@ -74,6 +76,8 @@ protected:
     // them itself (a time field first moves between its hours and minutes).
     bool focusNextPrevChild(bool next) override { return m_owner->tabToNext(next); }
     bool event(QEvent* event) override {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::WindowActivate)
+            m_owner->decorationMayBeKnown();
         if (event->type() == QEvent::WindowActivate) {
             registry().removeOne(m_owner);
             registry().prepend(m_owner);
@@ -152,11 +156,16 @@ void DesktopWindow::SetSize(int width, int height) {
         for (DesktopUIControl* control : std::as_const(m_controls))
             control->takeGaps(m_contentWidth, m_contentHeight);
     }
+    if (!m_opened && m_scroller)
+        m_content->setMinimumSize(m_layoutWidth, m_layoutHeight);
     const QSize frameSize(m_contentWidth, m_contentHeight + m_frame->menuHeight());
     if (m_frame->minimumSize() == m_frame->maximumSize())
         m_frame->setFixedSize(frameSize);
     else
         m_frame->resize(frameSize);
+    const QSize layout = layoutSizeFor(m_contentWidth, m_contentHeight);
+    m_contentWidth = layout.width();
+    m_contentHeight = layout.height();
     if (!m_frame->isVisible()) {
         m_frame->layoutChildren();
         contentResized(m_contentWidth, m_contentHeight);
@@ -199,6 +208,47 @@ void DesktopWindow::SetLocation(Locations location) {
     m_location = location;
 }
 
+void DesktopWindow::SetScrollable(bool scrollable) {
+    if (scrollable == (m_scroller != nullptr))
+        return;
+    if (scrollable) {
+        m_scroller = new QScrollArea(m_frame);
+        // No frame and no focus of its own: while nothing scrolls, the controls stand where they
+        // stood without it, and the Tab key never stops at the scroll area.
+        m_scroller->setFrameShape(QFrame::NoFrame);
+        m_scroller->setFocusPolicy(Qt::NoFocus);
+        m_scroller->setWidgetResizable(true);
+        m_content->setMinimumSize(m_layoutWidth, m_layoutHeight);
+        const bool filled = m_content->autoFillBackground();
+        m_scroller->setWidget(m_content);
+        m_content->setAutoFillBackground(filled); // setWidget switches it on
+        m_scroller->show();
+        m_frame->content = m_scroller;
+    } else {
+        m_scroller->takeWidget();
+        m_content->setParent(m_frame);
+        m_content->setMinimumSize(0, 0);
+        m_content->show();
+        delete m_scroller;
+        m_scroller = nullptr;
+        m_frame->content = m_content;
+    }
+    m_frame->layoutChildren();
+}
+
+void DesktopWindow::scrollIntoView(QWidget* widget) {
+    // The whole control, not only a text cursor inside it, with a little room around it; a
+    // control larger than the view shows its top-left part.
+    constexpr int room = 8;
+    const QRect area(widget->mapTo(m_content, QPoint(0, 0)), widget->size());
+    m_scroller->ensureVisible(area.center().x(), area.center().y(), area.width() / 2 + room, area.height() / 2 + room);
+}
+
+QSize DesktopWindow::layoutSizeFor(int width, int height) const {
+    const QSize size(width, height);
+    return m_scroller ? size.expandedTo(m_content->minimumSize()) : size;
+}
+
 void DesktopWindow::SetBackgroundColor(const QColor& color) {
     QPalette palette = m_content->palette();
     palette.setColor(QPalette::Window, color);
@@ -206,17 +256,54 @@ void DesktopWindow::SetBackgroundColor(const QColor& color) {
     m_content->setAutoFillBackground(color.isValid());
 }
 
+QScreen* DesktopWindow::placementScreen() const {
+    return m_location == Locations::Default ? m_frame->screen() : QGuiApplication::primaryScreen();
+}
+
 void DesktopWindow::placeOnScreen() {
     if (m_placed)
         return;
     m_placed = true;
+    putOnScreen();
+    // Under X11 the window manager tells the title bar's size only once the window is up; a
+    // scrollable window is fitted again then if its title bar ended up off the screen.
+    m_refitPending = m_scroller && m_frame->frameGeometry().size() == m_frame->size();
+}
+
+void DesktopWindow::decorationMayBeKnown() {
+    if (!m_refitPending || m_frame->frameGeometry().size() == m_frame->size())
+        return;
+    m_refitPending = false;
+    QScreen* screen = placementScreen();
+    if (screen && !screen->availableGeometry().contains(m_frame->frameGeometry()))
+        putOnScreen();
+}
+
+void DesktopWindow::putOnScreen() {
+    QScreen* screen = placementScreen();
+    if (!screen)
+        return;
+    if (m_scroller) {
+        // The title bar and borders count as far as the window system has told them yet.
+        const QSize decoration = m_frame->frameGeometry().size() - m_frame->size();
+        const QSize room = (screen->availableGeometry().size() - decoration).expandedTo(m_frame->minimumSize());
+        // Cut short in one direction, the window grows by a scroll bar in the other where the
+        // screen allows, so that only the direction cut short scrolls.
+        QSize wanted = m_frame->size();
+        const int bar = m_scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroller);
+        if (wanted.height() > room.height())
+            wanted.rwidth() += bar;
+        if (wanted.width() > room.width())
+            wanted.rheight() += bar;
+        const QSize fitted = wanted.boundedTo(room);
+        if (fitted != m_frame->size())
+            m_frame->resize(fitted);
+    }
     if (m_location == Locations::Default)
         return;
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = m_frame->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        m_frame->move(frame.topLeft());
-    }
+    QRect frame = m_frame->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    m_frame->move(frame.topLeft());
 }
 
 void DesktopWindow::Show() {
@@ -382,6 +469,10 @@ void DesktopWindow::focusMoved(QWidget* from, QWidget* to) {
         return;
     DesktopUIControl* lost = from && from->window() == m_frame ? controlOf(m_controls, from) : nullptr;
     DesktopUIControl* gained = to && to->window() == m_frame ? controlOf(m_controls, to) : nullptr;
+    // A click lands on what is in view already; scrolling under the pointer would move the
+    // place it pressed.
+    if (gained && m_scroller && QGuiApplication::mouseButtons() == Qt::NoButton)
+        scrollIntoView(gained->widget());
     if (lost == gained)
         return;
     QPointer<DesktopUIControl> gainedGuard(gained);

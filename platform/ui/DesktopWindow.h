@@ -4,9 +4,12 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <functional>
 
+class QScreen;
+class QScrollArea;
 class QWidget;
 
 namespace platform {
@@ -48,6 +51,11 @@ public:
     void SetResizeable(bool resizeable);
     void SetTitleBarButtons(bool close, bool minimize, bool maximize);
     void SetLocation(Locations location);
+    // A scrollable window never lays its controls out smaller than the content size it had
+    // when it opened: where it is smaller, its content scrolls (scroll bars only while they
+    // are needed, and a control taking the keyboard focus is scrolled into view), and it first
+    // shows within the screen's available area, shrunk as far as needed.
+    void SetScrollable(bool scrollable);
     void SetBackgroundColor(const QColor& color); // and switches the background colour on
 
     void Show();      // non-modal; raises Opening the first time
@@ -109,9 +117,15 @@ private:
     void focusMoved(QWidget* from, QWidget* to);
     void pressDefaultButton(bool cancel, bool* handled);
     void placeOnScreen();
+    void putOnScreen();
+    void decorationMayBeKnown();
+    QScreen* placementScreen() const;
+    QSize layoutSizeFor(int width, int height) const;
+    void scrollIntoView(QWidget* widget);
 
     Frame* m_frame;
     QWidget* m_content;
+    QScrollArea* m_scroller = nullptr;
     DesktopMenuBar* m_menuBar = nullptr;
     QList<DesktopUIControl*> m_controls;
     QList<QObject*> m_objects;
@@ -126,6 +140,7 @@ private:
     bool m_closing = false;
     bool m_closed = false;
     bool m_placed = false;
+    bool m_refitPending = false;
     bool m_destroying = false;
 };
 

@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QSet>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -77,7 +78,7 @@ protected:
     bool focusNextPrevChild(bool next) override { return m_owner->tabToNext(next); }
     bool event(QEvent* event) override {
         if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::WindowActivate)
-            m_owner->decorationMayBeKnown();
+            m_owner->keepOnScreen();
         if (event->type() == QEvent::WindowActivate) {
             registry().removeOne(m_owner);
             registry().prepend(m_owner);
@@ -265,15 +266,27 @@ void DesktopWindow::placeOnScreen() {
         return;
     m_placed = true;
     putOnScreen();
-    // Under X11 the window manager tells the title bar's size only once the window is up; a
-    // scrollable window is fitted again then if its title bar ended up off the screen.
-    m_refitPending = m_scroller && m_frame->frameGeometry().size() == m_frame->size();
+    if (!m_scroller || m_frame->frameGeometry().size() != m_frame->size())
+        return;
+    // Under X11 the window manager tells the title bar's size only once the window is up, and no
+    // event says when: for a while after it first shows, a scrollable window whose title bar
+    // is off the screen is fitted again, at a move, a resize, its activation or a timer's tick.
+    m_settling = true;
+    auto* watch = new QTimer(this);
+    watch->setInterval(50);
+    connect(watch, &QTimer::timeout, this, [this, watch, ticks = 0]() mutable {
+        keepOnScreen();
+        if (++ticks < 40)
+            return;
+        m_settling = false;
+        watch->deleteLater();
+    });
+    watch->start();
 }
 
-void DesktopWindow::decorationMayBeKnown() {
-    if (!m_refitPending || m_frame->frameGeometry().size() == m_frame->size())
+void DesktopWindow::keepOnScreen() {
+    if (!m_settling || m_frame->frameGeometry().size() == m_frame->size())
         return;
-    m_refitPending = false;
     QScreen* screen = placementScreen();
     if (screen && !screen->availableGeometry().contains(m_frame->frameGeometry()))
         putOnScreen();
@@ -283,10 +296,23 @@ void DesktopWindow::putOnScreen() {
     QScreen* screen = placementScreen();
     if (!screen)
         return;
+    const QRect area = screen->availableGeometry();
+    const QRect inner = m_frame->geometry();
+    const QRect told = m_frame->frameGeometry();
+    // The title bar and borders as far as the window system has told them.
+    const QMargins known(inner.left() - told.left(), inner.top() - told.top(), told.right() - inner.right(),
+                         told.bottom() - inner.bottom());
+    QMargins margins = known;
     if (m_scroller) {
-        // The title bar and borders count as far as the window system has told them yet.
-        const QSize decoration = m_frame->frameGeometry().size() - m_frame->size();
-        const QSize room = (screen->availableGeometry().size() - decoration).expandedTo(m_frame->minimumSize());
+        QMargins allowed = known;
+        if (allowed.isNull()) {
+            // Not told yet: allow for a title bar and borders as the style draws them, so that the
+            // title bar is on the screen even if the window manager never tells.
+            const int border = m_frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+            allowed =
+                QMargins(border, m_frame->style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border);
+        }
+        const QSize room = area.marginsRemoved(allowed).size().expandedTo(m_frame->minimumSize());
         // Cut short in one direction, the window grows by a scroll bar in the other where the
         // screen allows, so that only the direction cut short scrolls.
         QSize wanted = m_frame->size();
@@ -296,14 +322,17 @@ void DesktopWindow::putOnScreen() {
         if (wanted.width() > room.width())
             wanted.rheight() += bar;
         const QSize fitted = wanted.boundedTo(room);
-        if (fitted != m_frame->size())
+        if (fitted != m_frame->size()) {
             m_frame->resize(fitted);
+            margins = allowed;
+        }
     }
     if (m_location == Locations::Default)
         return;
-    QRect frame = m_frame->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    m_frame->move(frame.topLeft());
+    QRect outer = QRect(inner.topLeft(), m_frame->size()).marginsAdded(margins);
+    outer.moveCenter(area.center());
+    // move() places the frame as far as it is known.
+    m_frame->move(outer.topLeft() + QPoint(margins.left() - known.left(), margins.top() - known.top()));
 }
 
 void DesktopWindow::Show() {

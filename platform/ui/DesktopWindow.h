@@ -118,7 +118,7 @@ private:
     void pressDefaultButton(bool cancel, bool* handled);
     void placeOnScreen();
     void putOnScreen();
-    void decorationMayBeKnown();
+    void keepOnScreen();
     QScreen* placementScreen() const;
     QSize layoutSizeFor(int width, int height) const;
     void scrollIntoView(QWidget* widget);
@@ -140,7 +140,7 @@ private:
     bool m_closing = false;
     bool m_closed = false;
     bool m_placed = false;
-    bool m_refitPending = false;
+    bool m_settling = false; // just shown: kept within the screen while the title bar's size comes
     bool m_destroying = false;
 };
 

@@ -64,6 +64,9 @@ Tidemark::Tidemark() {
     SetMenuBar(MainMenuBar());
     installKitPictures();
     Opening = [this] { App_Opening(); };
+    // Nobody is there to answer when the desktop or a terminal ends the program: the data file
+    // is written and a reading still being typed is given up, as Continue does at close.
+    m_terminationSignals.Received = [this](int) { QuitWithoutAsking(); };
 }
 
 void Tidemark::App_Opening() {
@@ -82,8 +85,16 @@ bool Tidemark::ensureStore() {
         const FolderItem store = TidemarkFiles::storeFile();
         const FolderItem folder = TidemarkFiles::dataFolder();
         const FolderItem source = TidemarkFiles::templateStore();
-        if (store.Exists())
+        if (store.Exists()) {
+            // A folder where the store belongs holds no readings, and SQLite would only say it
+            // cannot open it: name the path, and where a link leads there, the link's target.
+            if (store.IsFolder())
+                throw IOException(store.IsLink()
+                                      ? QStringLiteral("The data file %1 is a link to %2, which is a folder.")
+                                            .arg(store.NativePath(), store.LinkTarget().NativePath())
+                                      : QStringLiteral("The data file %1 is a folder.").arg(store.NativePath()));
             return true; // never replaced, whatever it holds
+        }
         // A store that is a link to a file that is not there is the person's own arrangement
         // (a file kept on another drive): the link stays, and the first store goes where it
         // leads, so the link then works. Where that folder is not there either, nothing is
@@ -137,6 +148,9 @@ void Tidemark::readDataFile() {
     myName = fields.at(0);
     myDOB = fields.at(1) + QLatin1Char('/') + fields.at(2) + QLatin1Char('/') + fields.at(3);
     Window1()->txtName->SetText(fields.at(0));
+    // Assigned text leaves the insertion point at its end, so a name longer than the field
+    // would show only its end.
+    Window1()->txtName->SetSelectionStart(0);
     Window1()->dteDOB->SetDay(leadingInteger(fields.at(1)));
     Window1()->dteDOB->SetMonth(leadingInteger(fields.at(2)));
     Window1()->dteDOB->SetYear(leadingInteger(fields.at(3)));

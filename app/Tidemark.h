@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/TerminationSignals.h"
 #include "platform/ui/DesktopApplication.h"
 
 #include <QString>
@@ -35,6 +36,8 @@ private:
     bool DeleteOldRecords();
 
     bool m_storeReady = true;
+    // A logout, shutdown or Ctrl+C ends the program as File > Exit does, without asking.
+    platform::TerminationSignals m_terminationSignals;
 };
 
 // The application object of the run.

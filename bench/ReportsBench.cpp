@@ -413,6 +413,39 @@ private:
     double m_a1c = 0;
 };
 
+// The PDF report over the year's store with one more reading whose medication is as long as
+// the field takes (32,767 characters): one word, or the same length in words. The one word
+// should take about as long as the words.
+class LongMedication : public ReportCommand {
+public:
+    LongMedication(int readings, bool oneWord) : ReportCommand(readings, Kind::Pdf), m_oneWord(oneWord) {}
+    void setUp() override {
+        ReportCommand::setUp();
+        QString medication;
+        while (medication.size() < 32767)
+            medication += m_oneWord ? QStringLiteral("mg") : QStringLiteral("mg ");
+        medication.truncate(32767);
+        sqlite3* db = nullptr;
+        sqlite3_open(bench::storePath().toUtf8().constData(), &db);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO Readings (DateTime, Reading, Meal, Medication, Activity, Illness, Stressed, "
+                           "RoutineChange) VALUES (?, 120, 'Before', ?, 'None', 'No', 'No', 'No')",
+                           -1, &statement, nullptr);
+        const QByteArray when = platform::Clock::Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8(),
+                         text = medication.toUtf8();
+        sqlite3_bind_text(statement, 1, when.constData(), int(when.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 2, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        const bool added = sqlite3_step(statement) == SQLITE_DONE;
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        expect(added, QStringLiteral("the long medication was not added"));
+    }
+
+private:
+    bool m_oneWord;
+};
+
 const bool registered =
     registerScenario({50, QStringLiteral("Statistics"),
                       QStringLiteral("Statistics (average, count, A1C, hourly percentiles)"),
@@ -432,6 +465,14 @@ const bool registered =
     registerScenario({63, QStringLiteral("PdfFloorRegimens"),
                       QStringLiteral("Floor: the same report's lines drawn by QPdfWriter alone from the same rows"),
                       [](int readings) { return std::make_unique<PdfFloor>(readings, true); }, 8, 4,
+                      QStringLiteral("-")}) &&
+    registerScenario({64, QStringLiteral("PdfReportLongWord"),
+                      QStringLiteral("PDF report with one 32,767-character medication in one word"),
+                      [](int readings) { return std::make_unique<LongMedication>(readings, true); }, 8, 4,
+                      QStringLiteral("-")}) &&
+    registerScenario({65, QStringLiteral("PdfReportLongWords"),
+                      QStringLiteral("PDF report with one 32,767-character medication in words"),
+                      [](int readings) { return std::make_unique<LongMedication>(readings, false); }, 8, 4,
                       QStringLiteral("-")}) &&
     registerScenario({71, QStringLiteral("WorkbookFloor"),
                       QStringLiteral("Floor: the workbook's cells written by libxlsxwriter alone from the same rows"),

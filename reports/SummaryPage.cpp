@@ -215,13 +215,14 @@ void SummaryPage::DrawChartForSummary(Graphics* g, const QString& days) {
         }
     }
 
-    // Hour lines every three hours with their labels.
+    // Hour lines every three hours with their labels, each centred under its line.
     g->DrawingColor = GridGrey;
     for (int h = 0; h <= 24; h += 3) {
         const double x = Margin + (h * double(P)) / 24;
         g->DrawLine(x, PlotTop, x, plotBottom);
         g->DrawingColor = Black;
-        g->DrawText(hourLabel(h), x - 20, plotBottom + 25);
+        const QString label = hourLabel(h);
+        g->DrawText(label, x - g->TextWidth(label) / 2, plotBottom + 25);
         g->DrawingColor = GridGrey;
     }
 

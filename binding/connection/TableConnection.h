@@ -206,9 +206,9 @@ private:
     };
     enum class SaveOutcome { Saved, NotSaved };
     // What a control shows, in its own terms (a text, a selected index, a date, a picture):
-    // what tells whether the person changed the control since a row was shown in it.
+    // what tells whether the person changed the control since a row was shown in it. A control
+    // of no kit class shows nothing: its state stays empty.
     struct ShownState {
-        bool known = false; // false: a control of no kit class, which shows nothing
         QVariant value;
         platform::Picture picture;
         bool operator==(const ShownState& other) const = default;
@@ -217,6 +217,7 @@ private:
     void construct();
     // Row life cycle.
     void LoadRow();
+    void showLoadedRow();
     SaveOutcome SaveRow();
     void NoRowSelected();
     void FireOpeningEvent();
@@ -254,7 +255,8 @@ private:
     QList<BoundControlEntry> boundEntries() const;
     ControlValue readControlValue(platform::DesktopUIControl* control, const std::function<int()>& columnTypeCode);
     ShownState shownState(platform::DesktopUIControl* control) const;
-    void rememberShownState(platform::DesktopUIControl* control, bool shown);
+    void rememberShownState(platform::DesktopUIControl* control);
+    void forgetShownState(platform::DesktopUIControl* control);
     // The control still shows what it showed when the row was shown or the controls cleared.
     bool untouchedSinceShown(platform::DesktopUIControl* control) const;
     bool newRowTouched();
@@ -302,6 +304,9 @@ private:
     // counts as unchanged and an edit does not write its column, even where it cannot show the
     // stored value as it is (a text a pop-up does not offer, a check box over 2). A new row
     // whose controls all still show it has nothing to lose.
+    // It always stands for what the store holds now: every reading of the loaded row that
+    // follows a change in the store shows the row again (showLoadedRow), a save included; a
+    // save that failed or was refused changed nothing there, so what was taken before it holds.
     QList<QPair<QPointer<platform::DesktopUIControl>, ShownState>> m_shownStates;
     // The deferred opening's first search is filling the list.
     bool m_openingSearch = false;

@@ -62,13 +62,19 @@ int TableConnection::RowWithPrimaryKey() const {
 void TableConnection::LoadRow() {
     m_allowCheckForRowChange = false;
     rebindParentWindow();
+    showLoadedRow();
+    SetEditButtonCaption(EditButtonEditCaption);
+    raiseControlsStateChanged(false);
+    m_allowCheckForRowChange = true;
+}
+
+// Fills every bound control, read-only, from the loaded row. Each records what it shows then, so
+// a change is always judged against the row as it was last read from the store.
+void TableConnection::showLoadedRow() {
     for (const BoundControlEntry& entry : boundEntries()) {
         SetEntryControlState(entry.control, false);
         SetControlValue(entry.control, entry.Column, m_currentRow.get());
     }
-    SetEditButtonCaption(EditButtonEditCaption);
-    raiseControlsStateChanged(false);
-    m_allowCheckForRowChange = true;
 }
 
 void TableConnection::NoRowSelected() {

@@ -134,7 +134,8 @@ TableConnection::SaveOutcome TableConnection::SaveRow() {
     // what a SavingRow handler sets there is saved with them. Until the save has happened a
     // second reading of the row holds what the store holds: a failed or refused save puts it in
     // the loaded row's place, so the typed changes still count as changes (leaving the row
-    // asks, Undo restores) and the next Done starts from the store again.
+    // asks, Undo restores) and the next Done starts from the store again. The store holds what
+    // it held when the row was last shown, so what the controls showed then still stands for it.
     std::shared_ptr<platform::RowSet> asStored;
     if (!newRow) {
         try {
@@ -230,11 +231,14 @@ TableConnection::SaveOutcome TableConnection::SaveRow() {
         }
 
         target->Close();
-        // Moving the list's selection to the saved row has read it afresh already; otherwise the
-        // loaded row is read again, as the store now holds it.
+        // The form shows the row as the store now holds it, like the list, and a later edit is
+        // judged against that: typing back a value held before this save is a change. Moving
+        // the list's selection to a new row has read and shown it afresh already.
         const bool readAfresh = m_currentRow && m_currentRow != loadedBefore && m_currentRow != target;
-        if (!readAfresh)
+        if (!readAfresh) {
             m_currentRow = selectRowByKey(m_primaryKeyValue);
+            showLoadedRow();
+        }
         SetEditButtonCaption(EditButtonEditCaption);
         SetEditButtonIcon(m_editIconImage);
         SetButtonEnabledState(m_undoButton, false);

@@ -102,10 +102,10 @@ void TableConnection::SetControlValue(platform::DesktopUIControl* control, const
             // field would show only its end ("00 mg + Sitagliptin…" for "Metformin 1000 mg…").
             field->SetSelectionStart(0);
         }
-        rememberShownState(control, true);
+        rememberShownState(control);
     } catch (const DatabaseException& error) {
         // A control that could not show its column is compared and written as usual.
-        rememberShownState(control, false);
+        forgetShownState(control);
         platform::MessageBox(QStringLiteral("Error: The value of the control ") + control->Name() +
                              QStringLiteral(" could not be set. Message: ") + error.Message);
     }
@@ -113,7 +113,6 @@ void TableConnection::SetControlValue(platform::DesktopUIControl* control, const
 
 TableConnection::ShownState TableConnection::shownState(platform::DesktopUIControl* control) const {
     ShownState state;
-    state.known = true;
     if (auto* viewer = dynamic_cast<ImageViewer*>(control)) {
         state.picture = viewer->CurrentImage; // the same picture object, not merely a like one
     } else if (auto* label = dynamic_cast<Label*>(control)) {
@@ -134,19 +133,18 @@ TableConnection::ShownState TableConnection::shownState(platform::DesktopUIContr
         state.value = QVariantList{popup->SelectedRowIndex(), popup->SelectedRowText()};
     } else if (auto* group = dynamic_cast<RadioGroup*>(control)) {
         state.value = group->SelectedIndex();
-    } else {
-        state.known = false;
     }
     return state;
 }
 
-void TableConnection::rememberShownState(platform::DesktopUIControl* control, bool shown) {
-    for (qsizetype i = m_shownStates.size() - 1; i >= 0; --i) {
-        if (!m_shownStates[i].first || m_shownStates[i].first == control)
-            m_shownStates.removeAt(i);
-    }
-    if (shown)
-        m_shownStates.append({control, shownState(control)});
+void TableConnection::rememberShownState(platform::DesktopUIControl* control) {
+    forgetShownState(control);
+    m_shownStates.append({control, shownState(control)});
+}
+
+// Also drops what was kept for controls that are gone.
+void TableConnection::forgetShownState(platform::DesktopUIControl* control) {
+    m_shownStates.removeIf([control](const auto& shown) { return !shown.first || shown.first == control; });
 }
 
 bool TableConnection::untouchedSinceShown(platform::DesktopUIControl* control) const {

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
+#include <QTextOption>
 
 namespace platform {
 
@@ -292,6 +294,79 @@ double Graphics::TextHeight(const QString& text, double wrapWidth) const {
     return font.metrics
         .boundingRect(QRectF(0, 0, wrapWidth, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text)
         .height();
+}
+
+namespace {
+
+// The lines Qt lays a text out on, wrapWidth wide, with the given wrap mode; the spaces a line
+// ends on and its line separator are dropped.
+QStringList layOutLines(const QString& text, const QFont& font, const QPaintDevice* device, double wrapWidth,
+                        QTextOption::WrapMode mode, QList<qsizetype>* starts = nullptr) {
+    QString laid = text;
+    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laid, font, device);
+    QTextOption option;
+    option.setWrapMode(mode);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(wrapWidth);
+        QString part = text.mid(line.textStart(), line.textLength());
+        qsizetype end = part.size();
+        while (end > 0 && part.at(end - 1).isSpace())
+            --end;
+        part.truncate(end);
+        lines << part;
+        if (starts)
+            starts->append(line.textStart());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+} // namespace
+
+QStringList Graphics::TextLines(const QString& text, double wrapWidth) const {
+    // Qt looks for a word boundary as far as the end of a word before it breaks inside it, which
+    // for every line of a word many lines long means the rest of the word, and takes time that
+    // grows with the square of the word's length. So a word too wide for a line is laid out on
+    // its own, broken anywhere (between graphemes), starting a line as Qt starts it; its last
+    // line goes on with the text after it, and the rest is laid out as Qt lays out text.
+    const FontEntry& font = currentFont();
+    const QPaintDevice* device = m_shared->target->device();
+    QStringList lines;
+    qsizetype from = 0; // the start of the text not yet laid out
+    for (qsizetype start = 0; start < text.size();) {
+        if (text.at(start).isSpace()) {
+            ++start;
+            continue;
+        }
+        qsizetype end = start;
+        while (end < text.size() && !text.at(end).isSpace())
+            ++end;
+        const QString word = text.mid(start, end - start);
+        if (font.metrics.horizontalAdvance(word) > wrapWidth) {
+            if (start > from) {
+                QStringList before = layOutLines(text.mid(from, start - from), font.font, device, wrapWidth,
+                                                 QTextOption::WrapAtWordBoundaryOrAnywhere);
+                // The line the word would have begun on is the word's own first line.
+                if (!before.isEmpty() && before.last().isEmpty())
+                    before.removeLast();
+                lines << before;
+            }
+            QList<qsizetype> starts;
+            QStringList parts = layOutLines(word, font.font, device, wrapWidth, QTextOption::WrapAnywhere, &starts);
+            parts.removeLast();
+            lines << parts;
+            from = start + starts.last();
+        }
+        start = end;
+    }
+    lines << layOutLines(text.mid(from), font.font, device, wrapWidth, QTextOption::WrapAtWordBoundaryOrAnywhere);
+    if (lines.isEmpty())
+        lines << QString();
+    return lines;
 }
 
 void Graphics::DrawLine(double x1, double y1, double x2, double y2) {

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -54,6 +55,10 @@ public:
     double TextAscent() const;
     double TextHeight() const; // the height of one line
     double TextHeight(const QString& text, double wrapWidth) const;
+    // The lines a text takes in a box wrapWidth wide, as Qt lays text out: broken at the text's
+    // own line breaks, between words, and inside a word too wide for a line by itself (never
+    // inside a character or a grapheme). The spaces a line ends on at a break are dropped.
+    QStringList TextLines(const QString& text, double wrapWidth) const;
 
     // Shapes. Outlines are drawn inside the given rectangle with the pen size; lines include
     // both end points.

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform {
 
@@ -82,61 +83,49 @@ std::shared_ptr<ReportDataset> unowned(ReportDataset& rows) {
     return std::shared_ptr<ReportDataset>(std::shared_ptr<ReportDataset>(), &rows);
 }
 
-// A text's lines at the measuring context's font, none wider than width: broken between words,
-// at the text's own line breaks, and inside a word too wide for a line by itself (at least one
-// character a line, and never between the two halves of a surrogate pair).
+// A text's lines at the measuring context's font, none wider than width.
 QStringList wrapText(const Graphics& g, const QString& text, double width) {
     if (width <= 0 || (!text.contains(QLatin1Char('\n')) && g.TextWidth(text) <= width))
         return {text};
-    QStringList lines;
-    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
-        QString line;
-        bool started = false;
-        for (QString word : paragraph.split(QLatin1Char(' '))) {
-            if (started) {
-                const QString candidate = line + QLatin1Char(' ') + word;
-                if (g.TextWidth(candidate) <= width) {
-                    line = candidate;
-                    continue;
-                }
-                lines << line;
-            }
-            started = true;
-            while (word.size() > 1 && g.TextWidth(word) > width) {
-                // The longest beginning that fits, found by halving.
-                qsizetype fits = 1, tooLong = word.size();
-                while (tooLong - fits > 1) {
-                    const qsizetype middle = (fits + tooLong) / 2;
-                    if (g.TextWidth(word.left(middle)) <= width)
-                        fits = middle;
-                    else
-                        tooLong = middle;
-                }
-                if (word.at(fits - 1).isHighSurrogate())
-                    fits = fits > 1 ? fits - 1 : fits + 1;
-                lines << word.left(fits);
-                word = word.mid(fits);
-            }
-            line = word;
-        }
-        lines << line;
-    }
-    return lines;
+    return g.TextLines(text, width);
 }
+
+constexpr double kWhole = std::numeric_limits<double>::infinity();
 
 } // namespace
 
-// Where the parts of a section lie when its band is laid out over the current row: the lines
-// of its labels that can grow, and how far down each part of the design moves. A label that
-// grows pushes down whatever lies at or below its bottom, by its own growth plus however far
-// it was pushed down itself; shift(y) is that for a point y of the design (points from the
-// section's top).
+// Where the parts of a section lie when its band is laid out over the current row: the text
+// of each label and the lines of those that can grow, and how far down each part of the design
+// moves. A label that grows pushes down whatever lies at or below its bottom, by its own growth
+// plus however far it was pushed down itself; shift(y) is that for a point y of the design
+// (points from the section's top).
+//
+// A band taller than a page's body is printed in parts, one per page: a part shows the lines
+// of its texts whose bottoms lie within a slice of the texts' depth (from the top of each text,
+// so that a line belongs to exactly one part), and is laid out as a band of its own.
 struct Report::BandFit {
-    double height = 0;        // points
-    QList<QStringList> lines; // per control: the lines of a label that can grow
-    QList<double> lineHeights;
-    QList<double> growths;
+    struct Text {
+        qsizetype control = 0; // its index among the section's controls
+        QString text;          // what it prints, its page markers replaced
+        bool grows = false;
+        QStringList lines; // a label that can grow: the lines it prints in this band
+        double lineHeight = 0;
+        double top = 0, bottom = 0; // its box in the design, points from the section's top
+        double growth = 0;          // how much taller than designed its box is
+    };
+    double designHeight = 0; // points
+    double height = 0;
+    QList<Text> texts;
     QList<std::pair<double, double>> steps; // a grown label's bottom and the shift below it
+    bool split = false;                     // a part of a band split over pages
+    bool continued = false;                 // a part after the first
+
+    const Text* textOf(qsizetype control) const {
+        for (const Text& t : texts)
+            if (t.control == control)
+                return &t;
+        return nullptr;
+    }
 
     double shift(double y) const {
         double by = 0;
@@ -145,12 +134,74 @@ struct Report::BandFit {
                 by = std::max(by, down);
         return by;
     }
+
+    // The growths, the steps and the height from the texts' lines.
+    void settle() {
+        QList<const Text*> grown;
+        for (Text& t : texts)
+            if (t.grows) {
+                t.growth = double(std::max<qsizetype>(t.lines.size(), 1) - 1) * t.lineHeight;
+                grown.append(&t);
+            }
+        // From the highest bottom down, so that a label is pushed by those above it first.
+        std::sort(grown.begin(), grown.end(), [](const Text* a, const Text* b) { return a->bottom < b->bottom; });
+        steps.clear();
+        double most = 0;
+        for (const Text* t : grown) {
+            const double down = shift(t->top) + t->growth;
+            steps.append({t->bottom, down});
+            most = std::max(most, down);
+        }
+        height = designHeight + most;
+    }
+
+    // How many of a text's lines end at or above depth.
+    static qsizetype linesAbove(const Text& t, double depth) {
+        if (depth == kWhole || t.lineHeight <= 0)
+            return t.lines.size();
+        return std::clamp<qsizetype>(qsizetype(std::floor((depth + kFitTolerance) / t.lineHeight)), 0, t.lines.size());
+    }
+
+    // The part of this band that shows the lines ending below depth from and at or above depth to.
+    BandFit part(double from, double to) const {
+        BandFit fit = *this;
+        fit.split = from > 0 || to != kWhole;
+        fit.continued = from > 0;
+        for (Text& t : fit.texts)
+            if (t.grows) {
+                const qsizetype first = linesAbove(t, from);
+                t.lines = t.lines.mid(first, linesAbove(t, to) - first);
+            }
+        fit.settle();
+        return fit;
+    }
+
+    // The depth down to which the part that starts at depth from fits in room: kWhole when the
+    // rest fits, else the deepest line bottom below which it still fits (always at least the
+    // first such bottom, a part of one line per text being no higher than the design).
+    double partEnd(double from, double room) const {
+        if (part(from, kWhole).height <= room + kFitTolerance)
+            return kWhole;
+        QList<double> bottoms;
+        for (const Text& t : texts)
+            if (t.grows)
+                for (qsizetype j = linesAbove(t, from); j < t.lines.size(); ++j)
+                    bottoms.append(double(j + 1) * t.lineHeight);
+        std::sort(bottoms.begin(), bottoms.end());
+        double end = bottoms.value(0, kWhole);
+        for (const double bottom : bottoms) {
+            if (part(from, bottom).height > room + kFitTolerance)
+                break;
+            end = bottom;
+        }
+        return end;
+    }
 };
 
 // What laying out any one page of a run takes. The run finds where the pages break, going
-// through the rows once, and keeps the first row and the number of rows of each page: a page
-// is laid out when it is drawn (or asked for) and dropped after, and a long report never holds
-// more than one.
+// through the rows once, and keeps the first row and the number of rows of each page (and,
+// for a row split over pages, the part of it the page shows): a page is laid out when it is
+// drawn (or asked for) and dropped after, and a long report never holds more than one.
 struct Report::Layout {
     std::shared_ptr<ReportDataset> rows;
     std::shared_ptr<ReportSection> header, detail, footer;
@@ -159,8 +210,16 @@ struct Report::Layout {
     struct PageRows {
         qsizetype first = 0;
         qsizetype count = 0;
+        // The part of the first row on the page (see BandFit::part): all of it unless the row
+        // is split over pages.
+        double from = 0, to = kWhole;
     };
     QList<PageRows> pages;
+    // The last row split over pages and its band as the run measured it: each page of it is
+    // laid out from that rather than by measuring all of its texts again.
+    qsizetype splitRow = -1;
+    BandFit splitFit;
+    int pageCount = 0;       // known once the pages are broken
     qsizetype position = -1; // the row the rows are at, -1 when unknown
     ReportRunState state;
     // Measures texts as a page of 72 units to the inch draws them, which is how the report's
@@ -173,7 +232,8 @@ struct Report::Layout {
     }()};
 
     BandFit prepare(const ReportSection* section);
-    void place(ReportPage& page, const ReportSection* section, const BandFit& fit, double top, QList<int>& numbered);
+    void place(ReportPage& page, const ReportSection* section, const BandFit& fit, double top);
+    void breakPages();
     void makePage(int index, ReportPage& page);
 };
 
@@ -181,15 +241,8 @@ Report::BandFit Report::Layout::prepare(const ReportSection* section) {
     BandFit fit;
     if (!section)
         return fit;
-    fit.height = section->Height * k;
+    fit.designHeight = section->Height * k;
     const auto& controls = section->Controls();
-    fit.lines.resize(controls.size());
-    fit.lineHeights.resize(controls.size());
-    fit.growths.resize(controls.size());
-    struct Grown {
-        double top, bottom, growth;
-    };
-    QList<Grown> grown;
     for (qsizetype i = 0; i < controls.size(); ++i) {
         auto* label = dynamic_cast<ReportLabel*>(controls[i].get());
         if (!label)
@@ -197,40 +250,46 @@ Report::BandFit Report::Layout::prepare(const ReportSection* section) {
         label->prepareText(state);
         if (label->BeforePrinting)
             label->BeforePrinting(*label);
-        if (!label->CanGrow)
-            continue;
-        measure.FontName = label->TextFont;
-        measure.FontSize = label->TextSize;
-        measure.Bold = label->Bold;
-        measure.Italic = label->Italic;
-        measure.Underline = label->Underline;
-        fit.lines[i] = wrapText(measure, label->Text, label->Width * k);
-        fit.lineHeights[i] = measure.TextHeight();
-        fit.growths[i] = double(fit.lines[i].size() - 1) * fit.lineHeights[i];
-        grown.append({label->Top * k, (label->Top + label->Height) * k, fit.growths[i]});
+        BandFit::Text text;
+        text.control = i;
+        text.text = label->Text;
+        if (dynamic_cast<ReportPageNumberLabel*>(label)) {
+            text.text.replace(ReportPageNumberLabel::PageNumberMarker, QString::number(state.pageNumber));
+            // Before the pages are counted the marker stands in for the count it will become.
+            if (pageCount > 0)
+                text.text.replace(ReportPageNumberLabel::PageCountMarker, QString::number(pageCount));
+        }
+        if (label->CanGrow) {
+            measure.FontName = label->TextFont;
+            measure.FontSize = label->TextSize;
+            measure.Bold = label->Bold;
+            measure.Italic = label->Italic;
+            measure.Underline = label->Underline;
+            text.grows = true;
+            text.lines = wrapText(measure, text.text, label->Width * k);
+            text.lineHeight = measure.TextHeight();
+            text.top = label->Top * k;
+            text.bottom = (label->Top + label->Height) * k;
+        }
+        fit.texts.append(std::move(text));
     }
-    // From the highest bottom down, so that a label is pushed by those above it first.
-    std::sort(grown.begin(), grown.end(), [](const Grown& a, const Grown& b) { return a.bottom < b.bottom; });
-    double most = 0;
-    for (const Grown& g : grown) {
-        const double down = fit.shift(g.top) + g.growth;
-        fit.steps.append({g.bottom, down});
-        most = std::max(most, down);
-    }
-    fit.height += most;
+    fit.settle();
     return fit;
 }
 
-void Report::Layout::place(ReportPage& page, const ReportSection* section, const BandFit& fit, double top,
-                           QList<int>& numbered) {
+void Report::Layout::place(ReportPage& page, const ReportSection* section, const BandFit& fit, double top) {
     if (!section)
         return;
     const auto& controls = section->Controls();
     for (qsizetype i = 0; i < controls.size(); ++i) {
         if (auto* label = dynamic_cast<ReportLabel*>(controls[i].get())) {
+            const BandFit::Text* text = fit.textOf(i);
+            // A label that cannot grow prints on the first part of a band split over pages.
+            if (!text || (fit.continued && !text->grows))
+                continue;
             const double labelTop = label->Top * k;
             const QRectF box(label->Left * k, top + labelTop + fit.shift(labelTop), label->Width * k,
-                             label->Height * k + fit.growths.value(i));
+                             label->Height * k + text->growth);
             if (label->HasBackColor) {
                 ReportItem fill;
                 fill.kind = ReportItem::Kind::Fill;
@@ -239,26 +298,26 @@ void Report::Layout::place(ReportPage& page, const ReportSection* section, const
                 fill.color = label->BackColor;
                 page.items.append(fill);
             }
-            ReportItem text;
-            text.kind = ReportItem::Kind::Text;
-            text.control = label->Name();
-            text.box = box;
-            text.text = label->Text;
-            text.font = label->TextFont;
-            text.size = label->TextSize;
-            text.bold = label->Bold;
-            text.italic = label->Italic;
-            text.underline = label->Underline;
-            text.align = label->TextAlign;
-            text.valign = label->VerticalAlign;
-            text.color = label->TextColor;
-            if (label->CanGrow) {
-                text.lines = fit.lines.value(i);
-                text.lineHeight = fit.lineHeights.value(i);
+            ReportItem item;
+            item.kind = ReportItem::Kind::Text;
+            item.control = label->Name();
+            item.box = box;
+            item.text = text->text;
+            item.font = label->TextFont;
+            item.size = label->TextSize;
+            item.bold = label->Bold;
+            item.italic = label->Italic;
+            item.underline = label->Underline;
+            item.align = label->TextAlign;
+            item.valign = label->VerticalAlign;
+            item.color = label->TextColor;
+            if (text->grows) {
+                item.lines = text->lines;
+                item.lineHeight = text->lineHeight;
+                if (fit.split)
+                    item.text = text->lines.join(QLatin1Char('\n'));
             }
-            if (dynamic_cast<ReportPageNumberLabel*>(label))
-                numbered.append(int(page.items.size()));
-            page.items.append(text);
+            page.items.append(item);
         } else if (auto* line = dynamic_cast<ReportLineShape*>(controls[i].get())) {
             const double y1 = line->Y1 * k, y2 = line->Y2 * k;
             ReportItem item;
@@ -270,6 +329,67 @@ void Report::Layout::place(ReportPage& page, const ReportSection* section, const
             page.items.append(item);
         }
     }
+}
+
+// The first band of a page goes on it, each further one while it ends above the footer; a
+// band that does not fit below the last goes onto the next page, and one taller than a page's
+// body is split over as many pages as it takes. The sum is made as the bands are placed, so
+// the page breaks where adding band after band puts them. A band that grows is measured over
+// its row; a header or footer that grows, over its page.
+void Report::Layout::breakPages() {
+    if (!detail) {
+        pages.append({0, 0});
+        return;
+    }
+    const bool headerGrows = canGrow(header.get());
+    const bool detailGrows = canGrow(detail.get());
+    const bool footerGrows = canGrow(footer.get());
+    const double bandHeight = detail->Height * k;
+    ReportDataset& data = *rows;
+    data.Rewind();
+
+    PageRows page;
+    double y = 0, bottom = 0;
+    auto startPage = [&](qsizetype row, double from) {
+        state.pageNumber = int(pages.size()) + 1;
+        state.row = nullptr;
+        y = header ? (headerGrows ? prepare(header.get()).height : header->Height * k) : 0;
+        bottom = pageHeight - (footer ? (footerGrows ? prepare(footer.get()).height : footer->Height * k) : 0);
+        page = PageRows{row, 0, from};
+    };
+    startPage(0, 0);
+    qsizetype row = 0;
+    for (; !data.AtEnd(); data.NextRecord(), ++row) {
+        BandFit fit;
+        fit.designHeight = fit.height = bandHeight;
+        if (detailGrows) {
+            state.row = &data;
+            fit = prepare(detail.get());
+            state.row = nullptr;
+        }
+        if (page.count > 0 && y + fit.height > bottom + kFitTolerance) {
+            pages.append(page);
+            startPage(row, 0);
+        }
+        if (page.count == 0) {
+            // Too tall for the page: its parts go one to a page, the last sharing its page
+            // with the rows after it.
+            for (double end = fit.partEnd(0, bottom - y); end != kWhole; end = fit.partEnd(end, bottom - y)) {
+                splitRow = row;
+                splitFit = fit;
+                page.count = 1;
+                page.to = end;
+                pages.append(page);
+                startPage(row, end);
+            }
+            fit = fit.part(page.from, kWhole);
+        }
+        y += fit.height;
+        ++page.count;
+    }
+    pages.append(page);
+    position = row;
+    pageCount = int(pages.size());
 }
 
 void Report::Layout::makePage(int index, ReportPage& page) {
@@ -284,35 +404,31 @@ void Report::Layout::makePage(int index, ReportPage& page) {
             rows->NextRecord();
     }
 
-    QList<int> numbered;
     state.pageNumber = index + 1;
     state.row = nullptr;
     const BandFit headerFit = prepare(header.get());
-    place(page, header.get(), headerFit, 0, numbered);
+    place(page, header.get(), headerFit, 0);
     double y = headerFit.height;
     for (qsizetype band = 0; band < rowsOfPage.count; ++band) {
         state.row = rows.get();
-        const BandFit fit = prepare(detail.get());
-        place(page, detail.get(), fit, y, numbered);
+        BandFit fit;
+        if (band == 0 && (rowsOfPage.from > 0 || rowsOfPage.to != kWhole)) {
+            if (splitRow != rowsOfPage.first) {
+                splitRow = rowsOfPage.first;
+                splitFit = prepare(detail.get());
+            }
+            fit = splitFit.part(rowsOfPage.from, rowsOfPage.to);
+        } else {
+            fit = prepare(detail.get());
+        }
+        place(page, detail.get(), fit, y);
         state.row = nullptr;
         y += fit.height;
         rows->NextRecord();
         ++position;
     }
     const BandFit footerFit = prepare(footer.get());
-    place(page, footer.get(), footerFit, pageHeight - footerFit.height, numbered);
-
-    const QString number = QString::number(index + 1);
-    const QString count = QString::number(pages.size());
-    for (const int at : numbered) {
-        ReportItem& item = page.items[at];
-        item.text.replace(ReportPageNumberLabel::PageNumberMarker, number);
-        item.text.replace(ReportPageNumberLabel::PageCountMarker, count);
-        for (QString& line : item.lines) {
-            line.replace(ReportPageNumberLabel::PageNumberMarker, number);
-            line.replace(ReportPageNumberLabel::PageCountMarker, count);
-        }
-    }
+    place(page, footer.get(), footerFit, pageHeight - footerFit.height);
 }
 
 bool Report::Run(RowSet& rows, PrinterSetup& setup) {
@@ -338,13 +454,35 @@ bool Report::Run(ReportDataset& rows, double pageWidth, double pageHeight) {
 bool Report::run(std::shared_ptr<ReportDataset> rows, double pageWidth, double pageHeight) {
     m_document.reset();
     m_lastError.clear();
-
-    const double k = pointsPerUnit();
     const std::shared_ptr<ReportSection> detail = m_group ? m_group->Detail() : nullptr;
+    if (!checkDesign(detail.get(), pageWidth, pageHeight))
+        return false;
+
+    auto layout = std::make_shared<Layout>();
+    layout->rows = std::move(rows);
+    layout->header = m_header;
+    layout->detail = detail;
+    layout->footer = m_footer;
+    layout->k = pointsPerUnit();
+    layout->pageHeight = pageHeight;
+    layout->state.started = Clock::Now();
+    layout->breakPages();
+
+    // The first page is laid out now, so that an error of the rows (a column they do not have)
+    // or of a BeforePrinting handler ends the run itself.
+    ReportPage first;
+    layout->makePage(0, first);
+    m_document = std::make_unique<ReportDocument>(
+        pageWidth, pageHeight, int(layout->pages.size()),
+        [layout](int index, ReportPage& page) { layout->makePage(index, page); }, std::move(first));
+    return true;
+}
+
+bool Report::checkDesign(const ReportSection* detail, double pageWidth, double pageHeight) {
+    const double k = pointsPerUnit();
     const double headerHeight = m_header ? m_header->Height * k : 0;
     const double footerHeight = m_footer ? m_footer->Height * k : 0;
     const double bandHeight = detail ? detail->Height * k : 0;
-
     if (!(pageWidth > 0) || !(pageHeight > 0)) {
         m_lastError =
             QStringLiteral("The page of %1 x %2 points has no room to print on").arg(pageWidth).arg(pageHeight);
@@ -365,63 +503,8 @@ bool Report::run(std::shared_ptr<ReportDataset> rows, double pageWidth, double p
         return false;
     }
     checkSupported(m_header.get());
-    checkSupported(detail.get());
+    checkSupported(detail);
     checkSupported(m_footer.get());
-
-    auto layout = std::make_shared<Layout>();
-    layout->rows = std::move(rows);
-    layout->header = m_header;
-    layout->detail = detail;
-    layout->footer = m_footer;
-    layout->k = k;
-    layout->pageHeight = pageHeight;
-    layout->state.started = Clock::Now();
-
-    const bool headerGrows = canGrow(m_header.get());
-    const bool detailGrows = canGrow(detail.get());
-    const bool footerGrows = canGrow(m_footer.get());
-    if (detail) {
-        // The first band of a page always goes on it; each further one while it ends above the
-        // footer. The sum is made as the bands are placed, so the page breaks where adding
-        // band after band puts them. A band that grows is measured over its row; a header or
-        // footer that grows, over its page.
-        ReportDataset& data = *layout->rows;
-        data.Rewind();
-        qsizetype row = 0;
-        while (true) {
-            layout->state.pageNumber = int(layout->pages.size()) + 1;
-            layout->state.row = nullptr;
-            const double top = headerGrows ? layout->prepare(m_header.get()).height : headerHeight;
-            const double bottom = pageHeight - (footerGrows ? layout->prepare(m_footer.get()).height : footerHeight);
-            Layout::PageRows page{row, 0};
-            double y = top;
-            for (; !data.AtEnd(); data.NextRecord(), ++row, ++page.count) {
-                double height = bandHeight;
-                if (detailGrows) {
-                    layout->state.row = &data;
-                    height = layout->prepare(detail.get()).height;
-                    layout->state.row = nullptr;
-                }
-                if (page.count > 0 && y + height > bottom + kFitTolerance)
-                    break;
-                y += height;
-            }
-            layout->pages.append(page);
-            if (data.AtEnd())
-                break;
-        }
-        layout->position = row;
-    } else {
-        layout->pages.append({0, 0});
-    }
-
-    // The first page is laid out now, so that an error of the rows (a column they do not have)
-    // or of a BeforePrinting handler ends the run itself.
-    ReportPage first;
-    layout->makePage(0, first);
-    m_document = std::make_unique<ReportDocument>(
-        pageWidth, pageHeight, int(layout->pages.size()),
-        [layout](int index, ReportPage& page) { layout->makePage(index, page); }, std::move(first));
     return true;
 }
 

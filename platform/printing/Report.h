@@ -25,7 +25,11 @@ class RowSet;
 // Each page: the page header at the page's top, then one body band per row, each below the
 // last, while a band fits above the page footer; the footer at the page's bottom. A section
 // with a label that can grow (ReportLabel::CanGrow) is as high as its band's texts need, and
-// a band that does not fit goes whole onto the next page. Header and
+// a band that does not fit goes whole onto the next page; a band taller than a page's body
+// is split between the lines of its texts over as many pages as it takes, each part laid out
+// as a band of its own (its rules drawn for it), so nothing prints over or below the footer.
+// A label that cannot grow prints on the band's first part; a band split over pages is
+// measured (and its BeforePrinting raised) once, and its parts laid out from that. Header and
 // footer repeat on every page. Without rows the run still makes one page with its header and
 // footer. Everything is placed in points from the top-left of the target's page (for a
 // printer, of its printable area).
@@ -74,6 +78,9 @@ private:
     struct Layout;
     struct BandFit;
     bool run(std::shared_ptr<ReportDataset> rows, double pageWidth, double pageHeight);
+    // False, with LastError() saying why, when the design cannot be laid out on the page; an
+    // unsupported setting raises.
+    bool checkDesign(const ReportSection* detail, double pageWidth, double pageHeight);
 
     Unit m_units;
     std::shared_ptr<Report*> m_self;

@@ -95,42 +95,30 @@ void ReportDocument::draw(const ReportPage& page, platform::Graphics& g) const {
             d.Italic = item.italic;
             d.Underline = item.underline;
             if (!item.lines.isEmpty()) {
-                drawLines(item, d);
+                drawLines(item, item.lines, item.lineHeight > 0 ? item.lineHeight : d.TextHeight(), d);
                 break;
             }
             QString text = item.text;
             double width = d.TextWidth(text);
             if (item.box.width() > 0 && width > item.box.width())
                 fitText(d, text, width, item.box.width());
-            const double ascent = d.TextAscent();
-            const double height = d.TextHeight();
-            double x = item.box.left();
-            if (item.align == ReportLabel::AlignCenter)
-                x = item.box.center().x() - width / 2;
-            else if (item.align == ReportLabel::AlignRight)
-                x = item.box.right() - width;
-            double top = item.box.top();
-            if (item.valign == ReportLabel::AlignMiddle)
-                top = item.box.top() + (item.box.height() - height) / 2;
-            else if (item.valign == ReportLabel::AlignBottom)
-                top = item.box.bottom() - height;
-            d.DrawText(text, x, top + ascent);
+            drawLines(item, {text}, d.TextHeight(), d);
             break;
         }
         }
     }
 }
 
-void ReportDocument::drawLines(const ReportItem& item, platform::Graphics& d) {
-    const double lineHeight = item.lineHeight > 0 ? item.lineHeight : d.TextHeight();
-    const double block = lineHeight * double(item.lines.size());
+void ReportDocument::drawLines(const ReportItem& item, const QStringList& lines, double lineHeight,
+                               platform::Graphics& d) {
+    const double block = lineHeight * double(lines.size());
     double top = item.box.top();
     if (item.valign == ReportLabel::AlignMiddle)
         top = item.box.top() + (item.box.height() - block) / 2;
     else if (item.valign == ReportLabel::AlignBottom)
         top = item.box.bottom() - block;
     const double ascent = d.TextAscent();
-    for (const QString& line : item.lines) {
+    for (const QString& line : lines) {
         if (!line.isEmpty()) {
             double x = item.box.left();
             if (item.align == ReportLabel::AlignCenter)

@@ -74,8 +74,9 @@ public:
 
 private:
     void draw(const ReportPage& page, platform::Graphics& g) const;
-    // Draws a text of a label that can grow on its lines, placed in its box as one block.
-    static void drawLines(const ReportItem& item, platform::Graphics& d);
+    // Draws lines of an item's text lineHeight apart, placed in its box as one block by the
+    // item's alignment.
+    static void drawLines(const ReportItem& item, const QStringList& lines, double lineHeight, platform::Graphics& d);
     // Makes text fit boxWidth: smaller, down to a legible size, then cut short with an
     // ellipsis. d's font size becomes the size to draw at; width is the text's width at it.
     static void fitText(platform::Graphics& d, QString& text, double& width, double boxWidth);

@@ -5,21 +5,45 @@
 #include "platform/ui/DesktopMenuBar.h"
 #include "platform/ui/DesktopWindow.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/SessionEndRequest.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QIcon>
+#include <QSessionManager>
+#include <QTimer>
 
 namespace platform {
 
 namespace {
 DesktopApplication* s_instance = nullptr;
-}
+
+class QtSessionEndRequest : public SessionEndRequest {
+public:
+    explicit QtSessionEndRequest(QSessionManager& manager) : m_manager(manager) {}
+    bool allowsInteraction() override { return m_manager.allowsInteraction(); }
+    void release() override { m_manager.release(); }
+    void cancel() override { m_manager.cancel(); }
+
+private:
+    QSessionManager& m_manager;
+};
+
+// How often an end without asking looks again whether the program is back out of a dialog.
+constexpr int EndRetryMs = 10;
+} // namespace
 
 DesktopApplication::DesktopApplication() {
     s_instance = this;
     QGuiApplication::setApplicationDisplayName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     setUnhandledErrorHandler([this](const QString& description) { handleUnhandled(description); });
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+            QtSessionEndRequest request(manager);
+            dispatchEvent([this, &request] { sessionEnding(request); });
+        });
+    }
 }
 
 DesktopApplication::~DesktopApplication() {
@@ -111,6 +135,44 @@ void DesktopApplication::Quit() {
     m_quitting = true;
     m_inQuit = false;
     QCoreApplication::exit(0);
+}
+
+void DesktopApplication::QuitWithoutAsking() {
+    m_mayAsk = false;
+    endWithoutAsking();
+}
+
+void DesktopApplication::endWithoutAsking() {
+    if (m_quitting)
+        return;
+    // Armed before anything else: a dialog the quit itself opens (an error while a window
+    // closes) runs its own event loop, and this look is what dismisses it.
+    QTimer::singleShot(EndRetryMs, this, [this] { endWithoutAsking(); });
+    // A dialog that is open holds the program inside its own event loop, and the code that
+    // opened it goes on once it closes: it is dismissed as cancelled, and the quit runs once
+    // the program is back out of it, where nothing waits on an answer any more.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        return;
+    }
+    if (!m_inQuit)
+        Quit();
+}
+
+void DesktopApplication::sessionEnding(SessionEndRequest& request) {
+    if (m_quitting)
+        return;
+    if (!request.allowsInteraction()) {
+        QuitWithoutAsking();
+        return;
+    }
+    Quit();
+    request.release();
+    if (!m_quitting)
+        request.cancel();
 }
 
 } // namespace platform

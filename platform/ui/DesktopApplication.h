@@ -10,6 +10,7 @@ namespace platform {
 
 class DesktopMenuBar;
 class DesktopWindow;
+class SessionEndRequest;
 
 // The application object base. The program makes exactly one subclass instance after the
 // QApplication exists. Run() raises Opening, then shows the default window (made through the
@@ -68,11 +69,27 @@ public:
     // True once Quit has closed the windows and ended the event loop.
     bool isQuitting() const { return m_quitting; }
 
+    // Quits as Quit does, but asks nobody anything: for an end the user is not there to answer
+    // (a signal, a session that may not ask). A window's Closing reads mayAsk() and goes on as
+    // if the user had chosen to continue; a dialog that is open then is dismissed as cancelled,
+    // and the quit follows once the program is back out of it.
+    void QuitWithoutAsking();
+    // False from QuitWithoutAsking on.
+    bool mayAsk() const { return m_mayAsk; }
+
+    // The desktop session ends. Where it lets the program ask, the program quits as through
+    // Quit, and a window that refuses to close (the user cancelled a question) cancels the
+    // session's end; otherwise it quits without asking. The Qt session manager's commit-data
+    // request comes here.
+    void sessionEnding(SessionEndRequest& request);
+
 private:
     void handleUnhandled(const QString& description);
+    void endWithoutAsking();
     DesktopMenuBar* m_menuBar = nullptr;
     bool m_quitting = false;
     bool m_inQuit = false;
+    bool m_mayAsk = true;
 };
 
 } // namespace platform

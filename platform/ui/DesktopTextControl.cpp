@@ -1,5 +1,7 @@
 #include "platform/ui/DesktopTextControl.h"
 
+#include "platform/graphics/Contrast.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -14,14 +16,19 @@ void DesktopTextControl::applyColours() {
     QWidget* editor = widget();
     if (!editor)
         return;
-    const QPalette standard = QApplication::palette(editor);
+    // The window may give its controls a palette of its own (a light one under a dark desktop):
+    // the colours the control falls back on are the ones it would inherit there.
+    const QPalette standard =
+        editor->parentWidget() ? editor->parentWidget()->palette() : QApplication::palette(editor);
     QPalette palette = editor->palette();
     const QColor background = ReadOnly() ? standard.color(QPalette::Disabled, QPalette::Base) : m_ownBackground;
     for (auto group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Base,
-                         background.isValid() ? background : standard.color(group, QPalette::Base));
-        palette.setColor(group, QPalette::Text,
-                         m_ownText.isValid() ? m_ownText : standard.color(group, QPalette::Text));
+        const QColor base = background.isValid() ? background : standard.color(group, QPalette::Base);
+        // A read-only control shows the style's background, on which its own text may not read.
+        const bool ownTextReads =
+            m_ownText.isValid() && (!ReadOnly() || contrastRatio(m_ownText, base) >= MinimumTextContrast);
+        palette.setColor(group, QPalette::Base, base);
+        palette.setColor(group, QPalette::Text, ownTextReads ? m_ownText : standard.color(group, QPalette::Text));
     }
     // The disabled look is the style's own, whatever colours the control was given.
     palette.setColor(QPalette::Disabled, QPalette::Base, standard.color(QPalette::Disabled, QPalette::Base));

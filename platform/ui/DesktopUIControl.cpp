@@ -195,6 +195,7 @@ bool DesktopUIControl::Underline() const {
 void DesktopUIControl::SetTextColor(const QColor& color) {
     if (!m_widget)
         return;
+    m_fixedText = color;
     QPalette palette = m_widget->palette();
     const QPalette standard = QApplication::palette(m_widget);
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
@@ -202,11 +203,14 @@ void DesktopUIControl::SetTextColor(const QColor& color) {
         palette.setColor(QPalette::Inactive, role, color.isValid() ? color : standard.color(QPalette::Inactive, role));
     }
     m_widget->setPalette(palette);
+    if (m_window)
+        m_window->applyPalette();
 }
 
 void DesktopUIControl::SetBackgroundColor(const QColor& color) {
     if (!m_widget)
         return;
+    m_fixedBackground = color;
     QPalette palette = m_widget->palette();
     const QPalette standard = QApplication::palette(m_widget);
     // A disabled control keeps the style's disabled colours.

@@ -157,6 +157,8 @@ private:
     bool m_tabStop = true;
     bool m_mouseCaptured = false;
     bool m_closed = false;
+    // The colours given with SetTextColor and SetBackgroundColor (invalid: the window's own).
+    QColor m_fixedText, m_fixedBackground;
     // Distances to the window's right and bottom edges, taken when the control is placed,
     // kept by the right and bottom locks.
     int m_rightGap = 0, m_bottomGap = 0;

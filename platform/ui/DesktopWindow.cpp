@@ -1,6 +1,7 @@
 #include "platform/ui/DesktopWindow.h"
 
 #include "platform/core/EventDispatch.h"
+#include "platform/graphics/Contrast.h"
 #include "platform/ui/DesktopApplication.h"
 #include "platform/ui/DesktopButton.h"
 #include "platform/ui/DesktopMenuBar.h"
@@ -15,9 +16,11 @@
 #include <QScrollArea>
 #include <QSet>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <memory>
 
 namespace platform {
 
@@ -25,6 +28,13 @@ namespace {
 QList<DesktopWindow*>& registry() {
     static QList<DesktopWindow*> windows;
     return windows;
+}
+
+// The light palette the program's windows were drawn in: Qt's own style gives it when the
+// desktop gives none, so a window that takes it looks as it does on a light desktop.
+QPalette lightPalette() {
+    static const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    return fusion->standardPalette();
 }
 } // namespace
 
@@ -49,6 +59,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override { layoutChildren(); }
     void showEvent(QShowEvent*) override {
+        m_owner->applyPalette();
         m_owner->ensureOpened();
         m_owner->placeOnScreen();
     }
@@ -87,6 +98,8 @@ protected:
         } else if (event->type() == QEvent::WindowDeactivate) {
             if (m_owner->Deactivated)
                 dispatchEvent(m_owner->Deactivated);
+        } else if (event->type() == QEvent::ApplicationPaletteChange) {
+            m_owner->applyPalette();
         }
         return QWidget::event(event);
     }
@@ -251,10 +264,43 @@ QSize DesktopWindow::layoutSizeFor(int width, int height) const {
 }
 
 void DesktopWindow::SetBackgroundColor(const QColor& color) {
-    QPalette palette = m_content->palette();
-    palette.setColor(QPalette::Window, color);
-    m_content->setPalette(palette);
-    m_content->setAutoFillBackground(color.isValid());
+    m_background = color;
+    applyPalette();
+}
+
+bool DesktopWindow::desktopPaletteReads(const QPalette& desktop) const {
+    const QColor window = m_background.isValid() ? m_background : desktop.color(QPalette::Window);
+    if (contrastRatio(desktop.color(QPalette::WindowText), window) < MinimumTextContrast)
+        return false;
+    for (const DesktopUIControl* control : m_controls) {
+        if (!control->m_fixedText.isValid() || !control->m_widget)
+            continue;
+        const QPalette::ColorRole role = control->m_widget->backgroundRole();
+        const QColor behind = control->m_fixedBackground.isValid() ? control->m_fixedBackground
+                              : role == QPalette::Window           ? window
+                                                                   : desktop.color(role);
+        if (contrastRatio(control->m_fixedText, behind) < MinimumTextContrast)
+            return false;
+    }
+    return true;
+}
+
+void DesktopWindow::applyPalette() {
+    const QPalette desktop = QApplication::palette(m_content);
+    const bool own = !desktopPaletteReads(desktop);
+    QPalette palette = own ? lightPalette() : desktop;
+    if (!own)
+        palette.setResolveMask(0); // follows the desktop in every colour it does not fix
+    if (m_background.isValid())
+        palette.setColor(QPalette::Window, m_background);
+    if (!own && !m_background.isValid()) {
+        if (m_ownPalette)
+            m_content->setPalette(QPalette());
+    } else if (m_content->palette() != palette || m_content->palette().resolveMask() != palette.resolveMask()) {
+        m_content->setPalette(palette);
+    }
+    m_ownPalette = own || m_background.isValid();
+    m_content->setAutoFillBackground(m_ownPalette);
 }
 
 QScreen* DesktopWindow::placementScreen() const {

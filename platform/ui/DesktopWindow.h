@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+class QPalette;
 class QScreen;
 class QScrollArea;
 class QWidget;
@@ -56,7 +57,9 @@ public:
     // are needed, and a control taking the keyboard focus is scrolled into view), and it first
     // shows within the screen's available area, shrunk as far as needed.
     void SetScrollable(bool scrollable);
-    void SetBackgroundColor(const QColor& color); // and switches the background colour on
+    // Switches the background colour on. The window's text then follows it rather than the
+    // desktop: see applyPalette.
+    void SetBackgroundColor(const QColor& color);
 
     void Show();      // non-modal; raises Opening the first time
     void ShowModal(); // modal; returns when the window is closed
@@ -122,6 +125,11 @@ private:
     QScreen* placementScreen() const;
     QSize layoutSizeFor(int width, int height) const;
     void scrollIntoView(QWidget* widget);
+    // Gives the content area the desktop's palette where its text reads on the colours this
+    // window and its controls fix, and otherwise the program's own light palette (as under a
+    // dark desktop theme, whose light text would vanish on a fixed light background).
+    void applyPalette();
+    bool desktopPaletteReads(const QPalette& desktop) const;
 
     Frame* m_frame;
     QWidget* m_content;
@@ -136,6 +144,8 @@ private:
     // The size the controls are laid out for.
     int m_layoutWidth = 300, m_layoutHeight = 300;
     Locations m_location = Locations::Default;
+    QColor m_background; // invalid: the desktop's window colour
+    bool m_ownPalette = false;
     bool m_opened = false;
     bool m_closing = false;
     bool m_closed = false;

@@ -123,22 +123,37 @@ MessageDialogButton QtDialogResponder::showMessageDialog(const MessageDialogRequ
 
 namespace {
 
-// The file dialog reads double quotes in a typed name as marks around several names, and would
-// save under the first quoted word alone, in the folder shown. A save has one name: a typed name
-// with double quotes is taken whole, as the person typed it.
+// The line the name is typed in. Qt offers no public reading of what was typed (selectedFiles()
+// has already split the name at its quotes), so it is found by the name Qt gives it.
+QLineEdit* nameField(const QFileDialog* dialog) {
+    return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
+
+// A name wholly in one pair of double quotes, blanks outside them aside: the file dialog reads it
+// as the name inside, which is what the person meant.
+bool isOneQuotedName(const QString& typed) {
+    const QString name = typed.trimmed();
+    return name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')) &&
+           name.count(QLatin1Char('"')) == 2;
+}
+
+// The file dialog reads double quotes in a typed name as marks around several names ("a" "b"),
+// and would save under the first quoted word alone, in the folder shown. A save has one name: a
+// name wholly in one pair of quotes is the name inside, as the dialog reads it; any other name
+// with a double quote is taken whole, as the person typed it.
 class SaveFileDialogWidget : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
 
-    // The file named by a typed name with double quotes; empty when the dialog's own reading
-    // of the name stands.
+    // The file named by a typed name taken whole; empty when the dialog's own reading of the
+    // name stands.
     QString typedPath;
 
     void accept() override {
         typedPath.clear();
-        auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QLineEdit* edit = nameField(this);
         const QString typed = edit ? edit->text() : QString();
-        if (!typed.contains(QLatin1Char('"'))) {
+        if (!typed.contains(QLatin1Char('"')) || isOneQuotedName(typed)) {
             QFileDialog::accept();
             return;
         }
@@ -212,7 +227,7 @@ std::optional<QString> QtDialogResponder::showSaveFileDialog(const SaveFileReque
                                  : QString());
     // The name typed last time goes: the suggested name, or none, selected for typing over.
     dialog->selectFile(request.suggestedFileName);
-    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+    if (QLineEdit* name = nameField(dialog)) {
         name->setText(request.suggestedFileName);
         name->selectAll();
     }

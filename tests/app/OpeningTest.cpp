@@ -8,6 +8,7 @@
 #include "platform/ui/DesktopTextField.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 using platform::ScriptedDialogResponder;
@@ -213,6 +214,27 @@ TEST_F(AppTest, DataFileFillsTheApplicationAndTheMainWindow) {
         EXPECT_EQ(window->dteDOB->Year(), c.year);
         EXPECT_EQ(app->Windows().size(), 1);
     }
+}
+
+// A name longer than its field is shown from its start once the window is up, as a person
+// reads it.
+TEST_F(AppTest, DataFileNameLongerThanTheFieldShowsItsStart) {
+    const QString name =
+        QStringLiteral("Maria Anna Josefina Henriette Wilhelmina von Hohenberg-Lichtenstein zu Ahrens");
+    writeDataFile(name.toUtf8() + "\t7\t3\t1960");
+    makeApp();
+    app->Opening();
+    class Window1* window = Window1();
+    window->Show();
+    auto* edit = qobject_cast<QLineEdit*>(window->txtName->widget());
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(edit->text(), name);
+    ASSERT_GT(edit->fontMetrics().horizontalAdvance(name), edit->width());
+
+    // Painted, the field's left edge holds the name's first character.
+    edit->grab();
+    const QRect inside = edit->contentsRect();
+    EXPECT_EQ(edit->cursorPositionAt(QPoint(inside.left() + 6, inside.center().y())), 0);
 }
 
 TEST_F(AppTest, DataFileNameComesBackWholeAsUtf8AtClose) {

@@ -8,10 +8,12 @@
 #include "windows/main/Window1.h"
 
 #include "platform/core/Timer.h"
+#include "platform/ui/DesktopApplication.h"
 #include "platform/ui/DesktopDateControl.h"
 #include "platform/ui/DesktopTextField.h"
 #include "platform/ui/DesktopWindow.h"
 #include "platform/ui/ScriptedDialogResponder.h"
+#include "platform/ui/SessionEndRequest.h"
 #include "support/TempHome.h"
 
 #include <QAction>
@@ -21,6 +23,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <deque>
 #include <gtest/gtest.h>
 
 #include "app/DataFolder.h"
@@ -31,6 +35,55 @@ QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
+
+QByteArray storedReadings(const QString& store) {
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {store, QStringLiteral("SELECT Reading FROM Readings")});
+    return sqlite.waitForFinished(10000) ? sqlite.readAllStandardOutput().trimmed() : QByteArray("<sqlite3 failed>");
+}
+
+void pressSegment(class Window1* window, int segment) { // 1 New, 3 Edit/Done
+    QTest::mouseClick(window->EditingButton1->widget(), Qt::LeftButton, {},
+                      window->EditingButton1->segmentRect(segment).center());
+}
+
+void typeInto(platform::DesktopUIControl* field, const QString& text) {
+    field->widget()->setFocus();
+    QTest::keyClicks(field->widget(), text);
+}
+
+// The main window once its list is filled, or nullptr when it did not come.
+class Window1* readyWindow() {
+    class Window1* window = Window1();
+    if (!window->Visible() || !QTest::qWaitFor([window] { return !window->SearchReadings->Hint().isEmpty(); }, 5000))
+        return nullptr;
+    return window;
+}
+
+// A name and a date of birth typed in this run, and optionally a reading typed but not saved.
+void typePersonAndReading(class Window1* window, bool withReading) {
+    typeInto(window->txtName, QStringLiteral("Bea"));
+    window->dteDOB->SetDay(5);
+    window->dteDOB->SetMonth(3);
+    window->dteDOB->SetYear(2000);
+    if (withReading) {
+        pressSegment(window, 1);
+        typeInto(window->numReading, QStringLiteral("205"));
+    }
+}
+
+class ScriptedSessionEnd : public platform::SessionEndRequest {
+public:
+    explicit ScriptedSessionEnd(bool mayAsk) : m_mayAsk(mayAsk) {}
+    bool allowsInteraction() override { return m_mayAsk; }
+    void release() override { released = true; }
+    void cancel() override { cancelled = true; }
+    bool released = false;
+    bool cancelled = false;
+
+private:
+    bool m_mayAsk;
+};
 
 } // namespace
 
@@ -76,34 +129,25 @@ TEST(StartupRun, ExitWithATypedReadingAsksAndCancelKeepsTheProgramRunning) {
     const auto quit = [] {
         MainMenuBar()->Child(QStringLiteral("FileMenu"))->Child(QStringLiteral("FileQuit"))->action()->trigger();
     };
-    const auto press = [](class Window1* window, int segment) { // 1 New, 3 Edit/Done
-        QTest::mouseClick(window->EditingButton1->widget(), Qt::LeftButton, {},
-                          window->EditingButton1->segmentRect(segment).center());
-    };
-    const auto type = [](platform::DesktopUIControl* field, const QString& text) {
-        field->widget()->setFocus();
-        QTest::keyClicks(field->widget(), text);
-    };
     qsizetype questionsAfterCancel = -1;
     bool openAfterCancel = false, editingAfterCancel = false;
     QString readingAfterCancel;
     platform::Timer::CallLater(0, [&] {
-        class Window1* window = Window1();
-        if (!window->Visible() ||
-            !QTest::qWaitFor([window] { return !window->SearchReadings->Hint().isEmpty(); }, 5000))
+        class Window1* window = readyWindow();
+        if (!window)
             return;
-        press(window, 1);
-        type(window->numReading, QStringLiteral("205"));
-        type(window->txtName, QStringLiteral("Bea"));
+        pressSegment(window, 1);
+        typeInto(window->numReading, QStringLiteral("205"));
+        typeInto(window->txtName, QStringLiteral("Bea"));
         quit();
         questionsAfterCancel = responder.shown.size();
         openAfterCancel = !window->isClosed() && window->Visible();
         editingAfterCancel = window->isEditing();
         readingAfterCancel = window->numReading->Text();
 
-        press(window, 3); // Done saves the reading
-        press(window, 1); // a second one, typed and then given up on the way out
-        type(window->numReading, QStringLiteral("300"));
+        pressSegment(window, 3); // Done saves the reading
+        pressSegment(window, 1); // a second one, typed and then given up on the way out
+        typeInto(window->numReading, QStringLiteral("300"));
         quit();
     });
     const int exitCode = runTidemark();
@@ -117,10 +161,7 @@ TEST(StartupRun, ExitWithATypedReadingAsksAndCancelKeepsTheProgramRunning) {
     for (const auto& asked : responder.shown)
         EXPECT_EQ(asked.dialog.title, QStringLiteral("Unsaved Changes"));
     EXPECT_TRUE(readFile(home.dataFolder() + QStringLiteral("/Tidemark.dta")).startsWith("Bea\t"));
-    QProcess sqlite;
-    sqlite.start(QStringLiteral("sqlite3"), {home.storePath(), QStringLiteral("SELECT Reading FROM Readings")});
-    ASSERT_TRUE(sqlite.waitForFinished(10000));
-    EXPECT_EQ(sqlite.readAllStandardOutput().trimmed(), QByteArray("205"));
+    EXPECT_EQ(storedReadings(home.storePath()), QByteArray("205"));
 }
 
 TEST(StartupRun, WithoutATemplateTheProgramEndsBeforeAnyWindowCanCreateAnEmptyStore) {
@@ -137,4 +178,97 @@ TEST(StartupRun, WithoutATemplateTheProgramEndsBeforeAnyWindowCanCreateAnEmptySt
     EXPECT_EQ(responder.messageBoxTexts().size(), 1);
     EXPECT_FALSE(QFileInfo::exists(home.storePath()));
     EXPECT_TRUE(platform::DesktopWindow::openWindows().isEmpty());
+}
+
+// A logout, shutdown or Ctrl+C ends the program as File > Exit does, without asking: the name
+// and date of birth of this run reach the data file, a reading still being typed is given up.
+TEST(StartupRun, ATerminationSignalEndsAsExitWithoutAsking) {
+    struct Case {
+        int signalNumber;
+        bool withReading;
+        int signalsSent;
+    };
+    const Case cases[] = {{SIGTERM, false, 1}, {SIGHUP, false, 1}, {SIGINT, true, 1}, {SIGTERM, true, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "signal " << c.signalNumber << (c.withReading ? " with a reading" : "")
+                                        << " sent " << c.signalsSent << " times");
+        testsupport::TempHome home;
+        platform::ScriptedDialogResponder responder;
+        platform::ScopedResponder scope(responder);
+        bool typed = false;
+        platform::Timer::CallLater(0, [&] {
+            class Window1* window = readyWindow();
+            if (!window)
+                return;
+            typePersonAndReading(window, c.withReading);
+            typed = true;
+            for (int i = 0; i < c.signalsSent; ++i)
+                std::raise(c.signalNumber);
+        });
+        const int exitCode = runTidemark();
+
+        ASSERT_TRUE(typed);
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(readFile(home.dataFolder() + QStringLiteral("/Tidemark.dta")), QByteArray("Bea\t5\t3\t2000"));
+        EXPECT_EQ(storedReadings(home.storePath()), QByteArray());
+        EXPECT_TRUE(responder.shown.isEmpty()) << responder.messageBoxTexts().join(' ').toStdString();
+        EXPECT_EQ(QDir(home.dataFolder()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList({QStringLiteral("Tidemark.dta"), QStringLiteral("Tidemark.sqlite")}));
+    }
+}
+
+// The desktop session's end: where the session lets the program ask, the unsaved-changes
+// question of File > Exit comes, and Cancel stops the session's end; where it does not, the
+// program ends as on a signal.
+TEST(StartupRun, TheSessionsEndAsksWhereItMayAndCancelStopsIt) {
+    struct Case {
+        const char* name;
+        bool mayAsk;
+        std::deque<platform::MessageDialogButton> answers;
+        bool expectCancelled;
+        qsizetype expectQuestions;
+    };
+    using platform::MessageDialogButton;
+    const Case cases[] = {
+        {"may ask, Cancel", true, {MessageDialogButton::Cancel}, true, 1},
+        {"may ask, Continue", true, {MessageDialogButton::Action}, false, 1},
+        {"may not ask", false, {}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempHome home;
+        platform::ScriptedDialogResponder responder;
+        platform::ScopedResponder scope(responder);
+        responder.dialogAnswers = c.answers;
+        ScriptedSessionEnd request(c.mayAsk);
+        bool stillOpen = false, stillEditing = false;
+        platform::Timer::CallLater(0, [&] {
+            class Window1* window = readyWindow();
+            if (!window)
+                return;
+            typePersonAndReading(window, true);
+            platform::DesktopApplication::instance()->sessionEnding(request);
+            stillOpen = !window->isClosed() && window->Visible();
+            stillEditing = stillOpen && window->isEditing();
+            if (stillOpen) // the person stayed; they leave from the File menu and give the reading up
+                MainMenuBar()
+                    ->Child(QStringLiteral("FileMenu"))
+                    ->Child(QStringLiteral("FileQuit"))
+                    ->action()
+                    ->trigger();
+        });
+        if (c.expectCancelled)
+            responder.dialogAnswers.push_back(MessageDialogButton::Action);
+        const int exitCode = runTidemark();
+
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(request.cancelled, c.expectCancelled);
+        EXPECT_EQ(stillOpen, c.expectCancelled);
+        EXPECT_EQ(stillEditing, c.expectCancelled);
+        EXPECT_EQ(responder.shown.size(), c.expectQuestions + (c.expectCancelled ? 1 : 0));
+        for (const auto& asked : responder.shown)
+            EXPECT_EQ(asked.dialog.title, QStringLiteral("Unsaved Changes"));
+        EXPECT_EQ(readFile(home.dataFolder() + QStringLiteral("/Tidemark.dta")), QByteArray("Bea\t5\t3\t2000"));
+        EXPECT_EQ(storedReadings(home.storePath()), QByteArray());
+    }
 }

@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -19,7 +20,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace {
 
@@ -159,18 +162,35 @@ protected:
     void choose(int left, int top, const QString& row) {
         const QStringList before = x.visibleWindows(QString());
         at(left, top);
-        QString list;
-        EXPECT_TRUE(e2e::waitFor([&] {
-            for (const QString& window : x.visibleWindows(QString()))
-                if (!before.contains(window))
-                    list = window;
-            return !list.isEmpty();
-        })) << "the pop-up list did not open; "
-            << windows();
+        const QString list = waitForNewWindow(before);
+        EXPECT_FALSE(list.isEmpty()) << "the pop-up list did not open; " << windows();
         x.type(row.left(1));
         x.key(QStringLiteral("Return"));
         if (!list.isEmpty())
             waitGone(list);
+    }
+
+    // A visible window that is not among before once it shows, or an empty text.
+    QString waitForNewWindow(const QStringList& before) {
+        QString found;
+        e2e::waitFor([&] {
+            for (const QString& window : x.visibleWindows(QString()))
+                if (!before.contains(window))
+                    found = window;
+            return !found.isEmpty();
+        });
+        return found;
+    }
+
+    // The program takes X input in the order it comes: once the File menu asked for now is
+    // open, every key typed before has been taken. The menu is closed again.
+    void waitUntilInputIsTaken() {
+        const QStringList before = x.visibleWindows(QString());
+        x.click(mainWindow, 20, menuBarHeight / 2);
+        const QString menu = waitForNewWindow(before);
+        ASSERT_FALSE(menu.isEmpty()) << "the File menu did not open; " << windows();
+        x.key(QStringLiteral("Escape"));
+        waitGone(menu);
     }
 
     // The visible windows with their names, and the focused one, for a failure message.
@@ -234,6 +254,14 @@ protected:
         segment(3); // Done
     }
 
+    // The name and date of birth of the first start, typed into their fields.
+    void typePerson() {
+        typeInto(672, 689, QStringLiteral("Ann Example"));
+        typeInto(499, 729, QStringLiteral("7"));
+        typeInto(538, 729, QStringLiteral("3"));
+        typeInto(593, 729, QStringLiteral("1960"));
+    }
+
     void quitFromFileMenu() {
         x.click(mainWindow, 20, menuBarHeight / 2);
         x.type(QStringLiteral("x")); // E&xit
@@ -268,10 +296,7 @@ TEST_F(EndToEnd, ADayOfReadingsFromFirstStartToRestart) {
     EXPECT_FALSE(QFileInfo::exists(dataFile()));
 
     // ---- name and date of birth
-    typeInto(672, 689, QStringLiteral("Ann Example"));
-    typeInto(499, 729, QStringLiteral("7"));
-    typeInto(538, 729, QStringLiteral("3"));
-    typeInto(593, 729, QStringLiteral("1960"));
+    typePerson();
 
     // ---- a day of readings, each entered with New ... Done
     QList<Reading> day = {
@@ -409,4 +434,59 @@ TEST_F(EndToEnd, ADayOfReadingsFromFirstStartToRestart) {
     quitFromFileMenu();
     EXPECT_EQ(readFile(dataFile()), QByteArray("Ann Example\t7\t3\t1960"));
     EXPECT_EQ(storedReadings(store()), rows);
+}
+
+// A logout or shutdown sends SIGTERM (a closed terminal SIGHUP, Ctrl+C SIGINT): the program ends
+// within a second as File > Exit ends it, without asking, so the name and date of birth typed
+// in this run are there at the next start; a reading still being typed is given up, and no
+// temporary file is left beside the data file. A question already open is dismissed.
+TEST_F(EndToEnd, ASignalEndsTheProgramAsExitDoesAndTheNameIsThereAtTheNextStart) {
+    struct Case {
+        const char* name;
+        int signalNumber;
+        bool withReading;
+        bool questionOpen; // File > Exit has asked about the typed reading
+    };
+    const Case cases[] = {{"SIGTERM", SIGTERM, false, false},
+                          {"SIGHUP", SIGHUP, false, false},
+                          {"SIGINT", SIGINT, true, false},
+                          {"SIGTERM over the question", SIGTERM, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dataFolder()).removeRecursively();
+        start();
+        ASSERT_TRUE(e2e::waitFor([this] { return QFileInfo::exists(store()); }));
+        typePerson();
+        if (c.withReading) {
+            segment(1); // New
+            typeInto(576, 315, QStringLiteral("205"));
+        }
+        if (c.questionOpen) {
+            x.click(mainWindow, 20, menuBarHeight / 2);
+            x.type(QStringLiteral("x")); // E&xit
+            ASSERT_FALSE(waitForFocused(QStringLiteral("^Unsaved Changes")).isEmpty());
+        } else {
+            waitUntilInputIsTaken();
+        }
+
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), c.signalNumber), 0);
+        ASSERT_TRUE(program.waitForFinished(5000)) << "the program did not end";
+        const qint64 endedAfterMs = clock.elapsed();
+        EXPECT_LT(endedAfterMs, 1000);
+        std::cout << c.name << ": the program ended " << endedAfterMs << " ms after the signal\n";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << programOutput();
+        EXPECT_EQ(program.exitCode(), 0) << programOutput();
+        EXPECT_EQ(readFile(dataFile()), QByteArray("Ann Example\t7\t3\t1960")) << programOutput();
+        EXPECT_TRUE(storedReadings(store()).isEmpty());
+        EXPECT_EQ(integrity(store()), QStringLiteral("ok"));
+        EXPECT_EQ(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList({QStringLiteral("Tidemark.dta"), QStringLiteral("Tidemark.sqlite")}));
+    }
+
+    // ---- the next start reads the name back; leaving it from the File menu writes it unchanged
+    start();
+    quitFromFileMenu();
+    EXPECT_EQ(readFile(dataFile()), QByteArray("Ann Example\t7\t3\t1960"));
 }

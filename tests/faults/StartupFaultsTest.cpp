@@ -1,8 +1,8 @@
 // The program's start-up (runTidemark, as main runs it) over a damaged or unusable home: a
-// corrupt store, a store that is a folder, a read-only Documents folder, a missing resources
-// folder and a full disk. Each must end in a clear message and lose nothing. Dialogs are
-// answered by the scripted responder; the program is ended from its File menu once its main
-// window has listed the readings.
+// corrupt store, a store that is a folder or a link to one, a read-only Documents folder, a
+// missing resources folder and a full disk. Each must end in a clear message and lose nothing.
+// Dialogs are answered by the scripted responder; the program is ended from its File menu once
+// its main window has listed the readings.
 #include "ScopedMount.h"
 
 #include "app/DataFolder.h"
@@ -206,20 +206,42 @@ TEST_F(StartupFaults, CorruptStoreIsReportedAndLeftAsItWas) {
     }
 }
 
-TEST_F(StartupFaults, StoreThatIsAFolderIsReportedAndLeftAlone) {
-    ASSERT_TRUE(QDir().mkpath(home.storePath()));
-    writeFile(home.storePath() + QStringLiteral("/notes.txt"), "kept");
+TEST_F(StartupFaults, StoreThatIsAFolderOrLinksToOneEndsWithOneMessageAndIsLeftAlone) {
+    // A folder holds no readings: SQLite can only say it cannot open it, and the window that
+    // followed could list and add nothing. The start names the path (and where a link leads)
+    // and ends, touching neither the link nor the folder.
+    const QString elsewhere = home.path() + QStringLiteral("/other-drive/Readings");
+    struct Case {
+        const char* name;
+        QString folder;    // the folder that stands where the store belongs
+        bool throughALink; // the store path is a link to it
+        QString named;     // the message's account of the path
+    };
+    const Case cases[] = {
+        {"a folder", home.storePath(), false, QStringLiteral("The data file %1 is a folder.").arg(home.storePath())},
+        {"a link to a folder", elsewhere, true,
+         QStringLiteral("The data file %1 is a link to %2, which is a folder.").arg(home.storePath(), elsewhere)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(home.dataFolder()).removeRecursively();
+        QDir(home.path() + QStringLiteral("/other-drive")).removeRecursively();
+        responder.clear();
+        ASSERT_TRUE(QDir().mkpath(c.folder));
+        ASSERT_TRUE(QDir().mkpath(home.dataFolder()));
+        writeFile(c.folder + QStringLiteral("/notes.txt"), "kept");
+        if (c.throughALink) {
+            ASSERT_TRUE(QFile::link(c.folder, home.storePath()));
+        }
 
-    const StartupResult result = runStartup();
+        const StartupResult result = runStartup();
 
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_TRUE(result.windowOpened);
-    ASSERT_FALSE(result.messages.isEmpty());
-    EXPECT_EQ(result.messages.first(), QStringLiteral("Could not connect to database")) << shown(result);
-    EXPECT_TRUE(result.messages.join(QLatin1Char(' ')).contains(QLatin1String("unable to open database file")))
-        << shown(result);
-    EXPECT_TRUE(QFileInfo(home.storePath()).isDir());
-    EXPECT_EQ(readFile(home.storePath() + QStringLiteral("/notes.txt")), QByteArray("kept"));
+        ASSERT_TRUE(endedWithoutAStore(result, c.named));
+        EXPECT_EQ(QFileInfo(home.storePath()).isSymLink(), c.throughALink);
+        EXPECT_EQ(entries(c.folder), QStringList{QStringLiteral("notes.txt")});
+        EXPECT_EQ(readFile(c.folder + QStringLiteral("/notes.txt")), QByteArray("kept"));
+        EXPECT_EQ(entries(home.dataFolder()), QStringList{QStringLiteral("Tidemark.sqlite")});
+    }
 }
 
 // The folder and everything in it read-only. Another user takes away the write bits of every

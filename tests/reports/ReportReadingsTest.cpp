@@ -389,3 +389,99 @@ TEST_F(ReportReadingsTest, DateOfBirthPrintsOnlyWithAName) {
         EXPECT_EQ(item(doc->Page(0), QStringLiteral("lblDOB"))->text, QString::fromUtf8(c.printedDOB)) << c.name;
     }
 }
+
+namespace {
+
+// A text of about length characters: numbered words, or one word of letters in no repeating
+// order, so that a line printed twice, left out or out of place shows.
+QString longMedication(qsizetype length, bool inWords) {
+    QString text;
+    if (inWords) {
+        for (int i = 1; text.size() < length; ++i)
+            text += QStringLiteral("dose%1 ").arg(i);
+    } else {
+        quint32 seed = 12345;
+        while (text.size() < length) {
+            seed = seed * 1103515245u + 12345u;
+            text += QChar(u'a' + char16_t((seed >> 16) % 26));
+        }
+    }
+    return text.left(length).trimmed();
+}
+
+} // namespace
+
+// A medication taller than a page prints in parts, one page after another: every character in
+// order, nothing in or below the footer, each part ruled as a row of its own; the row after it
+// follows its last part.
+TEST_F(ReportReadingsTest, ARowTallerThanAPageContinuesOnTheNextPages) {
+    struct Case {
+        qsizetype length;
+        bool inWords;
+    };
+    for (const Case& c : {Case{2000, true}, Case{2000, false}, Case{32767, false}}) {
+        const std::string name = std::to_string(c.length) + (c.inWords ? " in words" : " as one word");
+        const QString medication = longMedication(c.length, c.inWords);
+        QList<TestReading> readings = marchReadings(3);
+        readings[1].medication = medication;
+        readings[2].medication = QStringLiteral("Insulin");
+        StoreFixture store(readings);
+        auto rows = allRows(store.storePath());
+        ReportReadings report;
+        report.myName = QStringLiteral("Ann Example");
+        platform::PDFDocument pdf(578, 758);
+        ASSERT_TRUE(report.Run(*rows, pdf)) << name;
+        platform::ReportDocument* doc = report.Document();
+        ASSERT_GE(doc->PageCount(), 2) << name;
+        doc->Print(pdf.Graphics());
+        const QString path = store.documents() + QStringLiteral("/long.pdf");
+        pdf.Save(path);
+
+        const double footerTop = 758 - 0.6 * 72;
+        QList<QList<testsupport::PdfWord>> medications(doc->PageCount());
+        QStringList times, inFooter;
+        for (const testsupport::PdfWord& w : testsupport::pdfWords(path)) {
+            ASSERT_LT(w.page, doc->PageCount()) << name;
+            if (w.box.bottom() > footerTop) {
+                if (w.box.top() <= footerTop || (w.text != QStringLiteral("Page") && w.text != QStringLiteral("#") &&
+                                                 w.text != QString::number(w.page + 1)))
+                    inFooter << QStringLiteral("page %1: %2").arg(w.page + 1).arg(w.text.left(20));
+                continue;
+            }
+            if (w.text.endsWith(QStringLiteral(":00:00")))
+                times << w.text;
+            if (columnOf(w) == 3 && w.box.top() > 0.77 * 72) // below the header
+                medications[w.page] << w;
+        }
+        EXPECT_TRUE(inFooter.isEmpty()) << name << ": " << inFooter.size() << " words in the footer, "
+                                        << inFooter.mid(0, 3).join(QStringLiteral(", ")).toStdString();
+        QString printed;
+        for (const auto& words : medications)
+            printed += joined(words, QString());
+        QString expected = medication + QStringLiteral("Insulin");
+        expected.remove(QLatin1Char(' '));
+        EXPECT_EQ(printed.size(), expected.size()) << name;
+        EXPECT_TRUE(printed == expected) << name << ": the characters printed differ from the medication's";
+        // The date prints on the row's first part alone, and the next row follows its last part.
+        EXPECT_EQ(times,
+                  (QStringList{QStringLiteral("00:00:00"), QStringLiteral("01:00:00"), QStringLiteral("02:00:00")}))
+            << name;
+        EXPECT_FALSE(medications.last().isEmpty()) << name;
+
+        // Each part is ruled: its top and bottom rules and its column rules lie on its page,
+        // above the footer (the column rules reach 0.02 in below a band, as on every page).
+        for (int p = 0; p < doc->PageCount(); ++p) {
+            const platform::ReportPage& page = doc->Page(p);
+            EXPECT_TRUE(item(page, QStringLiteral("LineShape24"))) << name << ", page " << p + 1;
+            EXPECT_TRUE(item(page, QStringLiteral("LineShape23"))) << name << ", page " << p + 1;
+            for (const auto& it : page.items) {
+                if (it.control == QStringLiteral("PageNumberLabel1") || it.control == QStringLiteral("lblPage"))
+                    continue;
+                const double bottom = it.kind == platform::ReportItem::Kind::Line ? std::max(it.line.y1(), it.line.y2())
+                                                                                  : it.box.bottom();
+                EXPECT_LE(bottom, footerTop + 0.02 * 72 + 1e-6)
+                    << name << ", page " << p + 1 << ": " << it.control.toStdString();
+            }
+        }
+    }
+}

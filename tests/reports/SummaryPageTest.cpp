@@ -287,3 +287,21 @@ TEST(SummaryPage, WithoutReadingsTheChartIsFrameTitleAxesAndLegend) {
     EXPECT_TRUE(hasColour(page, 438, 150, Gold)) << "the legend's band";
     EXPECT_TRUE(hasColour(page, 438, 200, Black)) << "the legend's dot";
 }
+
+TEST(SummaryPage, HourLabelsAreCentredUnderTheirLines) {
+    StoreFixture store(eightAndNoon());
+    QList<double> low, high;
+    const platform::Picture page = summaryOf(store, low, high);
+    // Hour h's line stands at x = 40 + 358 h / 24; its label's baseline is 25 below the plot's
+    // bottom (414). The labels are 44.75 apart, so a window of 21 either side holds one label.
+    for (int h = 0; h <= 24; h += 3) {
+        const double x = 40 + 358.0 * h / 24;
+        int left = 10000, right = -1;
+        for (int y = 420; y <= 446; ++y)
+            for (int px = int(x) - 21; px <= int(x) + 21; ++px)
+                if (isDark(page, px, y))
+                    left = std::min(left, px), right = std::max(right, px);
+        ASSERT_GE(right, left) << "no label under hour " << h;
+        EXPECT_NEAR((left + right + 1) / 2.0, x, 1.5) << "hour " << h << ": ink from " << left << " to " << right;
+    }
+}

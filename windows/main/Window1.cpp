@@ -460,9 +460,13 @@ void Window1::Window1_Opening() {
 
 bool Window1::Window1_Closing() {
     // A reading being entered or edited is not saved by closing: with unsaved changes the
-    // person is asked first, and Cancel keeps the window open with what was typed.
+    // person is asked first, and Cancel keeps the window open with what was typed. When the
+    // program ends without asking (a signal, a session end that may not ask), it goes on as
+    // if the person had chosen to continue.
+    auto* app = platform::DesktopApplication::instance();
     bool mayClose = true;
-    guarded([this, &mayClose] { mayClose = ReadingsConnection->confirmClosing(); });
+    if (!app || app->mayAsk())
+        guarded([this, &mayClose] { mayClose = ReadingsConnection->confirmClosing(); });
     if (!mayClose)
         return true;
     guarded([this] {
@@ -483,7 +487,7 @@ bool Window1::Window1_Closing() {
     // The main window's close ends the program. Quitting closes the other windows, so it runs
     // once this close is over. The call belongs to this application object: one that ends
     // before the call runs takes it along, and a later application object is not quit by it.
-    if (auto* app = platform::DesktopApplication::instance(); app && !app->isQuitting())
+    if (app && !app->isQuitting())
         platform::Timer::CallLater(
             0, [app] { app->Quit(); }, app);
     return false;

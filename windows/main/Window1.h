@@ -102,8 +102,8 @@ public:
     void btnLicensse_Pressed(platform::DesktopButton* sender);
     void Window1_Opening();
     // With a reading being entered or edited that has unsaved changes, asks whether to close
-    // and refuses the close (true) on Cancel. Otherwise writes Tidemark.dta and asks the
-    // application to quit.
+    // and refuses the close (true) on Cancel; nothing is asked while the application ends
+    // without asking. Otherwise writes Tidemark.dta and asks the application to quit.
     bool Window1_Closing();
 
     // List sorting by up to three columns. A row record maps each column index to the cell's

@@ -2,12 +2,8 @@
 
 #include <QLocale>
 #include <QRandomGenerator>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <gtest/gtest.h>
-#include <mutex>
-#include <thread>
 
 using BindKit::SearchQueryBuilder;
 using Kind = SearchQueryBuilder::Kind;
@@ -222,6 +218,10 @@ double prefixByPrefix(const QString& text) {
     return 0;
 }
 
+// Enough random texts in each locale to meet its separators, signs and digits in many orders,
+// few enough for the whole run over every locale to take seconds.
+constexpr int kTextsPerLocale = 200;
+
 double comparedValue(const QString& text) {
     const auto q = build(Kind::SQLite, text, {QStringLiteral("Weight")});
     return q.bindings.value(0).value.toDouble();
@@ -260,6 +260,10 @@ TEST(SearchQueryBuilder, ComparisonsReadTheNumberTheTextBeginsWith) {
         {"fr_FR", "1 234,5 g", 1234.5},
         {"sv_SE", "\u22123,5x", -3.5},
         {"ar_EG", "\u0661\u0662x", 12},
+        // Digits beyond the Basic Multilingual Plane: two code units each, one digit to the parser.
+        {"ccp", "\U00011137\U00011138,\U00011139\U0001113a,\U0001113b\U0001113c\U0001113d mg", 1234567},
+        {"ff_Adlm", "\U0001e951\u2e41\U0001e952\U0001e953\U0001e954\u2e41\U0001e955\U0001e956\U0001e957 mg", 1234567},
+        {"ccp", QString("\U0001113f").repeated(400) + " mg", QString(308, '9').toDouble()},
         {"en_US", QString(400, '9') + "x", QString(308, '9').toDouble()},
         {"en_US", "0." + QString(400, '0') + "1x", 0},
     };
@@ -271,19 +275,19 @@ TEST(SearchQueryBuilder, ComparisonsReadTheNumberTheTextBeginsWith) {
     }
 }
 
-TEST(SearchQueryBuilder, AnyTextReadsAsItsLongestNumberPrefix) {
-    // Short texts made of the characters numbers are written with, in locales that write them
-    // differently: the comparison value is the one the longest readable prefix gives.
-    const QStringList locales = {"C", "en_US", "de_DE", "fr_FR", "sv_SE", "hi_IN", "ar_EG", "fa_IR", "de_CH", "es_ES"};
+TEST(SearchQueryBuilder, AnyTextReadsAsItsLongestNumberPrefixInEveryLocale) {
+    // Short texts made of the characters numbers are written with, in every locale Qt knows:
+    // the comparison value is the one the longest readable prefix gives.
+    const QList<QLocale> all =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
     QRandomGenerator random(19);
-    for (const QString& name : locales) {
-        const QLocale l(name);
+    for (const QLocale& l : all) {
         DefaultLocale locale{l};
         QStringList pieces = {"0", "1", "5", "9", ".", ",", "-", "+", "e", "E", " ", "x", "\u00a0", "\u2212", "'"};
         pieces << l.decimalPoint() << l.groupSeparator() << l.negativeSign() << l.positiveSign() << l.exponential()
-               << l.toString(7) << l.zeroDigit() << "000"
-               << "123";
-        for (int i = 0; i < 4000; ++i) {
+               << l.toString(7) << l.zeroDigit() << l.toString(1) << l.toString(123) << l.toString(1234)
+               << l.toString(12345678) << "000";
+        for (int i = 0; i < kTextsPerLocale; ++i) {
             QString text;
             const int length = 1 + int(random.bounded(12));
             for (int k = 0; k < length; ++k)
@@ -293,15 +297,15 @@ TEST(SearchQueryBuilder, AnyTextReadsAsItsLongestNumberPrefix) {
             const double expected = prefixByPrefix(text);
             const double got = comparedValue(text);
             if (!(got == expected || (got == 0 && expected == 0)))
-                ADD_FAILURE() << name.toStdString() << " \"" << text.toStdString() << "\": " << got << " in place of "
-                              << expected;
+                ADD_FAILURE() << l.name().toStdString() << " \"" << text.toStdString() << "\": " << got
+                              << " in place of " << expected;
         }
     }
 }
 
 TEST(SearchQueryBuilder, LongTextsAreBuiltInTimeLinearInTheirLength) {
-    // 200,000 characters: read prefix by prefix, each of these takes many minutes; read in one
-    // pass, milliseconds. The limit is far beyond the second and far below the minutes.
+    // 200,000 characters: read prefix by prefix, each of these takes many minutes, and CTest's
+    // timeout ends the test; read in time linear in their length, milliseconds.
     const qsizetype n = 200000;
     QString digitsAndDots;
     while (digitsAndDots.size() < n)
@@ -313,37 +317,11 @@ TEST(SearchQueryBuilder, LongTextsAreBuiltInTimeLinearInTheirLength) {
         {"0." + QString(n, '0') + "5x", 0},
         {"1e" + QString(n, '0') + "5x", 1e5},
         {"12 " + QString(n, 'y'), 12},
+        {QString(n, '0') + "7 mg", 7},
     };
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    QList<double> values;
-    QList<QString> sqls;
-    std::thread worker([&] {
-        QList<double> v;
-        QList<QString> s;
-        for (const auto& c : cases) {
-            const auto q = build(Kind::SQLite, c.first, {QStringLiteral("DateTime"), QStringLiteral("Weight")});
-            s << q.sql;
-            v << q.bindings.value(1).value.toDouble();
-        }
-        std::lock_guard lock(mutex);
-        values = v;
-        sqls = s;
-        done = true;
-        finished.notify_one();
-    });
-    std::unique_lock lock(mutex);
-    if (!finished.wait_for(lock, std::chrono::seconds(60), [&] { return done; })) {
-        ADD_FAILURE() << "building the queries for six 200,000-character texts took over a minute";
-        lock.unlock();
-        worker.detach();
-        std::_Exit(1); // the builder is still running; nothing more to learn here
-    }
-    lock.unlock();
-    worker.join();
-    for (qsizetype i = 0; i < cases.size(); ++i) {
-        EXPECT_EQ(sqls[i], "SELECT * FROM Readings WHERE LOWER(DateTime) LIKE LOWER(?) OR Weight = ?");
-        EXPECT_EQ(values[i], cases[i].second) << i;
+    for (const auto& c : cases) {
+        const auto q = build(Kind::SQLite, c.first, {QStringLiteral("DateTime"), QStringLiteral("Weight")});
+        EXPECT_EQ(q.sql, "SELECT * FROM Readings WHERE LOWER(DateTime) LIKE LOWER(?) OR Weight = ?");
+        EXPECT_EQ(q.bindings.value(1).value.toDouble(), c.second) << c.first.left(20).toStdString();
     }
 }

@@ -66,6 +66,90 @@ TEST(ExactChange, ATypedNumberIsSavedWhenItIsAnotherNumber) {
     }
 }
 
+// A second edit of a row is judged against the row as the first one saved it: going back to the
+// value held before that save is a change like any other. It lights Undo, leaving the row asks,
+// and Done stores it; the form and the list show what the store holds.
+TEST(ExactChange, AnEditBackToTheValueBeforeTheLastSaveIsSaved) {
+    struct Case {
+        const char* column;
+        const char* loaded;
+        const char* edited;
+        const char* literal; // quote() of the loaded value
+    } cases[] = {
+        {"Reading", "101", "120", "101"},
+        {"Meal", "Before", "After", "'Before'"},
+        {"Medication", "Med 1", "Metformin", "'Med 1'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        const QString column = QString::fromLatin1(c.column);
+        TestStore store(2);
+        TestForm form(store);
+        BindKit::TextField* field = column == QLatin1String("Reading") ? form.numReading : form.txtMedication;
+        // What a person does: types into a field, or steps through the pop-up's Before and After.
+        const auto enter = [&](const QString& value) {
+            if (column != QLatin1String("Meal"))
+                return form.typeInto(field, value);
+            form.popMeal->widget()->setFocus();
+            QTest::keyClick(form.popMeal->widget(), value == QLatin1String("After") ? Qt::Key_Down : Qt::Key_Up);
+        };
+        const auto shown = [&]() {
+            return column == QLatin1String("Meal") ? form.popMeal->SelectedRowText() : field->Text();
+        };
+        form.open();
+        ASSERT_EQ(shown(), QString::fromLatin1(c.loaded));
+
+        form.press("Edit");
+        enter(QString::fromLatin1(c.edited));
+        form.press("Edit");
+        ASSERT_EQ(shown(), QString::fromLatin1(c.edited));
+        ASSERT_NE(storedLiteral(store, column), QString::fromLatin1(c.literal));
+
+        form.press("Edit");
+        enter(QString::fromLatin1(c.loaded));
+        ASSERT_EQ(shown(), QString::fromLatin1(c.loaded));
+        EXPECT_TRUE(form.segmentEnabled("Undo"));
+        form.responder.dialogAnswers.push_back(platform::MessageDialogButton::Cancel);
+        form.clickRow(1);
+        EXPECT_EQ(form.responder.shown.size(), 1);
+        EXPECT_TRUE(form.connection->EditingRow());
+
+        form.press("Edit");
+        EXPECT_FALSE(form.connection->EditingRow());
+        EXPECT_EQ(storedLiteral(store, column), QString::fromLatin1(c.literal));
+        EXPECT_EQ(shown(), QString::fromLatin1(c.loaded));
+        EXPECT_EQ(store.contents().first(),
+                  form.list->CellTextAt(0, 0) + QLatin1Char('/') + form.list->CellTextAt(0, 1));
+    }
+}
+
+// A refused save between the two leaves the typed value a change: closing asks, and the next
+// Done stores it.
+TEST(ExactChange, AnEditBackSurvivesARefusedSave) {
+    TestStore store(2);
+    TestForm form(store);
+    bool allow = true;
+    form.connection->SavingRow = [&](platform::RowSet*) { return allow; };
+    form.open();
+    form.press("Edit");
+    form.typeInto(form.numReading, "120");
+    form.press("Edit");
+    ASSERT_EQ(storedLiteral(store, QStringLiteral("Reading")), QStringLiteral("120"));
+
+    form.press("Edit");
+    form.typeInto(form.numReading, "101");
+    allow = false;
+    form.press("Edit");
+    ASSERT_TRUE(form.connection->EditingRow());
+    form.responder.dialogAnswers.push_back(platform::MessageDialogButton::Cancel);
+    EXPECT_FALSE(form.connection->confirmClosing());
+    EXPECT_EQ(form.responder.shown.size(), 1);
+
+    allow = true;
+    form.press("Edit");
+    EXPECT_EQ(storedLiteral(store, QStringLiteral("Reading")), QStringLiteral("101"));
+}
+
 // A 0 typed into a new row's empty reading is something to lose: leaving the entry asks.
 TEST(ExactChange, AZeroTypedIntoANewRowCountsAsTyped) {
     TestStore store(2);
@@ -264,6 +348,9 @@ TEST(SavingRowHandler, GetsTheLoadedRowAndWhatItSetsIsSaved) {
     EXPECT_EQ(store.contents(), QStringList({"150/audited", "102/Med 2"}));
     EXPECT_EQ(form.connection->CurrentRow()->Column(QStringLiteral("Medication")).StringValue(),
               QStringLiteral("audited"));
+    // The form shows the row as saved, like the list.
+    EXPECT_EQ(form.txtMedication->Text(), QStringLiteral("audited"));
+    EXPECT_EQ(form.list->CellTextAt(0, 1), QStringLiteral("audited"));
 }
 
 // A refused save leaves the loaded row as the store holds it, the handler's own write included;

@@ -200,3 +200,57 @@ TEST(Picture, NilAndReferenceSemantics) {
     a.SetPixel(10, 10, Qt::red);
     EXPECT_FALSE(a.Pixel(-1, 0).isValid());
 }
+
+// A text's lines in a box: every character once and in order, each line no wider than the box,
+// breaks between words where there are words, a long word broken inside itself but never
+// inside a surrogate pair or between a letter and its accent, and the text's own line breaks.
+TEST(Graphics, TextLinesKeepEveryCharacterAndBreakBetweenGraphemes) {
+    Picture pic(10, 10);
+    Graphics& g = pic.Graphics();
+    g.FontName = QStringLiteral("Helvetica");
+    g.FontSize = 12;
+    const double width = 60;
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two UTF-16 units
+    const QString accented = QStringLiteral("e\u0301");         // e and a combining acute accent
+    struct Case {
+        const char* name;
+        QString text;
+        QStringList lines; // empty: not checked line by line
+    };
+    const Case cases[] = {
+        {"line breaks",
+         QStringLiteral("one\ntwo\n\nthree"),
+         {QStringLiteral("one"), QStringLiteral("two"), QString(), QStringLiteral("three")}},
+        {"words", QStringLiteral("Metformin 500 mg twice daily with meals"), {}},
+        {"a long word between words",
+         QStringLiteral("Take ") + QString(60, QLatin1Char('x')) + QStringLiteral(" daily"),
+         {}},
+        {"surrogate pairs", face.repeated(40), {}},
+        {"accents", accented.repeated(60), {}},
+    };
+    for (const Case& c : cases) {
+        const QStringList lines = g.TextLines(c.text, width);
+        if (!c.lines.isEmpty()) {
+            EXPECT_EQ(lines, c.lines) << c.name;
+        }
+        EXPECT_GT(lines.size(), 1) << c.name;
+        QString all;
+        for (const QString& line : lines) {
+            EXPECT_LE(g.TextWidth(line), width) << c.name << ": " << line.toStdString();
+            ASSERT_FALSE(line.isEmpty() && c.lines.isEmpty()) << c.name;
+            if (c.lines.isEmpty()) {
+                EXPECT_FALSE(line.front().isLowSurrogate()) << c.name;
+                EXPECT_NE(line.front(), QChar(0x0301)) << c.name;
+            }
+            all += line;
+        }
+        QString expected = c.text;
+        expected.remove(QLatin1Char(' ')).remove(QLatin1Char('\n'));
+        EXPECT_EQ(all.remove(QLatin1Char(' ')), expected) << c.name;
+    }
+    // Words break between them, each line ending on a whole word; the long word starts a line.
+    const QStringList words = g.TextLines(QStringLiteral("Metformin 500 mg twice daily with meals"), width);
+    EXPECT_EQ(words.join(QLatin1Char(' ')), QStringLiteral("Metformin 500 mg twice daily with meals"));
+    EXPECT_EQ(g.TextLines(QStringLiteral("Take ") + QString(60, QLatin1Char('x')), width).first(),
+              QStringLiteral("Take"));
+}

@@ -15,6 +15,7 @@
 #include "platform/printing/ReportPageNumberLabel.h"
 #include "support/PdfTools.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -319,6 +320,86 @@ TEST_F(ReportRun, LabelsThatCanGrowWrapAndGrowTheirBandWhichBreaksWholeOntoTheNe
     }
     EXPECT_EQ(row, 60);
     EXPECT_GE(document->PageCount(), 2);
+}
+
+// A band taller than the page's body goes over as many pages as it takes, split between the
+// lines of its texts: each line of each text on exactly one page, in order, whatever the texts'
+// line heights, each part ruled as a band of its own, and nothing reaching into the footer.
+TEST_F(ReportRun, ABandTallerThanAPageIsSplitBetweenTheLinesOfItsTexts) {
+    SmallReport report;
+    report.when->CanGrow = true;
+    report.when->TextSize = 7;
+    report.reading->CanGrow = true;
+    report.reading->TextSize = 12;
+    auto columnRule = std::make_shared<ReportLineShape>(QStringLiteral("LineShape13"));
+    columnRule->X1 = 1.90, columnRule->Y1 = 0.01, columnRule->X2 = 1.90, columnRule->Y2 = 0.25;
+    report.body->AddControl(columnRule);
+
+    QString words, word;
+    for (int i = 1; words.size() < 3000; ++i)
+        words += QStringLiteral("w%1 ").arg(i);
+    words = words.trimmed();
+    for (int i = 0; word.size() < 2500; ++i)
+        word += QString::number(i % 10) + QChar(u'a' + char16_t(i % 26));
+    ListDataset rows({QStringLiteral("DateTime"), QStringLiteral("Reading")},
+                     {{QStringLiteral("before"), QStringLiteral("1")},
+                      {words, word},
+                      {QStringLiteral("after"), QStringLiteral("2")}});
+    ASSERT_TRUE(report.Run(rows, 578, 758)) << report.LastError().toStdString();
+    ReportDocument* document = report.Document();
+    ASSERT_GE(document->PageCount(), 3);
+
+    const double footerTop = 758 - 0.6 * 72;
+    QStringList whenLines, readingLines;
+    for (int p = 0; p < document->PageCount(); ++p) {
+        const ReportPage& page = document->Page(p);
+        for (int band = 0; findItem(page, QStringLiteral("fldReading"), band); ++band) {
+            const ReportItem* when = findItem(page, QStringLiteral("fldDateTime"), band);
+            const ReportItem* reading = findItem(page, QStringLiteral("fldReading"), band);
+            if (when->text != QStringLiteral("before") && when->text != QStringLiteral("after")) {
+                whenLines << when->lines;
+                readingLines << reading->lines;
+            }
+            const ReportItem* rule = findItem(page, QStringLiteral("LineShape23"), band);
+            const ReportItem* column = findItem(page, QStringLiteral("LineShape13"), band);
+            ASSERT_TRUE(rule && column) << "page " << p + 1;
+            EXPECT_LE(std::max(when->box.bottom(), reading->box.bottom()), rule->line.y1() + 1e-6);
+            EXPECT_LE(rule->line.y1(), footerTop + 1e-6) << "page " << p + 1;
+            EXPECT_NEAR(column->line.y2(), rule->line.y1() + 0.02 * 72, 1e-6) << "page " << p + 1;
+        }
+    }
+    whenLines.removeAll(QString());
+    readingLines.removeAll(QString());
+    EXPECT_EQ(whenLines.join(QLatin1Char(' ')), words);
+    EXPECT_EQ(readingLines.join(QString()), word);
+    const QStringList last = document->pageTexts(document->PageCount() - 1);
+    EXPECT_TRUE(last.contains(QStringLiteral("after")));
+    EXPECT_TRUE(document->pageTexts(0).contains(QStringLiteral("before")));
+}
+
+// One word as long as a field can hold wraps in about the time the same length in words takes
+// (fitting each line by measuring the rest of the word again made it take the square).
+TEST_F(ReportRun, WrappingOneLongWordTakesAboutAsLongAsWrappingWords) {
+    qint64 took[2] = {};
+    for (const bool oneWord : {false, true}) {
+        QString text;
+        for (int i = 0; text.size() < 32767; ++i)
+            text += oneWord ? QStringLiteral("mg") : QStringLiteral("mg ");
+        text.truncate(32767);
+        SmallReport report;
+        report.reading->CanGrow = true;
+        ListDataset rows({QStringLiteral("DateTime"), QStringLiteral("Reading")}, {{QStringLiteral("now"), text}});
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_TRUE(report.Run(rows, 578, 758));
+        took[oneWord] = timer.elapsed();
+        QString printed;
+        for (int p = 0; p < report.Document()->PageCount(); ++p)
+            printed += findItem(report.Document()->Page(p), QStringLiteral("fldReading"))->lines.join(QString());
+        EXPECT_EQ(printed.remove(QLatin1Char(' ')), QString(text).remove(QLatin1Char(' ')));
+    }
+    // A generous bound: several times the words' time, with a second to spare for a busy machine.
+    EXPECT_LT(took[1], 5 * took[0] + 1000) << "words " << took[0] << " ms, one word " << took[1] << " ms";
 }
 
 TEST_F(ReportRun, UnitsDateStylesAndTheWeakReportReference) {

@@ -74,20 +74,26 @@ TEST(QtDialogs, MessageBoxesAreWideEnoughForTheirWholeTitle) {
     QApplication::setApplicationDisplayName(displayName);
 }
 
-TEST(QtDialogs, ASaveNameWithDoubleQuotesIsTakenWholeAsTyped) {
-    // The file dialog reads double quotes as marks around several names; a save has one name,
-    // and the file goes where the person named it, quotes and all.
+TEST(QtDialogs, ASaveNameWhollyInQuotesIsTheNameInsideAndAnyOtherIsTakenWhole) {
+    // The file dialog reads double quotes as marks around several names. A name wholly in one
+    // pair of them is the name inside, wherever it leads; any other name with a quote is one
+    // name, and the file goes where the person named it, quotes and all.
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
     ASSERT_TRUE(QDir(temp.path()).mkpath(QStringLiteral("target")));
     const QString inFolder = temp.path() + QStringLiteral("/target/my \"weekly\" backup.sqlite");
+    const QString elsewhere = temp.path() + QStringLiteral("/target/weekly.sqlite");
     const struct {
         QString typed;
         QString chosen;
     } cases[] = {
+        {QLatin1Char('"') + elsewhere + QLatin1Char('"'), elsewhere},
+        {QStringLiteral("\"my backup.sqlite\""), temp.path() + QStringLiteral("/my backup.sqlite")},
+        {QStringLiteral("\"weekly\""), temp.path() + QStringLiteral("/weekly.sqlite")},
+        {QStringLiteral(" \"spaced\" "), temp.path() + QStringLiteral("/spaced.sqlite")},
         {inFolder, inFolder},
         {QStringLiteral("my \"weekly\" backup"), temp.path() + QStringLiteral("/my \"weekly\" backup.sqlite")},
-        {QStringLiteral("\"weekly\""), temp.path() + QStringLiteral("/\"weekly\".sqlite")},
+        {QStringLiteral("\"a\" \"b\""), temp.path() + QStringLiteral("/\"a\" \"b\".sqlite")},
         {QStringLiteral("plain"), temp.path() + QStringLiteral("/plain.sqlite")},
     };
     platform::QtDialogResponder responder;
@@ -112,6 +118,6 @@ TEST(QtDialogs, ASaveNameWithDoubleQuotesIsTakenWholeAsTyped) {
         request.filters = {platform::FileTypeFilter{QStringLiteral("SQLite"), {QStringLiteral("sqlite")}}};
         const std::optional<QString> chosen = responder.showSaveFileDialog(request);
         ASSERT_TRUE(chosen.has_value());
-        EXPECT_EQ(QDir::cleanPath(*chosen), QDir::cleanPath(c.chosen));
+        EXPECT_EQ(QDir::cleanPath(*chosen).toStdString(), QDir::cleanPath(c.chosen).toStdString());
     }
 }

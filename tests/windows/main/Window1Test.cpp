@@ -25,6 +25,7 @@
 #include "platform/ui/DesktopTextField.h"
 #include "platform/ui/ScriptedDialogResponder.h"
 #include "support/TempHome.h"
+#include "support/TextContrast.h"
 #include "windows/main/Window1ReportCommands.h"
 #include "windows/secondary/winAbout.h"
 #include "windows/secondary/winLicense.h"
@@ -36,9 +37,13 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 #include <QWidget>
 
@@ -976,6 +981,86 @@ TEST_F(MainWindowTest, ListRowsAreStripedAndHeadingsGreyAndBold) {
     EXPECT_FALSE(w->SearchResults_PaintHeaderContent(w->SearchResults, g, 0));
     EXPECT_TRUE(g.Bold);
     EXPECT_EQ(header.Pixel(1, 1), QColor(210, 210, 210));
+}
+
+// The window fixes its light background colours, so under a dark desktop theme, whose text is
+// light, its texts must still read: at least 4.5:1 against what they are drawn on.
+TEST_F(MainWindowTest, EveryTextReadsUnderADarkDesktopTheme) {
+    testsupport::DesktopPalette dark(testsupport::darkDesktopPalette());
+    openWindow({QStringLiteral("'2025-03-01 08:15:00', 97, 'Before', '', 'None', 'No', 'No', 'No'"),
+                QStringLiteral("'2025-03-02 08:15:00', 104, 'After', '', 'None', 'No', 'No', 'No'"),
+                QStringLiteral("'2025-03-03 08:15:00', 131, 'Before', '', 'None', 'No', 'No', 'No'"),
+                QStringLiteral("'2025-03-04 08:15:00', 88, 'After', '', 'None', 'No', 'No', 'No'"),
+                QStringLiteral("'2025-03-05 08:15:00', 120, 'Before', '', 'None', 'No', 'No', 'No'")});
+    // One picture shows every text: the window at its full size, which the offscreen screen
+    // (800 wide) would otherwise cut to a scrolled view.
+    w->SetSize(867, 750);
+    typeInto(w->txtName, QStringLiteral("Ann Example"));
+    struct Case {
+        std::string text;
+        const QWidget* widget;
+        QRect area; // empty: the whole widget
+    };
+    std::vector<Case> cases;
+    const auto shrunk = [](const QRect& r, int by) { return r.adjusted(by, by, -by, -by); };
+    // The selected row shows the style's selection colours, the same under any theme.
+    for (int row = 0; row < w->SearchResults->RowCount(); ++row)
+        for (int column : {0, 1})
+            if (row != w->SearchResults->SelectedRowIndex())
+                cases.push_back({"list row " + std::to_string(row) + " column " + std::to_string(column),
+                                 w->SearchResults->viewport(), shrunk(w->SearchResults->cellRect(row, column), 2)});
+    for (int column : {0, 1})
+        cases.push_back({"list heading " + std::to_string(column), w->SearchResults->headerWidget(),
+                         shrunk(w->SearchResults->headerRect(column), 2)});
+    auto* group = qobject_cast<QGroupBox*>(control<platform::DesktopGroupBox>("gbxReportTime")->widget());
+    ASSERT_NE(group, nullptr);
+    QStyleOptionGroupBox groupOption;
+    groupOption.initFrom(group);
+    groupOption.text = group->title();
+    groupOption.subControls = QStyle::SC_GroupBoxLabel;
+    cases.push_back(
+        {"group box caption", group,
+         group->style()->subControlRect(QStyle::CC_GroupBox, &groupOption, QStyle::SC_GroupBoxLabel, group)});
+    const auto radios = control<platform::DesktopRadioGroup>("rgDays")->widget()->findChildren<QRadioButton*>();
+    ASSERT_EQ(radios.size(), 4);
+    for (QRadioButton* radio : radios) {
+        QStyleOptionButton option;
+        option.initFrom(radio);
+        cases.push_back({"period " + radio->text().toStdString(), radio,
+                         radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio)});
+    }
+    for (auto* label : {w->lblDateTime, w->lblReading, w->lblMeal, w->lblRoutineChange, w->lblName, w->lblName1})
+        cases.push_back({label->Name().toStdString(), label->widget(), {}});
+    for (auto* button : {w->btnAbout, w->btnBackupData, w->btnRestoreDataInstructions, w->btnLicensse,
+                         control<platform::DesktopButton>("btnRefresh")})
+        cases.push_back({button->Name().toStdString(), button->widget(), shrunk(button->widget()->rect(), 4)});
+    cases.push_back({"name field", editorOf(w->txtName), shrunk(editorOf(w->txtName)->rect(), 3)});
+
+    const auto check = [&](const char* state) {
+        std::vector<Case> shown = cases;
+        // A command that cannot be used shows the style's disabled text, which no theme asks to read.
+        for (int segment = 0; segment < 4; ++segment)
+            if (w->EditingButton1->SegmentAt(segment)->Enabled())
+                shown.push_back({"editing segment " + std::to_string(segment), w->EditingButton1->widget(),
+                                 shrunk(w->EditingButton1->segmentRect(segment), 3)});
+        const testsupport::WindowShot shot(w->widget());
+        for (const Case& c : shown) {
+            SCOPED_TRACE(std::string(state) + ": " + c.text);
+            EXPECT_GE(shot.textContrast(c.widget, c.area), 4.5);
+        }
+    };
+    check("browsing");
+
+    pressSegment(1); // New
+    ASSERT_TRUE(editing());
+    typeInto(w->numReading, QStringLiteral("97"));
+    typeInto(w->txtMedication, QStringLiteral("Insulin"));
+    for (platform::DesktopUIControl* field : {static_cast<platform::DesktopUIControl*>(w->numReading),
+                                              static_cast<platform::DesktopUIControl*>(w->txtMedication)})
+        cases.push_back({field->Name().toStdString(), editorOf(field), shrunk(editorOf(field)->rect(), 3)});
+    QWidget* meal = control<BindKit::PopupMenu>("popMeal")->widget();
+    cases.push_back({"meal menu", meal, shrunk(meal->rect(), 3)});
+    check("editing");
 }
 
 TEST_F(MainWindowTest, OverlayPaintsRedTextCentredOnWhite) {

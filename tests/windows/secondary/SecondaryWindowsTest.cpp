@@ -7,6 +7,7 @@
 #include "platform/ui/DesktopTextArea.h"
 #include "platform/ui/DesktopWindow.h"
 #include "support/TempHome.h"
+#include "support/TextContrast.h"
 #include "windows/secondary/MakerInfo.h"
 #include "windows/secondary/winAbout.h"
 #include "windows/secondary/winLicense.h"
@@ -157,4 +158,53 @@ TEST_F(SecondaryWindows, RestoreInstructionsStretchWithTheWindow) {
     EXPECT_EQ(window->btnOk->Left() + window->btnOk->Width(), 1200 - 7);
     EXPECT_EQ(window->btnCopyPath->Left() + window->btnCopyPath->Width(), 1200 - 99);
     EXPECT_EQ(window->btnOk->Top() + window->btnOk->Height(), 400 - 7);
+}
+
+// The small windows fix some of their colours (black labels, white text areas, a green button):
+// under a dark desktop theme every text still reads at 4.5:1 on what it is drawn on.
+TEST_F(SecondaryWindows, EveryTextReadsUnderADarkDesktopTheme) {
+    testsupport::DesktopPalette dark(testsupport::darkDesktopPalette());
+    struct Case {
+        std::string text;
+        const QWidget* widget;
+        QRect area; // empty: the whole widget
+    };
+    const auto inner = [](const DesktopUIControl* control) { return control->widget()->rect().adjusted(4, 4, -4, -4); };
+    // The first lines of a text area, inside its frame.
+    const auto firstLines = [](const DesktopTextArea* area) {
+        const QWidget* viewport = area->widget()->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport"));
+        return std::pair{viewport, QRect(2, 2, viewport->width() - 4, 40)};
+    };
+
+    class winAbout* about = winAbout();
+    about->Show();
+    about->lblVersionNumber->SetText(winAbout::versionText(1, 8, 0)); // no application object here
+    class winLicense* license = winLicense();
+    license->Show();
+    class winRestoreInstructions* restore = winRestoreInstructions();
+    restore->Show();
+    QCoreApplication::processEvents();
+    const auto [licenseText, licenseLines] = firstLines(license->txtLicense);
+    const auto [restoreText, restoreLines] = firstLines(restore->TextArea1);
+    const std::vector<std::pair<DesktopWindow*, std::vector<Case>>> windows = {
+        {about,
+         {{"program name", about->lblProgramName->widget(), {}},
+          {"version", about->lblVersionNumber->widget(), {}},
+          {"credits", about->lblCopywrite->widget(), {}},
+          {"link", about->lblLink->widget(), {}},
+          {"OK", about->Button1->widget(), inner(about->Button1)},
+          {"License Agreement", about->btnLicense->widget(), inner(about->btnLicense)}}},
+        {license, {{"terms", licenseText, licenseLines}, {"OK", license->btnOK->widget(), inner(license->btnOK)}}},
+        {restore,
+         {{"instructions", restoreText, restoreLines},
+          {"Copy Path", restore->btnCopyPath->widget(), inner(restore->btnCopyPath)},
+          {"OK", restore->btnOk->widget(), inner(restore->btnOk)}}},
+    };
+    for (const auto& [window, cases] : windows) {
+        const testsupport::WindowShot shot(window->widget());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(window->Title().toStdString() + ": " + c.text);
+            EXPECT_GE(shot.textContrast(c.widget, c.area), 4.5);
+        }
+    }
 }

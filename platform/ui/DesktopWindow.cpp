@@ -13,9 +13,11 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSet>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <memory>
@@ -86,6 +88,8 @@ protected:
     // them itself (a time field first moves between its hours and minutes).
     bool focusNextPrevChild(bool next) override { return m_owner->tabToNext(next); }
     bool event(QEvent* event) override {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::WindowActivate)
+            m_owner->keepOnScreen();
         if (event->type() == QEvent::WindowActivate) {
             registry().removeOne(m_owner);
             registry().prepend(m_owner);
@@ -166,11 +170,16 @@ void DesktopWindow::SetSize(int width, int height) {
         for (DesktopUIControl* control : std::as_const(m_controls))
             control->takeGaps(m_contentWidth, m_contentHeight);
     }
+    if (!m_opened && m_scroller)
+        m_content->setMinimumSize(m_layoutWidth, m_layoutHeight);
     const QSize frameSize(m_contentWidth, m_contentHeight + m_frame->menuHeight());
     if (m_frame->minimumSize() == m_frame->maximumSize())
         m_frame->setFixedSize(frameSize);
     else
         m_frame->resize(frameSize);
+    const QSize layout = layoutSizeFor(m_contentWidth, m_contentHeight);
+    m_contentWidth = layout.width();
+    m_contentHeight = layout.height();
     if (!m_frame->isVisible()) {
         m_frame->layoutChildren();
         contentResized(m_contentWidth, m_contentHeight);
@@ -213,6 +222,47 @@ void DesktopWindow::SetLocation(Locations location) {
     m_location = location;
 }
 
+void DesktopWindow::SetScrollable(bool scrollable) {
+    if (scrollable == (m_scroller != nullptr))
+        return;
+    if (scrollable) {
+        m_scroller = new QScrollArea(m_frame);
+        // No frame and no focus of its own: while nothing scrolls, the controls stand where they
+        // stood without it, and the Tab key never stops at the scroll area.
+        m_scroller->setFrameShape(QFrame::NoFrame);
+        m_scroller->setFocusPolicy(Qt::NoFocus);
+        m_scroller->setWidgetResizable(true);
+        m_content->setMinimumSize(m_layoutWidth, m_layoutHeight);
+        const bool filled = m_content->autoFillBackground();
+        m_scroller->setWidget(m_content);
+        m_content->setAutoFillBackground(filled); // setWidget switches it on
+        m_scroller->show();
+        m_frame->content = m_scroller;
+    } else {
+        m_scroller->takeWidget();
+        m_content->setParent(m_frame);
+        m_content->setMinimumSize(0, 0);
+        m_content->show();
+        delete m_scroller;
+        m_scroller = nullptr;
+        m_frame->content = m_content;
+    }
+    m_frame->layoutChildren();
+}
+
+void DesktopWindow::scrollIntoView(QWidget* widget) {
+    // The whole control, not only a text cursor inside it, with a little room around it; a
+    // control larger than the view shows its top-left part.
+    constexpr int room = 8;
+    const QRect area(widget->mapTo(m_content, QPoint(0, 0)), widget->size());
+    m_scroller->ensureVisible(area.center().x(), area.center().y(), area.width() / 2 + room, area.height() / 2 + room);
+}
+
+QSize DesktopWindow::layoutSizeFor(int width, int height) const {
+    const QSize size(width, height);
+    return m_scroller ? size.expandedTo(m_content->minimumSize()) : size;
+}
+
 void DesktopWindow::SetBackgroundColor(const QColor& color) {
     m_background = color;
     applyPalette();
@@ -253,17 +303,82 @@ void DesktopWindow::applyPalette() {
     m_content->setAutoFillBackground(m_ownPalette);
 }
 
+QScreen* DesktopWindow::placementScreen() const {
+    return m_location == Locations::Default ? m_frame->screen() : QGuiApplication::primaryScreen();
+}
+
 void DesktopWindow::placeOnScreen() {
     if (m_placed)
         return;
     m_placed = true;
+    putOnScreen();
+    if (!m_scroller || m_frame->frameGeometry().size() != m_frame->size())
+        return;
+    // Under X11 the window manager tells the title bar's size only once the window is up, and no
+    // event says when: for a while after it first shows, a scrollable window whose title bar
+    // is off the screen is fitted again, at a move, a resize, its activation or a timer's tick.
+    m_settling = true;
+    auto* watch = new QTimer(this);
+    watch->setInterval(50);
+    connect(watch, &QTimer::timeout, this, [this, watch, ticks = 0]() mutable {
+        keepOnScreen();
+        if (++ticks < 40)
+            return;
+        m_settling = false;
+        watch->deleteLater();
+    });
+    watch->start();
+}
+
+void DesktopWindow::keepOnScreen() {
+    if (!m_settling || m_frame->frameGeometry().size() == m_frame->size())
+        return;
+    QScreen* screen = placementScreen();
+    if (screen && !screen->availableGeometry().contains(m_frame->frameGeometry()))
+        putOnScreen();
+}
+
+void DesktopWindow::putOnScreen() {
+    QScreen* screen = placementScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect inner = m_frame->geometry();
+    const QRect told = m_frame->frameGeometry();
+    // The title bar and borders as far as the window system has told them.
+    const QMargins known(inner.left() - told.left(), inner.top() - told.top(), told.right() - inner.right(),
+                         told.bottom() - inner.bottom());
+    QMargins margins = known;
+    if (m_scroller) {
+        QMargins allowed = known;
+        if (allowed.isNull()) {
+            // Not told yet: allow for a title bar and borders as the style draws them, so that the
+            // title bar is on the screen even if the window manager never tells.
+            const int border = m_frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+            allowed =
+                QMargins(border, m_frame->style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border);
+        }
+        const QSize room = area.marginsRemoved(allowed).size().expandedTo(m_frame->minimumSize());
+        // Cut short in one direction, the window grows by a scroll bar in the other where the
+        // screen allows, so that only the direction cut short scrolls.
+        QSize wanted = m_frame->size();
+        const int bar = m_scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroller);
+        if (wanted.height() > room.height())
+            wanted.rwidth() += bar;
+        if (wanted.width() > room.width())
+            wanted.rheight() += bar;
+        const QSize fitted = wanted.boundedTo(room);
+        if (fitted != m_frame->size()) {
+            m_frame->resize(fitted);
+            margins = allowed;
+        }
+    }
     if (m_location == Locations::Default)
         return;
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = m_frame->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        m_frame->move(frame.topLeft());
-    }
+    QRect outer = QRect(inner.topLeft(), m_frame->size()).marginsAdded(margins);
+    outer.moveCenter(area.center());
+    // move() places the frame as far as it is known.
+    m_frame->move(outer.topLeft() + QPoint(margins.left() - known.left(), margins.top() - known.top()));
 }
 
 void DesktopWindow::Show() {
@@ -429,6 +544,10 @@ void DesktopWindow::focusMoved(QWidget* from, QWidget* to) {
         return;
     DesktopUIControl* lost = from && from->window() == m_frame ? controlOf(m_controls, from) : nullptr;
     DesktopUIControl* gained = to && to->window() == m_frame ? controlOf(m_controls, to) : nullptr;
+    // A click lands on what is in view already; scrolling under the pointer would move the
+    // place it pressed.
+    if (gained && m_scroller && QGuiApplication::mouseButtons() == Qt::NoButton)
+        scrollIntoView(gained->widget());
     if (lost == gained)
         return;
     QPointer<DesktopUIControl> gainedGuard(gained);

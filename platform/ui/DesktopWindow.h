@@ -4,10 +4,13 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <functional>
 
 class QPalette;
+class QScreen;
+class QScrollArea;
 class QWidget;
 
 namespace platform {
@@ -49,6 +52,11 @@ public:
     void SetResizeable(bool resizeable);
     void SetTitleBarButtons(bool close, bool minimize, bool maximize);
     void SetLocation(Locations location);
+    // A scrollable window never lays its controls out smaller than the content size it had
+    // when it opened: where it is smaller, its content scrolls (scroll bars only while they
+    // are needed, and a control taking the keyboard focus is scrolled into view), and it first
+    // shows within the screen's available area, shrunk as far as needed.
+    void SetScrollable(bool scrollable);
     // Switches the background colour on. The window's text then follows it rather than the
     // desktop: see applyPalette.
     void SetBackgroundColor(const QColor& color);
@@ -112,6 +120,11 @@ private:
     void focusMoved(QWidget* from, QWidget* to);
     void pressDefaultButton(bool cancel, bool* handled);
     void placeOnScreen();
+    void putOnScreen();
+    void keepOnScreen();
+    QScreen* placementScreen() const;
+    QSize layoutSizeFor(int width, int height) const;
+    void scrollIntoView(QWidget* widget);
     // Gives the content area the desktop's palette where its text reads on the colours this
     // window and its controls fix, and otherwise the program's own light palette (as under a
     // dark desktop theme, whose light text would vanish on a fixed light background).
@@ -120,6 +133,7 @@ private:
 
     Frame* m_frame;
     QWidget* m_content;
+    QScrollArea* m_scroller = nullptr;
     DesktopMenuBar* m_menuBar = nullptr;
     QList<DesktopUIControl*> m_controls;
     QList<QObject*> m_objects;
@@ -136,6 +150,7 @@ private:
     bool m_closing = false;
     bool m_closed = false;
     bool m_placed = false;
+    bool m_settling = false; // just shown: kept within the screen while the title bar's size comes
     bool m_destroying = false;
 };
 

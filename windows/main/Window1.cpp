@@ -186,6 +186,9 @@ Window1::Window1() {
     SetMinimumSize(64, 64);
     SetMaximumSize(32000, 32000);
     SetResizeable(true);
+    // On a screen smaller than the layout (a laptop at 150 %), the window opens within the
+    // screen and its content scrolls, so the menu bar and the bottom row stay within reach.
+    SetScrollable(true);
     SetTitleBarButtons(true, true, true);
     SetLocation(Locations::MainScreen);
 

@@ -992,6 +992,9 @@ TEST_F(MainWindowTest, EveryTextReadsUnderADarkDesktopTheme) {
                 QStringLiteral("'2025-03-03 08:15:00', 131, 'Before', '', 'None', 'No', 'No', 'No'"),
                 QStringLiteral("'2025-03-04 08:15:00', 88, 'After', '', 'None', 'No', 'No', 'No'"),
                 QStringLiteral("'2025-03-05 08:15:00', 120, 'Before', '', 'None', 'No', 'No', 'No'")});
+    // One picture shows every text: the window at its full size, which the offscreen screen
+    // (800 wide) would otherwise cut to a scrolled view.
+    w->SetSize(867, 750);
     typeInto(w->txtName, QStringLiteral("Ann Example"));
     struct Case {
         std::string text;

@@ -16,11 +16,9 @@
 #include <QScrollArea>
 #include <QSet>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
-#include <memory>
 
 namespace platform {
 
@@ -30,11 +28,40 @@ QList<DesktopWindow*>& registry() {
     return windows;
 }
 
-// The light palette the program's windows were drawn in: Qt's own style gives it when the
-// desktop gives none, so a window that takes it looks as it does on a light desktop.
+// The light palette the program's windows were drawn in: the colours Qt's own style uses
+// when the desktop gives none, so a window that takes it looks as it does on a light desktop.
+// They are spelled out because the style's standard palette follows the desktop's dark colours
+// under some platform themes (GTK's).
 QPalette lightPalette() {
-    static const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    return fusion->standardPalette();
+    QPalette palette;
+    const auto set = [&palette](QPalette::ColorRole role, unsigned int rgb, unsigned int disabled) {
+        palette.setColor(QPalette::Active, role, HexColor(rgb));
+        palette.setColor(QPalette::Inactive, role, HexColor(rgb));
+        palette.setColor(QPalette::Disabled, role, HexColor(disabled));
+    };
+    set(QPalette::WindowText, 0x000000, 0xBEBEBE);
+    set(QPalette::Button, 0xEFEFEF, 0xEFEFEF);
+    set(QPalette::Light, 0xFFFFFF, 0xFFFFFF);
+    set(QPalette::Midlight, 0xCACACA, 0xCACACA);
+    set(QPalette::Dark, 0x9F9F9F, 0xBEBEBE);
+    set(QPalette::Mid, 0xB8B8B8, 0xB8B8B8);
+    set(QPalette::Text, 0x000000, 0xBEBEBE);
+    set(QPalette::BrightText, 0xFFFFFF, 0xFFFFFF);
+    set(QPalette::ButtonText, 0x000000, 0xBEBEBE);
+    set(QPalette::Base, 0xFFFFFF, 0xEFEFEF);
+    set(QPalette::Window, 0xEFEFEF, 0xEFEFEF);
+    set(QPalette::Shadow, 0x767676, 0xB1B1B1);
+    set(QPalette::Highlight, 0x308CC6, 0x919191);
+    set(QPalette::HighlightedText, 0xFFFFFF, 0xFFFFFF);
+    set(QPalette::Link, 0x0000FF, 0x0000FF);
+    set(QPalette::LinkVisited, 0xFF00FF, 0xFF00FF);
+    set(QPalette::AlternateBase, 0xF7F7F7, 0xF7F7F7);
+    set(QPalette::ToolTipBase, 0xFFFFDC, 0xFFFFDC);
+    set(QPalette::ToolTipText, 0x000000, 0x000000);
+    const QColor placeholder(0, 0, 0, 128);
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::PlaceholderText, placeholder);
+    return palette;
 }
 } // namespace
 

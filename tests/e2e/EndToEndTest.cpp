@@ -185,12 +185,16 @@ protected:
     // The program takes X input in the order it comes: once the File menu asked for now is
     // open, every key typed before has been taken. The menu is closed again.
     void waitUntilInputIsTaken() {
-        const QStringList before = x.visibleWindows(QString());
-        x.click(mainWindow, 20, menuBarHeight / 2);
-        const QString menu = waitForNewWindow(before);
+        const QString menu = openFileMenu();
         ASSERT_FALSE(menu.isEmpty()) << "the File menu did not open; " << windows();
         x.key(QStringLiteral("Escape"));
         waitGone(menu);
+    }
+    // Clicks File and returns the menu's window once it shows, or an empty text.
+    QString openFileMenu() {
+        const QStringList before = x.visibleWindows(QString());
+        x.click(mainWindow, 20, menuBarHeight / 2);
+        return waitForNewWindow(before);
     }
 
     // The visible windows with their names, and the focused one, for a failure message.
@@ -263,9 +267,10 @@ protected:
     }
 
     void quitFromFileMenu() {
-        x.click(mainWindow, 20, menuBarHeight / 2);
+        // Exit's key is typed once the menu is seen open, so a failure says which step failed.
+        ASSERT_FALSE(openFileMenu().isEmpty()) << "the File menu did not open; " << windows();
         x.type(QStringLiteral("x")); // E&xit
-        ASSERT_TRUE(program.waitForFinished(30000)) << "the program did not end";
+        ASSERT_TRUE(program.waitForFinished(30000)) << "the program did not end; " << windows();
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << programOutput();
         EXPECT_EQ(program.exitCode(), 0) << programOutput();
     }
@@ -462,7 +467,7 @@ TEST_F(EndToEnd, ASignalEndsTheProgramAsExitDoesAndTheNameIsThereAtTheNextStart)
             typeInto(576, 315, QStringLiteral("205"));
         }
         if (c.questionOpen) {
-            x.click(mainWindow, 20, menuBarHeight / 2);
+            ASSERT_FALSE(openFileMenu().isEmpty()) << "the File menu did not open; " << windows();
             x.type(QStringLiteral("x")); // E&xit
             ASSERT_FALSE(waitForFocused(QStringLiteral("^Unsaved Changes")).isEmpty());
         } else {

@@ -12,11 +12,13 @@ QString startVirtualDisplay(QProcess& server, QString* why) {
         return {};
     }
     // -displayfd: the server picks a free display itself and writes its number once it is
-    // ready to take clients, so parallel runs never race for a number.
+    // ready to take clients, so parallel runs never race for a number. -noreset: by default the
+    // server resets when its last client leaves and refuses connections meanwhile, so a program
+    // started again right after the last one ended could not connect.
     server.setProgram(xvfb);
     server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                          QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp")});
+                         QStringLiteral("tcp"), QStringLiteral("-noreset")});
     // Its warnings go straight to the caller's own output, so no pipe fills up during a long run.
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server.start();

@@ -1,6 +1,8 @@
 #include "platform/ui/DialogResponder.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -178,6 +180,19 @@ public:
         }
         typedPath = path;
         QDialog::accept();
+    }
+
+    // The name field completes from folder listings read in the background, and reading the
+    // chosen file after the dialog closed starts more of them. A completion arriving then would
+    // pop its list up over the next window and take the keys meant for it (a Return there
+    // accepted this hidden dialog once more), so the closed dialog's completion is ended.
+    void done(int result) override {
+        QFileDialog::done(result);
+        QLineEdit* edit = nameField(this);
+        if (QCompleter* completer = edit ? edit->completer() : nullptr) {
+            completer->setCompletionPrefix(QString());
+            completer->popup()->hide();
+        }
     }
 };
 

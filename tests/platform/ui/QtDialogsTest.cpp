@@ -2,13 +2,19 @@
 // show them (offscreen) and close each one from the event loop as soon as it is up.
 #include "platform/ui/DialogResponder.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -120,4 +126,61 @@ TEST(QtDialogs, ASaveNameWhollyInQuotesIsTheNameInsideAndAnyOtherIsTakenWhole) {
         ASSERT_TRUE(chosen.has_value());
         EXPECT_EQ(QDir::cleanPath(*chosen).toStdString(), QDir::cleanPath(c.chosen).toStdString());
     }
+}
+
+TEST(QtDialogs, ACompletionThatArrivesAfterTheSaveDialogClosedShowsNothing) {
+    // The name field completes paths from folder listings read in the background. A dialog closed
+    // while a listing is still on its way must not pop up a completion list once it arrives: the
+    // list would lie over the next window and take the keys meant for it, and a Return there
+    // accepted the closed dialog once more.
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString folder = temp.path() + QStringLiteral("/reports");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char* name : {"readings-june.xlsx", "readings-july.xlsx", "report.pdf"}) {
+        QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QCompleter* completer = nullptr;
+    std::unique_ptr<QSignalSpy> listed;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        ASSERT_TRUE(name && model && name->completer());
+        completer = name->completer();
+        completer->popup(); // the list exists, as once anything has been completed
+        listed = std::make_unique<QSignalSpy>(model, &QFileSystemModel::directoryLoaded);
+        name->clear();
+        QTest::keyClicks(name, folder + QStringLiteral("/readings"));
+        dialog->reject();
+        // What the dialog chose is read once it has closed, as the program reads it; reading it
+        // lists the typed name's folders in the background.
+        (void)dialog->selectedFiles();
+    });
+    poll.start();
+    platform::QtDialogResponder responder;
+    platform::SaveFileRequest request;
+    request.initialFolder = temp.path();
+    request.suggestedFileName = QStringLiteral("Tidemark.xlsx");
+    request.filters = {platform::FileTypeFilter{QStringLiteral("Excel"), {QStringLiteral("xlsx")}}};
+    EXPECT_FALSE(responder.showSaveFileDialog(request).has_value());
+    ASSERT_TRUE(completer && listed);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const QList<QVariant>& signal : std::as_const(*listed))
+                if (QDir::cleanPath(signal.value(0).toString()) == folder)
+                    return true;
+            return false;
+        },
+        10000))
+        << "the typed folder was never listed";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(completer->popup()->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }

@@ -353,12 +353,18 @@ TEST_F(EndToEnd, ADayOfReadingsFromFirstStartToRestart) {
     const QString pdf = saved.path() + QStringLiteral("/report.pdf");
     at(638, 593);
     saveAs(pdf);
-    ASSERT_TRUE(e2e::waitFor([&] { return !x.visibleWindows(QStringLiteral("^PDF View")).isEmpty(); }))
-        << "no viewer window";
+    QString viewer;
+    ASSERT_TRUE(e2e::waitFor([&] {
+        const QStringList shown = x.visibleWindows(QStringLiteral("^PDF View"));
+        viewer = shown.value(0);
+        return !shown.isEmpty();
+    })) << "no viewer window";
     // The viewer stays open over the main window; the user brings the main window to the front
     // (with no window manager on this display, that is the raise a click would ask for). The
-    // viewer may still be coming up and put itself on top again, so the raise is repeated until
-    // the main window is what lies under the next button to press.
+    // viewer comes up in steps and takes the focus last: once it has, nothing of it puts it on
+    // top again. The raise is repeated until the main window is what lies under the next button
+    // to press.
+    e2e::waitFor([&] { return x.focusedWindow() == viewer; });
     ASSERT_TRUE(e2e::waitFor([&] {
         x.xdotool({QStringLiteral("windowraise"), mainWindow});
         return x.windowAt(mainWindow, 638, 629 + menuBarHeight) == mainWindow;

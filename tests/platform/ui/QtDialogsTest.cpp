@@ -27,22 +27,29 @@ struct SeenBox {
     int width = 0;
 };
 
-// Runs show, which opens a modal message box, and takes the box's title and width once it is up.
-SeenBox whileShown(const std::function<void()>& show) {
-    SeenBox seen;
+// Runs show, which opens a modal dialog of type Dialog, and hands the dialog to act once it is up.
+template <class Dialog> void whileShown(const std::function<void()>& show, const std::function<void(Dialog*)>& act) {
     QTimer poll;
     poll.setInterval(0);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
             return;
         poll.stop();
+        act(dialog);
+    });
+    poll.start();
+    show();
+}
+
+// Runs show, which opens a modal message box, and takes the box's title and width once it is up.
+SeenBox whileShown(const std::function<void()>& show) {
+    SeenBox seen;
+    whileShown<QMessageBox>(show, [&](QMessageBox* box) {
         seen.title = box->windowTitle();
         seen.width = box->width();
         box->reject();
     });
-    poll.start();
-    show();
     return seen;
 }
 
@@ -105,24 +112,18 @@ TEST(QtDialogs, ASaveNameWhollyInQuotesIsTheNameInsideAndAnyOtherIsTakenWhole) {
     platform::QtDialogResponder responder;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        QTimer poll;
-        poll.setInterval(0);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            poll.stop();
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            ASSERT_NE(name, nullptr);
-            name->setText(c.typed);
-            QMetaObject::invokeMethod(dialog, "accept");
-        });
-        poll.start();
         platform::SaveFileRequest request;
         request.initialFolder = temp.path();
         request.suggestedFileName = QStringLiteral("Tidemark.sqlite");
         request.filters = {platform::FileTypeFilter{QStringLiteral("SQLite"), {QStringLiteral("sqlite")}}};
-        const std::optional<QString> chosen = responder.showSaveFileDialog(request);
+        std::optional<QString> chosen;
+        whileShown<QFileDialog>([&] { chosen = responder.showSaveFileDialog(request); },
+                                [&](QFileDialog* dialog) {
+                                    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                                    ASSERT_NE(name, nullptr);
+                                    name->setText(c.typed);
+                                    QMetaObject::invokeMethod(dialog, "accept");
+                                });
         ASSERT_TRUE(chosen.has_value());
         EXPECT_EQ(QDir::cleanPath(*chosen).toStdString(), QDir::cleanPath(c.chosen).toStdString());
     }
@@ -143,13 +144,13 @@ TEST(QtDialogs, ACompletionThatArrivesAfterTheSaveDialogClosedShowsNothing) {
     }
     QCompleter* completer = nullptr;
     std::unique_ptr<QSignalSpy> listed;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll.stop();
+    platform::QtDialogResponder responder;
+    platform::SaveFileRequest request;
+    request.initialFolder = temp.path();
+    request.suggestedFileName = QStringLiteral("Tidemark.xlsx");
+    request.filters = {platform::FileTypeFilter{QStringLiteral("Excel"), {QStringLiteral("xlsx")}}};
+    std::optional<QString> chosen;
+    const auto typeAndClose = [&](QFileDialog* dialog) {
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         auto* model = dialog->findChild<QFileSystemModel*>();
         ASSERT_TRUE(name && model && name->completer());
@@ -162,14 +163,9 @@ TEST(QtDialogs, ACompletionThatArrivesAfterTheSaveDialogClosedShowsNothing) {
         // What the dialog chose is read once it has closed, as the program reads it; reading it
         // lists the typed name's folders in the background.
         (void)dialog->selectedFiles();
-    });
-    poll.start();
-    platform::QtDialogResponder responder;
-    platform::SaveFileRequest request;
-    request.initialFolder = temp.path();
-    request.suggestedFileName = QStringLiteral("Tidemark.xlsx");
-    request.filters = {platform::FileTypeFilter{QStringLiteral("Excel"), {QStringLiteral("xlsx")}}};
-    EXPECT_FALSE(responder.showSaveFileDialog(request).has_value());
+    };
+    whileShown<QFileDialog>([&] { chosen = responder.showSaveFileDialog(request); }, typeAndClose);
+    EXPECT_FALSE(chosen.has_value());
     ASSERT_TRUE(completer && listed);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

@@ -249,31 +249,21 @@ void DesktopWindow::SetLocation(Locations location) {
     m_location = location;
 }
 
-void DesktopWindow::SetScrollable(bool scrollable) {
-    if (scrollable == (m_scroller != nullptr))
+void DesktopWindow::SetScrollable() {
+    if (m_scroller)
         return;
-    if (scrollable) {
-        m_scroller = new QScrollArea(m_frame);
-        // No frame and no focus of its own: while nothing scrolls, the controls stand where they
-        // stood without it, and the Tab key never stops at the scroll area.
-        m_scroller->setFrameShape(QFrame::NoFrame);
-        m_scroller->setFocusPolicy(Qt::NoFocus);
-        m_scroller->setWidgetResizable(true);
-        m_content->setMinimumSize(m_layoutWidth, m_layoutHeight);
-        const bool filled = m_content->autoFillBackground();
-        m_scroller->setWidget(m_content);
-        m_content->setAutoFillBackground(filled); // setWidget switches it on
-        m_scroller->show();
-        m_frame->content = m_scroller;
-    } else {
-        m_scroller->takeWidget();
-        m_content->setParent(m_frame);
-        m_content->setMinimumSize(0, 0);
-        m_content->show();
-        delete m_scroller;
-        m_scroller = nullptr;
-        m_frame->content = m_content;
-    }
+    m_scroller = new QScrollArea(m_frame);
+    // No frame and no focus of its own: while nothing scrolls, the controls stand where they
+    // stood without it, and the Tab key never stops at the scroll area.
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller->setFocusPolicy(Qt::NoFocus);
+    m_scroller->setWidgetResizable(true);
+    m_content->setMinimumSize(m_layoutWidth, m_layoutHeight);
+    const bool filled = m_content->autoFillBackground();
+    m_scroller->setWidget(m_content);
+    m_content->setAutoFillBackground(filled); // setWidget switches it on
+    m_scroller->show();
+    m_frame->content = m_scroller;
     m_frame->layoutChildren();
 }
 

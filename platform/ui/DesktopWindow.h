@@ -52,11 +52,12 @@ public:
     void SetResizeable(bool resizeable);
     void SetTitleBarButtons(bool close, bool minimize, bool maximize);
     void SetLocation(Locations location);
-    // A scrollable window never lays its controls out smaller than the content size it had
-    // when it opened: where it is smaller, its content scrolls (scroll bars only while they
-    // are needed, and a control taking the keyboard focus is scrolled into view), and it first
-    // shows within the screen's available area, shrunk as far as needed.
-    void SetScrollable(bool scrollable);
+    // Makes the window scrollable, for good. A scrollable window never lays its controls out
+    // smaller than the content size it had when it opened: where it is smaller, its content
+    // scrolls (scroll bars only while they are needed, and a control taking the keyboard focus
+    // is scrolled into view), and it first shows within the screen's available area, shrunk as
+    // far as needed.
+    void SetScrollable();
     // Switches the background colour on. The window's text then follows it rather than the
     // desktop: see applyPalette.
     void SetBackgroundColor(const QColor& color);

@@ -188,7 +188,7 @@ Window1::Window1() {
     SetResizeable(true);
     // On a screen smaller than the layout (a laptop at 150 %), the window opens within the
     // screen and its content scrolls, so the menu bar and the bottom row stay within reach.
-    SetScrollable(true);
+    SetScrollable();
     SetTitleBarButtons(true, true, true);
     SetLocation(Locations::MainScreen);
 

@@ -1,5 +1,11 @@
 #include "binding/commands/SearchQueryBuilder.h"
 
+#include "platform/database/ColumnType.h"
+#include "platform/database/MySQLPreparedStatement.h"
+#include "platform/database/ODBCPreparedStatement.h"
+#include "platform/database/PostgreSQLPreparedStatement.h"
+#include "platform/database/SQLitePreparedStatement.h"
+
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -8,6 +14,12 @@
 namespace BindKit {
 
 namespace {
+
+namespace ColumnType = platform::ColumnType;
+using platform::MySQLPreparedStatement;
+using platform::ODBCPreparedStatement;
+using platform::PostgreSQLPreparedStatement;
+using platform::SQLitePreparedStatement;
 
 const QString kRangeSeparator = QStringLiteral("...");
 
@@ -83,7 +95,9 @@ qint64 leadingInteger(const QString& text) {
     return static_cast<qint64>(value);
 }
 
-bool isIntegerType(int typeCode);
+bool isIntegerType(int typeCode) {
+    return typeCode == ColumnType::SmallInt || typeCode == ColumnType::Integer || typeCode == ColumnType::Int64;
+}
 
 // The program's own form of a typed number, for a server that reads the value from text and
 // refuses "100." or "12.5" for a whole-number column: whole numbers for the integer codes
@@ -94,25 +108,21 @@ QString numberText(const QString& text, int typeCode) {
     return QString::number(leadingNumber(text), 'g', QLocale::FloatingPointShortest);
 }
 
-bool isIntegerType(int typeCode) {
-    return typeCode == 2 || typeCode == 3 || typeCode == 19;
-}
-
 } // namespace
 
 bool SearchQueryBuilder::isTextType(int typeCode) {
-    return typeCode == 4 || typeCode == 5 || typeCode == 18;
+    return typeCode == ColumnType::Char || typeCode == ColumnType::Text || typeCode == ColumnType::String;
 }
 
 bool SearchQueryBuilder::isNumericType(int typeCode) {
     switch (typeCode) {
-    case 2:
-    case 3:
-    case 6:
-    case 7:
-    case 11:
-    case 13:
-    case 19:
+    case ColumnType::SmallInt:
+    case ColumnType::Integer:
+    case ColumnType::Float:
+    case ColumnType::Double:
+    case ColumnType::Currency:
+    case ColumnType::Decimal:
+    case ColumnType::Int64:
         return true;
     default:
         return false;
@@ -122,44 +132,44 @@ bool SearchQueryBuilder::isNumericType(int typeCode) {
 int SearchQueryBuilder::bindCode(Kind kind, int typeCode) {
     switch (kind) {
     case Kind::PostgreSQL:
-        return (isTextType(typeCode) || isNumericType(typeCode)) ? 1 : 0;
+        return (isTextType(typeCode) || isNumericType(typeCode)) ? PostgreSQLPreparedStatement::POSTGRESQL_TEXT : 0;
     case Kind::SQLite:
         if (isTextType(typeCode))
-            return 3;
-        if (typeCode == 2 || typeCode == 3)
-            return 1;
-        if (typeCode == 19)
-            return 101;
+            return SQLitePreparedStatement::SQLITE_TEXT;
+        if (typeCode == ColumnType::SmallInt || typeCode == ColumnType::Integer)
+            return SQLitePreparedStatement::SQLITE_INTEGER;
+        if (typeCode == ColumnType::Int64)
+            return SQLitePreparedStatement::SQLITE_INT64;
         if (isNumericType(typeCode))
-            return 2; // 6, 7, 13 and the currency code 11: doubles
+            return SQLitePreparedStatement::SQLITE_DOUBLE; // Float, Double, Decimal and Currency
         return 0;
     case Kind::MySQL:
         if (isTextType(typeCode))
-            return 254;
-        if (typeCode == 2)
-            return 2;
-        if (typeCode == 3)
-            return 3;
-        if (typeCode == 19)
-            return 8;
-        if (typeCode == 6)
-            return 4;
+            return MySQLPreparedStatement::MYSQL_TYPE_STRING;
+        if (typeCode == ColumnType::SmallInt)
+            return MySQLPreparedStatement::MYSQL_TYPE_SHORT;
+        if (typeCode == ColumnType::Integer)
+            return MySQLPreparedStatement::MYSQL_TYPE_LONG;
+        if (typeCode == ColumnType::Int64)
+            return MySQLPreparedStatement::MYSQL_TYPE_LONGLONG;
+        if (typeCode == ColumnType::Float)
+            return MySQLPreparedStatement::MYSQL_TYPE_FLOAT;
         if (isNumericType(typeCode))
-            return 5;
+            return MySQLPreparedStatement::MYSQL_TYPE_DOUBLE;
         return 0;
     case Kind::ODBC:
         if (isTextType(typeCode))
-            return 1;
-        if (typeCode == 2)
-            return 5;
-        if (typeCode == 3)
-            return 4;
-        if (typeCode == 19)
-            return -5;
-        if (typeCode == 6)
-            return 6;
+            return ODBCPreparedStatement::ODBC_TYPE_CHAR;
+        if (typeCode == ColumnType::SmallInt)
+            return ODBCPreparedStatement::ODBC_TYPE_SMALLINT;
+        if (typeCode == ColumnType::Integer)
+            return ODBCPreparedStatement::ODBC_TYPE_INTEGER;
+        if (typeCode == ColumnType::Int64)
+            return ODBCPreparedStatement::ODBC_TYPE_BIGINT;
+        if (typeCode == ColumnType::Float)
+            return ODBCPreparedStatement::ODBC_TYPE_FLOAT;
         if (isNumericType(typeCode))
-            return 8;
+            return ODBCPreparedStatement::ODBC_TYPE_DOUBLE;
         return 0;
     }
     return 0;

@@ -26,7 +26,7 @@ public:
         QList<Binding> bindings; // one per placeholder, in placeholder order
     };
 
-    // The column groups by type code.
+    // The column groups by type code (platform::ColumnType).
     static bool isTextType(int typeCode);
     static bool isNumericType(int typeCode);
 
@@ -36,7 +36,8 @@ public:
     static Query build(Kind kind, const QString& statementStart, const QStringList& columns,
                        const std::function<int(const QString& column)>& columnType, const QString& text);
 
-    // The bind code of a value of a column type on a database kind (0 when there is none).
+    // The bind code of a value of a column type on a database kind: one of the constants of that
+    // kind's prepared statement (platform::SQLitePreparedStatement, ...), 0 when there is none.
     static int bindCode(Kind kind, int typeCode);
 };
 

@@ -70,20 +70,13 @@ void DesktopTextArea::SetText(const QString& text) {
 bool DesktopTextArea::ReadOnly() const {
     return area(this)->isReadOnly();
 }
-void DesktopTextArea::SetReadOnly(bool readOnly) {
+void DesktopTextArea::applyReadOnly(bool readOnly) {
     area(this)->setReadOnly(readOnly);
-    applyColours();
 }
 
-void DesktopTextArea::SetTextAlignment(TextAlignments alignment) {
-    m_alignment = alignment;
-    Qt::Alignment a = Qt::AlignLeft;
-    if (alignment == TextAlignments::Center)
-        a = Qt::AlignHCenter;
-    else if (alignment == TextAlignments::Right)
-        a = Qt::AlignRight;
+void DesktopTextArea::applyAlignment(Qt::Alignment horizontal) {
     QTextOption option = area(this)->document()->defaultTextOption();
-    option.setAlignment(a);
+    option.setAlignment(horizontal);
     area(this)->document()->setDefaultTextOption(option);
 }
 
@@ -140,16 +133,6 @@ bool DesktopTextArea::HasBorder() const {
 }
 void DesktopTextArea::SetHasBorder(bool border) {
     area(this)->setFrameShape(border ? QFrame::StyledPanel : QFrame::NoFrame);
-}
-
-void DesktopTextArea::SetBackgroundColor(const QColor& color) {
-    m_ownBackground = color;
-    applyColours();
-}
-
-void DesktopTextArea::SetTextColor(const QColor& color) {
-    m_ownText = color;
-    applyColours();
 }
 
 } // namespace platform

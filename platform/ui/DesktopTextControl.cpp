@@ -12,6 +12,31 @@ void DesktopTextControl::handleTextChanged() {
         TextChanged();
 }
 
+void DesktopTextControl::SetReadOnly(bool readOnly) {
+    applyReadOnly(readOnly);
+    applyColours();
+}
+
+void DesktopTextControl::SetTextAlignment(TextAlignments alignment) {
+    m_alignment = alignment;
+    Qt::Alignment horizontal = Qt::AlignLeft;
+    if (alignment == TextAlignments::Center)
+        horizontal = Qt::AlignHCenter;
+    else if (alignment == TextAlignments::Right)
+        horizontal = Qt::AlignRight;
+    applyAlignment(horizontal);
+}
+
+void DesktopTextControl::SetBackgroundColor(const QColor& color) {
+    m_ownBackground = color;
+    applyColours();
+}
+
+void DesktopTextControl::SetTextColor(const QColor& color) {
+    m_ownText = color;
+    applyColours();
+}
+
 void DesktopTextControl::applyColours() {
     QWidget* editor = widget();
     if (!editor)

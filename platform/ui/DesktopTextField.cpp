@@ -40,19 +40,12 @@ void DesktopTextField::SetText(const QString& text) {
 bool DesktopTextField::ReadOnly() const {
     return edit(this)->isReadOnly();
 }
-void DesktopTextField::SetReadOnly(bool readOnly) {
+void DesktopTextField::applyReadOnly(bool readOnly) {
     edit(this)->setReadOnly(readOnly);
-    applyColours();
 }
 
-void DesktopTextField::SetTextAlignment(TextAlignments alignment) {
-    m_alignment = alignment;
-    Qt::Alignment a = Qt::AlignLeft;
-    if (alignment == TextAlignments::Center)
-        a = Qt::AlignHCenter;
-    else if (alignment == TextAlignments::Right)
-        a = Qt::AlignRight;
-    edit(this)->setAlignment(a | Qt::AlignVCenter);
+void DesktopTextField::applyAlignment(Qt::Alignment horizontal) {
+    edit(this)->setAlignment(horizontal | Qt::AlignVCenter);
 }
 
 int DesktopTextField::SelectionStart() const {
@@ -110,16 +103,6 @@ bool DesktopTextField::HasBorder() const {
 }
 void DesktopTextField::SetHasBorder(bool border) {
     edit(this)->setFrame(border);
-}
-
-void DesktopTextField::SetBackgroundColor(const QColor& color) {
-    m_ownBackground = color;
-    applyColours();
-}
-
-void DesktopTextField::SetTextColor(const QColor& color) {
-    m_ownText = color;
-    applyColours();
 }
 
 } // namespace platform

@@ -14,9 +14,6 @@ public:
     QString Text() const override;
     void SetText(const QString& text) override;
     bool ReadOnly() const override;
-    void SetReadOnly(bool readOnly) override;
-    TextAlignments TextAlignment() const override { return m_alignment; }
-    void SetTextAlignment(TextAlignments alignment) override;
     int SelectionStart() const override;
     void SetSelectionStart(int start) override;
     int SelectionLength() const override;
@@ -37,11 +34,12 @@ public:
     void SetPassword(bool password);
     bool HasBorder() const;
     void SetHasBorder(bool border);
-    void SetBackgroundColor(const QColor& color) override;
-    void SetTextColor(const QColor& color) override;
+
+protected:
+    void applyReadOnly(bool readOnly) override;
+    void applyAlignment(Qt::Alignment horizontal) override;
 
 private:
-    TextAlignments m_alignment = TextAlignments::Default;
     QString m_format;
 };
 

@@ -22,13 +22,8 @@ void DesktopLabel::SetText(const QString& text) {
 
 void DesktopLabel::SetTextAlignment(TextAlignments alignment) {
     m_alignment = alignment;
-    Qt::Alignment horizontal = Qt::AlignLeft;
-    if (alignment == TextAlignments::Center)
-        horizontal = Qt::AlignHCenter;
-    else if (alignment == TextAlignments::Right)
-        horizontal = Qt::AlignRight;
     auto* label = static_cast<QLabel*>(widget());
-    label->setAlignment(horizontal | (label->wordWrap() ? Qt::AlignTop : Qt::AlignVCenter));
+    label->setAlignment(horizontalAlignment(alignment) | (label->wordWrap() ? Qt::AlignTop : Qt::AlignVCenter));
 }
 
 bool DesktopLabel::Multiline() const {

@@ -19,12 +19,7 @@ void DesktopTextControl::SetReadOnly(bool readOnly) {
 
 void DesktopTextControl::SetTextAlignment(TextAlignments alignment) {
     m_alignment = alignment;
-    Qt::Alignment horizontal = Qt::AlignLeft;
-    if (alignment == TextAlignments::Center)
-        horizontal = Qt::AlignHCenter;
-    else if (alignment == TextAlignments::Right)
-        horizontal = Qt::AlignRight;
-    applyAlignment(horizontal);
+    applyAlignment(horizontalAlignment(alignment));
 }
 
 void DesktopTextControl::SetBackgroundColor(const QColor& color) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/DesktopUIControl.h"
+#include "platform/ui/TextAlignments.h"
 
 namespace platform {
 
@@ -8,7 +9,7 @@ namespace platform {
 class DesktopTextControl : public DesktopUIControl {
     Q_OBJECT
 public:
-    enum class TextAlignments { Default = 0, Left = 1, Center = 2, Right = 3 };
+    using TextAlignments = platform::TextAlignments;
 
     using DesktopUIControl::DesktopUIControl;
 

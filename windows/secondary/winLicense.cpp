@@ -9,25 +9,8 @@
 
 using namespace platform;
 
-winLicense::winLicense() {
-    SetTitle(QStringLiteral("License Agreement"));
-    SetSize(600, 576);
-    SetMinimumSize(64, 64);
-    SetMaximumSize(32000, 32000);
-    SetResizeable(true);
-    SetTitleBarButtons(false, false, false);
-    SetLocation(Locations::MainScreen);
-
-    txtLicense = new DesktopTextArea(this, QStringLiteral("txtLicense"));
-    txtLicense->SetBounds(0, 0, 600, 537);
-    txtLicense->SetLocks(true, true, true, true);
-    txtLicense->SetFont(QStringLiteral("System"), 14);
-    txtLicense->SetBackgroundColor(QColor(255, 255, 255));
-    txtLicense->SetTextColor(QColor(0, 0, 0));
-    txtLicense->SetHasBorder(true);
-    txtLicense->SetHasVerticalScrollbar(true);
-    txtLicense->SetHasHorizontalScrollbar(false);
-    txtLicense->SetAllowTabs(false);
+winLicense::winLicense() : TextWindow(QStringLiteral("License Agreement"), 600, 576, false) {
+    txtLicense = makeTextArea(QStringLiteral("txtLicense"), 600, 537, 14);
     txtLicense->SetTabIndex(0);
     txtLicense->SetAllowTabStop(false);
 

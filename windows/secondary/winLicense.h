@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/DesktopWindow.h"
+#include "windows/secondary/TextWindow.h"
 
 namespace platform {
 class DesktopTextArea;
@@ -9,7 +9,7 @@ class DesktopBevelButton;
 
 // The usage-terms window: the program's terms of use as a fixed text. Made visible when it is
 // created; its OK button closes it, so the next use makes a new one with the text built anew.
-class winLicense : public platform::DesktopWindow {
+class winLicense : public TextWindow {
 public:
     winLicense();
 

@@ -9,25 +9,8 @@
 
 using namespace platform;
 
-winRestoreInstructions::winRestoreInstructions() {
-    SetTitle(QStringLiteral("Restore Instructions"));
-    SetSize(972, 226);
-    SetMinimumSize(64, 64);
-    SetMaximumSize(32000, 32000);
-    SetResizeable(true);
-    SetTitleBarButtons(true, true, true);
-    SetLocation(Locations::MainScreen);
-
-    TextArea1 = new DesktopTextArea(this, QStringLiteral("TextArea1"));
-    TextArea1->SetBounds(0, 0, 972, 194);
-    TextArea1->SetLocks(true, true, true, true);
-    TextArea1->SetFont(QStringLiteral("System"), 12);
-    TextArea1->SetBackgroundColor(QColor(255, 255, 255));
-    TextArea1->SetTextColor(QColor(0, 0, 0));
-    TextArea1->SetHasBorder(true);
-    TextArea1->SetHasVerticalScrollbar(true);
-    TextArea1->SetHasHorizontalScrollbar(false);
-    TextArea1->SetAllowTabs(false);
+winRestoreInstructions::winRestoreInstructions() : TextWindow(QStringLiteral("Restore Instructions"), 972, 226, true) {
+    TextArea1 = makeTextArea(QStringLiteral("TextArea1"), 972, 194, 12);
     TextArea1->SetTabIndex(1);
 
     auto makeButton = [this](const QString& name, int left, const QString& caption, int tabIndex) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/DesktopWindow.h"
+#include "windows/secondary/TextWindow.h"
 
 namespace platform {
 class DesktopTextArea;
@@ -9,7 +9,7 @@ class DesktopButton;
 
 // Tells the user how to restore a backup by hand and shows the store's full path, which Copy
 // Path puts on the clipboard. Made visible when it is created; OK closes it.
-class winRestoreInstructions : public platform::DesktopWindow {
+class winRestoreInstructions : public TextWindow {
 public:
     winRestoreInstructions();
 

@@ -2,6 +2,8 @@
 
 #include "platform/ui/DesktopWindow.h"
 
+#include <QPointer>
+
 namespace platform {
 class DesktopTextArea;
 } // namespace platform
@@ -18,3 +20,13 @@ protected:
     // scroll bar, and Tab moving the focus on.
     platform::DesktopTextArea* makeTextArea(const QString& name, int width, int height, double fontSize);
 };
+
+// The single live instance of the text window W held in slot. A text window is visible when it is
+// made: a new one is shown at once, one already there is left as it is.
+template <class W> W* shownTextWindow(QPointer<W>& slot) {
+    const bool made = slot.isNull() || slot->isClosed();
+    W* window = platform::implicitInstance(slot);
+    if (made)
+        window->Show();
+    return window;
+}

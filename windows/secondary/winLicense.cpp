@@ -68,10 +68,5 @@ QString winLicense::termsText(const QString& programName) {
 
 class winLicense* winLicense() {
     static QPointer<class winLicense> instance;
-    const bool made = instance.isNull() || instance->isClosed();
-    class winLicense* window = implicitInstance(instance);
-    // The window is visible when it is made.
-    if (made)
-        window->Show();
-    return window;
+    return shownTextWindow(instance);
 }

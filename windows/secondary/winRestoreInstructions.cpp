@@ -50,9 +50,5 @@ void winRestoreInstructions::winRestoreInstructions_Opening() {
 
 class winRestoreInstructions* winRestoreInstructions() {
     static QPointer<class winRestoreInstructions> instance;
-    const bool made = instance.isNull() || instance->isClosed();
-    class winRestoreInstructions* window = implicitInstance(instance);
-    if (made)
-        window->Show();
-    return window;
+    return shownTextWindow(instance);
 }

@@ -369,6 +369,10 @@ QStringList Graphics::TextLines(const QString& text, double wrapWidth) const {
     return lines;
 }
 
+QString Graphics::ElidedText(const QString& text, double width) const {
+    return currentFont().metrics.elidedText(text, Qt::ElideRight, width);
+}
+
 void Graphics::DrawLine(double x1, double y1, double x2, double y2) {
     if (m_shared->discarding)
         return;

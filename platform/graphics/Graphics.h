@@ -59,6 +59,9 @@ public:
     // own line breaks, between words, and inside a word too wide for a line by itself (never
     // inside a character or a grapheme). The spaces a line ends on at a break are dropped.
     QStringList TextLines(const QString& text, double wrapWidth) const;
+    // The text on one line: as it is where it is no wider than width, else its longest beginning
+    // that fits with an ellipsis ("…") after it.
+    QString ElidedText(const QString& text, double width) const;
 
     // Shapes. Outlines are drawn inside the given rectangle with the pen size; lines include
     // both end points.

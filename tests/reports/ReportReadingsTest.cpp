@@ -439,6 +439,7 @@ TEST_F(ReportReadingsTest, ARowTallerThanAPageContinuesOnTheNextPages) {
 
         const double footerTop = 758 - 0.6 * 72;
         QList<QList<testsupport::PdfWord>> medications(doc->PageCount());
+        QList<QStringList> dates(doc->PageCount()), values(doc->PageCount());
         QStringList times, inFooter;
         for (const testsupport::PdfWord& w : testsupport::pdfWords(path)) {
             ASSERT_LT(w.page, doc->PageCount()) << name;
@@ -450,7 +451,13 @@ TEST_F(ReportReadingsTest, ARowTallerThanAPageContinuesOnTheNextPages) {
             }
             if (w.text.endsWith(QStringLiteral(":00:00")))
                 times << w.text;
-            if (columnOf(w) == 3 && w.box.top() > 0.77 * 72) // below the header
+            if (w.box.top() <= 0.77 * 72) // the header
+                continue;
+            if (columnOf(w) == 0)
+                dates[w.page] << w.text;
+            if (columnOf(w) == 1)
+                values[w.page] << w.text;
+            if (columnOf(w) == 3)
                 medications[w.page] << w;
         }
         EXPECT_TRUE(inFooter.isEmpty()) << name << ": " << inFooter.size() << " words in the footer, "
@@ -462,10 +469,31 @@ TEST_F(ReportReadingsTest, ARowTallerThanAPageContinuesOnTheNextPages) {
         expected.remove(QLatin1Char(' '));
         EXPECT_EQ(printed.size(), expected.size()) << name;
         EXPECT_TRUE(printed == expected) << name << ": the characters printed differ from the medication's";
-        // The date prints on the row's first part alone, and the next row follows its last part.
-        EXPECT_EQ(times,
-                  (QStringList{QStringLiteral("00:00:00"), QStringLiteral("01:00:00"), QStringLiteral("02:00:00")}))
-            << name;
+        // Every page the row takes shows its date and reading, marked as continued after its
+        // first; the rows before and after it print once, the next one after its last part.
+        EXPECT_EQ(times.first(), QStringLiteral("00:00:00")) << name;
+        EXPECT_EQ(times.last(), QStringLiteral("02:00:00")) << name;
+        EXPECT_EQ(times.count(QStringLiteral("00:00:00")) + times.count(QStringLiteral("02:00:00")), 2) << name;
+        int partsOfTheRow = 0;
+        for (int p = 0; p < doc->PageCount(); ++p) {
+            QStringList texts;
+            for (const auto& w : medications[p])
+                if (w.text != QStringLiteral("Insulin"))
+                    texts << w.text;
+            if (texts.isEmpty())
+                continue;
+            const QStringList expectedDates =
+                partsOfTheRow == 0 ? QStringList{QStringLiteral("2025-03-01"), QStringLiteral("01:00:00")}
+                                   : QStringList{QStringLiteral("2025-03-01"), QStringLiteral("01:00:00"),
+                                                 QStringLiteral("(continued)")};
+            EXPECT_EQ(dates[p].mid(dates[p].indexOf(QStringLiteral("01:00:00")) - 1, expectedDates.size()),
+                      expectedDates)
+                << name << ", page " << p + 1;
+            EXPECT_TRUE(values[p].contains(QStringLiteral("101"))) << name << ", page " << p + 1;
+            ++partsOfTheRow;
+        }
+        EXPECT_EQ(partsOfTheRow, times.count(QStringLiteral("01:00:00"))) << name;
+        EXPECT_GE(partsOfTheRow, 2) << name;
         EXPECT_FALSE(medications.last().isEmpty()) << name;
 
         // Each part is ruled: its top and bottom rules and its column rules lie on its page,

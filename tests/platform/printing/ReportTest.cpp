@@ -377,6 +377,66 @@ TEST_F(ReportRun, ABandTallerThanAPageIsSplitBetweenTheLinesOfItsTexts) {
     EXPECT_TRUE(document->pageTexts(0).contains(QStringLiteral("before")));
 }
 
+// A page header or footer that grows takes at most a quarter of the page: its texts keep the
+// lines that fit, the last ending in an ellipsis, and the rows keep their room. A band part
+// that still has no room on a page (a note under a repeated text on a page as short as the
+// design) ends the run rather than printing past the footer.
+TEST_F(ReportRun, AHeaderOrFooterThatGrowsTakesAtMostAQuarterOfThePage) {
+    QString longText;
+    while (longText.size() < 1149)
+        longText += QStringLiteral("Maria-Fernanda Gonzalez ");
+    struct Case {
+        bool longTitle, longFooter;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << "title " << c.longTitle << ", footer " << c.longFooter);
+        SmallReport report;
+        report.title->CanGrow = report.page->CanGrow = true;
+        if (c.longTitle)
+            report.title->Text = longText;
+        if (c.longFooter)
+            report.page->Text = longText + QStringLiteral(" {page}");
+        ListDataset rows = readings(60);
+        ASSERT_TRUE(report.Run(rows, 578, 758)) << report.LastError().toStdString();
+        const ReportPage& page = report.Document()->Page(0);
+        const ReportItem* title = findItem(page, QStringLiteral("lblTitle"));
+        const ReportItem* footer = findItem(page, QStringLiteral("PageNumberLabel1"));
+        for (const ReportItem* cut : {c.longTitle ? title : nullptr, c.longFooter ? footer : nullptr}) {
+            if (!cut)
+                continue;
+            ASSERT_GE(cut->lines.size(), 2);
+            EXPECT_TRUE(cut->lines.last().endsWith(QChar(0x2026))) << cut->lines.last().toStdString();
+            // The lines before it are the text's beginning, whole.
+            QString kept = cut->lines.mid(0, cut->lines.size() - 1).join(QString());
+            EXPECT_TRUE(QString(longText).remove(QLatin1Char(' ')).startsWith(kept.remove(QLatin1Char(' '))));
+        }
+        const double headerBottom = findItem(page, QStringLiteral("LineShape1"))->line.y1() + (0.77 - 0.56) * 72;
+        EXPECT_LE(headerBottom, 758 / 4.0 + 1e-6);
+        EXPECT_GE(footer->box.top() - 0.1 * 72, 758 * 3 / 4.0 - 1e-6);
+        // Every row on a page, between the header and the footer.
+        int printed = 0;
+        for (int p = 0; p < report.Document()->PageCount(); ++p) {
+            const ReportPage& each = report.Document()->Page(p);
+            const double footerTop = findItem(each, QStringLiteral("PageNumberLabel1"))->box.top() - 0.1 * 72;
+            for (int band = 0; const ReportItem* rule = findItem(each, QStringLiteral("LineShape23"), band); ++band) {
+                EXPECT_LE(rule->line.y1(), footerTop + 1e-6) << "page " << p + 1;
+                ++printed;
+            }
+        }
+        EXPECT_EQ(printed, 60);
+    }
+
+    SmallReport report;
+    report.when->CanGrow = report.reading->CanGrow = true;
+    report.when->ContinuedNote = QStringLiteral("(continued)");
+    ListDataset rows({QStringLiteral("DateTime"), QStringLiteral("Reading")}, {{QStringLiteral("now"), longText}});
+    EXPECT_FALSE(report.Run(rows, 578, (0.77 + 0.6 + 0.23) * 72));
+    EXPECT_FALSE(report.LastError().isEmpty());
+    EXPECT_EQ(report.Document(), nullptr);
+    report.when->ContinuedNote.clear();
+    EXPECT_TRUE(report.Run(rows, 578, (0.77 + 0.6 + 0.23) * 72)) << report.LastError().toStdString();
+}
+
 // One word as long as a field can hold wraps in about the time the same length in words takes
 // (fitting each line by measuring the rest of the word again made it take the square).
 TEST_F(ReportRun, WrappingOneLongWordTakesAboutAsLongAsWrappingWords) {

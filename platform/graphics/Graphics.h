@@ -96,6 +96,12 @@ public:
     // when they change rather than saved and restored around every call, which keeps a page
     // long run of drawing calls cheap (a PDF page otherwise repeats its clip path per call).
     void holdPainterState();
+    // For the platform: texts are set as a printed page or a PDF sets them, where only fonts of
+    // outlines draw (Qt draws no colour emoji there): such a font of emoji (Symbola, where it is
+    // installed) stands before the system's colour one, and a character that no font draws in
+    // outlines prints, and is measured, as a box (U+25A1), as the window shows one. Measuring
+    // for such a page asks for the same.
+    void setPrintedText(bool printed);
     // For the platform: while on, the drawing calls draw nothing; measuring still works (a
     // page that a print range leaves out is drawn into nowhere).
     void setDiscarding(bool discarding);
@@ -112,6 +118,8 @@ private:
     class Op;
     int fontIndex() const;
     const FontEntry& currentFont() const;
+    // The text as it prints in the current font: itself, unless setPrintedText is on.
+    QString printable(const QString& text) const;
     std::shared_ptr<Shared> m_shared;
     QRectF m_area; // in the target's coordinates
 };

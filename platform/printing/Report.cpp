@@ -235,14 +235,15 @@ struct Report::Layout {
     int pageCount = 0;       // known once the pages are broken
     qsizetype position = -1; // the row the rows are at, -1 when unknown
     ReportRunState state;
-    // Measures texts as a page of 72 units to the inch draws them, which is how the report's
-    // targets are set up.
+    // Measures texts as a printed page of 72 units to the inch draws them, which is how the
+    // report's targets are set up.
     Graphics measure{[] {
         auto image = std::make_shared<QImage>(1, 1, QImage::Format_RGB32);
         image->setDotsPerMeterX(2835); // 72 dpi
         image->setDotsPerMeterY(2835);
         return image;
     }()};
+    Layout() { measure.setPrintedText(true); }
 
     // A page header or footer that grows is as high as its texts need up to its most: past
     // that its texts keep fewer lines, each one cut short ending in an ellipsis.

@@ -15,6 +15,8 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <atomic>
+
 namespace platform {
 
 // Where the drawing goes: a painter that is already active, or an image that gets a painter
@@ -393,10 +395,14 @@ double Graphics::TextHeight(const QString& given, double wrapWidth) const {
 
 namespace {
 
+std::atomic<qint64> s_laidOutBetweenWords{0};
+std::atomic<qint64> s_laidOutAnywhere{0};
+
 // The lines Qt lays a text out on, wrapWidth wide, with the given wrap mode; the spaces a line
 // ends on and its line separator are dropped.
 QStringList layOutLines(const QString& text, const QFont& font, const QPaintDevice* device, double wrapWidth,
                         QTextOption::WrapMode mode, QList<qsizetype>* starts = nullptr) {
+    (mode == QTextOption::WrapAnywhere ? s_laidOutAnywhere : s_laidOutBetweenWords) += text.size();
     QString laid = text;
     laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(laid, font, device);
@@ -421,6 +427,10 @@ QStringList layOutLines(const QString& text, const QFont& font, const QPaintDevi
 }
 
 } // namespace
+
+Graphics::TextLayoutWork Graphics::textLayoutWork() {
+    return {s_laidOutBetweenWords.load(), s_laidOutAnywhere.load()};
+}
 
 QStringList Graphics::TextLines(const QString& given, double wrapWidth) const {
     const QString text = printable(given);

@@ -15,7 +15,6 @@
 #include "platform/printing/ReportPageNumberLabel.h"
 #include "support/PdfTools.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -437,11 +436,14 @@ TEST_F(ReportRun, AHeaderOrFooterThatGrowsTakesAtMostAQuarterOfThePage) {
     EXPECT_TRUE(report.Run(rows, 578, (0.77 + 0.6 + 0.23) * 72)) << report.LastError().toStdString();
 }
 
-// One word as long as a field can hold wraps in about the time the same length in words takes
-// (fitting each line by measuring the rest of the word again made it take the square).
-TEST_F(ReportRun, WrappingOneLongWordTakesAboutAsLongAsWrappingWords) {
-    qint64 took[2] = {};
+// One word as long as a field can hold wraps with no more work than the same length in words:
+// each character goes through Qt's text layout about once, and the word's lines are broken
+// anywhere rather than between words, where Qt would look for the word's end again for every
+// line (fitting each line by measuring the rest of the word again once made it take the square
+// of its length; bench/ times both).
+TEST_F(ReportRun, WrappingOneLongWordLaysEachCharacterOutAboutOnce) {
     for (const bool oneWord : {false, true}) {
+        SCOPED_TRACE(oneWord ? "one word" : "words");
         QString text;
         for (int i = 0; text.size() < 32767; ++i)
             text += oneWord ? QStringLiteral("mg") : QStringLiteral("mg ");
@@ -449,17 +451,21 @@ TEST_F(ReportRun, WrappingOneLongWordTakesAboutAsLongAsWrappingWords) {
         SmallReport report;
         report.reading->CanGrow = true;
         ListDataset rows({QStringLiteral("DateTime"), QStringLiteral("Reading")}, {{QStringLiteral("now"), text}});
-        QElapsedTimer timer;
-        timer.start();
+        const Graphics::TextLayoutWork before = Graphics::textLayoutWork();
         ASSERT_TRUE(report.Run(rows, 578, 758));
-        took[oneWord] = timer.elapsed();
+        const Graphics::TextLayoutWork after = Graphics::textLayoutWork();
+        const qint64 betweenWords = after.betweenWords - before.betweenWords;
+        const qint64 anywhere = after.anywhere - before.anywhere;
+        EXPECT_GE(betweenWords + anywhere, text.size());
+        EXPECT_LE(betweenWords + anywhere, text.size() + 100);
+        // A line of the field holds fewer than 100 characters.
+        EXPECT_LE(oneWord ? betweenWords : anywhere, oneWord ? 100 : 0);
+
         QString printed;
         for (int p = 0; p < report.Document()->PageCount(); ++p)
             printed += findItem(report.Document()->Page(p), QStringLiteral("fldReading"))->lines.join(QString());
         EXPECT_EQ(printed.remove(QLatin1Char(' ')), QString(text).remove(QLatin1Char(' ')));
     }
-    // A generous bound: several times the words' time, with a second to spare for a busy machine.
-    EXPECT_LT(took[1], 5 * took[0] + 1000) << "words " << took[0] << " ms, one word " << took[1] << " ms";
 }
 
 TEST_F(ReportRun, UnitsDateStylesAndTheWeakReportReference) {

@@ -323,7 +323,8 @@ TEST_F(ReportRun, LabelsThatCanGrowWrapAndGrowTheirBandWhichBreaksWholeOntoTheNe
 
 // A band taller than the page's body goes over as many pages as it takes, split between the
 // lines of its texts: each line of each text on exactly one page, in order, whatever the texts'
-// line heights, each part ruled as a band of its own, and nothing reaching into the footer.
+// line heights, each part ruled as a band of its own, and nothing reaching into the footer. A
+// label that cannot grow prints on every part.
 TEST_F(ReportRun, ABandTallerThanAPageIsSplitBetweenTheLinesOfItsTexts) {
     SmallReport report;
     report.when->CanGrow = true;
@@ -333,6 +334,10 @@ TEST_F(ReportRun, ABandTallerThanAPageIsSplitBetweenTheLinesOfItsTexts) {
     auto columnRule = std::make_shared<ReportLineShape>(QStringLiteral("LineShape13"));
     columnRule->X1 = 1.90, columnRule->Y1 = 0.01, columnRule->X2 = 1.90, columnRule->Y2 = 0.25;
     report.body->AddControl(columnRule);
+    auto fixed = std::make_shared<ReportLabel>(QStringLiteral("lblFixed"));
+    fixed->Left = 5, fixed->Top = 0.05, fixed->Width = 1, fixed->Height = 0.14;
+    fixed->Text = QStringLiteral("mg/dL");
+    report.body->AddControl(fixed);
 
     QString words, word;
     for (int i = 1; words.size() < 3000; ++i)
@@ -362,6 +367,10 @@ TEST_F(ReportRun, ABandTallerThanAPageIsSplitBetweenTheLinesOfItsTexts) {
             const ReportItem* rule = findItem(page, QStringLiteral("LineShape23"), band);
             const ReportItem* column = findItem(page, QStringLiteral("LineShape13"), band);
             ASSERT_TRUE(rule && column) << "page " << p + 1;
+            const ReportItem* unit = findItem(page, QStringLiteral("lblFixed"), band);
+            ASSERT_TRUE(unit) << "page " << p + 1;
+            EXPECT_EQ(unit->text, QStringLiteral("mg/dL"));
+            EXPECT_NEAR(unit->box.top(), when->box.top(), 1e-6) << "page " << p + 1;
             EXPECT_LE(std::max(when->box.bottom(), reading->box.bottom()), rule->line.y1() + 1e-6);
             EXPECT_LE(rule->line.y1(), footerTop + 1e-6) << "page " << p + 1;
             EXPECT_NEAR(column->line.y2(), rule->line.y1() + 0.02 * 72, 1e-6) << "page " << p + 1;

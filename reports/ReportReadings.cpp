@@ -138,6 +138,8 @@ ReportReadings::ReportReadings() : Report(Unit::Inches) {
 
     fldDateTime = makeField(self, QStringLiteral("fldDateTime"), QStringLiteral("DateTime"), 0.82, 1.00, Left,
                             QStringLiteral("Date Time"));
+    // A reading whose medication goes on over pages shows its date on every page it takes.
+    fldDateTime->ContinuedNote = QStringLiteral("(continued)");
     fldReading = makeField(self, QStringLiteral("fldReading"), QStringLiteral("Reading"), 1.94, 0.75, Centre,
                            QStringLiteral("Reading"));
     fldMeal =

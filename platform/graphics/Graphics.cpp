@@ -3,14 +3,19 @@
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/SystemFont.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QTextOption>
+
+#include <atomic>
 
 namespace platform {
 
@@ -58,12 +63,16 @@ struct Graphics::FontEntry {
     // Widths of texts measured in this font. A report measures the same few texts (a meal, an
     // activity, "Yes", "No") over and over, and shaping a text costs far more than finding it.
     QHash<QString, double> widths;
+    // For printed text: whether a character outside ASCII draws in outlines in this font or
+    // the one Qt falls back on for it.
+    QHash<char32_t, bool> drawsInOutlines;
 };
 
 struct Graphics::Shared {
     std::unique_ptr<Target> target;
     std::function<void()> nextPage;
     double fontScale = 1.0;
+    bool printedText = false;
 
     // The fonts asked for so far; a report uses a handful, so a short list searched in order.
     std::vector<FontEntry> fonts;
@@ -178,10 +187,22 @@ private:
 
 namespace {
 
-QFont makeFont(const Graphics& g, double scale, const QPaintDevice* device) {
+// A font of emoji in outlines, which a PDF can hold; the colour one the system falls back on
+// draws nothing there.
+const QString kOutlineEmojiFamily = QStringLiteral("Symbola");
+
+// What a character that no font draws in outlines prints as.
+constexpr char16_t kMissingCharacterBox = 0x25A1;
+
+QFont makeFont(const Graphics& g, double scale, const QPaintDevice* device, bool printed) {
     QFont font = QGuiApplication::font();
     const bool system = g.FontName.isEmpty() || g.FontName.compare(QStringLiteral("System"), Qt::CaseInsensitive) == 0;
-    font.setFamily(system ? systemFontFamily() : g.FontName);
+    const QString family = system ? systemFontFamily() : g.FontName;
+    font.setFamily(family);
+    // A name the system stands another family in for (Helvetica) is found only on its own, so
+    // the list names the family it stands for.
+    if (printed)
+        font.setFamilies({QFontInfo(font).family(), kOutlineEmojiFamily});
     double points = g.FontSize > 0 ? qtPointSize(g.FontSize, device) : font.pointSizeF();
     if (points <= 0)
         points = qtPointSize(12, device);
@@ -240,12 +261,12 @@ int Graphics::fontIndex() const {
         shared.painterFont = -1;
     }
     const QPaintDevice* device = shared.target->device();
-    QFont font = makeFont(*this, shared.fontScale, device);
+    QFont font = makeFont(*this, shared.fontScale, device, shared.printedText);
     QFontMetricsF metrics(font, device);
     const double ascent = metrics.ascent();
     const double height = metrics.height();
-    shared.fonts.push_back(
-        FontEntry{FontName, FontSize, Bold, Italic, Underline, shared.fontScale, font, metrics, ascent, height, {}});
+    shared.fonts.push_back(FontEntry{
+        FontName, FontSize, Bold, Italic, Underline, shared.fontScale, font, metrics, ascent, height, {}, {}});
     return int(shared.fonts.size() - 1);
 }
 
@@ -253,9 +274,84 @@ const Graphics::FontEntry& Graphics::currentFont() const {
     return m_shared->fonts[size_t(fontIndex())];
 }
 
-void Graphics::DrawText(const QString& text, double x, double y, double wrapWidth) {
+namespace {
+
+// Characters that print as something of their own; marks, joiners, selectors, controls and
+// spaces print as part of their neighbours or as nothing. A code point that is not assigned
+// yet is a character the window shows as a box.
+bool printsOnItsOwn(char32_t c) {
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// Whether Qt draws the character in outlines with the font (or the one it falls back on for
+// it): a missing glyph (index 0) or one without outlines (a colour bitmap) prints as nothing
+// on a printed page.
+bool drawnInOutlines(char32_t c, const QFont& font, const QPaintDevice* device) {
+    QTextLayout layout(QString::fromUcs4(&c, 1), font, const_cast<QPaintDevice*>(device));
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    bool drawn = false;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        for (const quint32 glyph : run.glyphIndexes()) {
+            if (glyph == 0 || raw.pathForGlyph(glyph).isEmpty())
+                return false;
+            drawn = true;
+        }
+    }
+    return drawn;
+}
+
+} // namespace
+
+QString Graphics::printable(const QString& text) const {
+    if (!m_shared->printedText)
+        return text;
+    FontEntry& font = m_shared->fonts[size_t(fontIndex())];
+    QString result;
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype at = i;
+        char32_t c = text.at(i++).unicode();
+        if (c < 0x80)
+            continue;
+        if (QChar::isHighSurrogate(c) && i < text.size() && text.at(i).isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text.at(i++).unicode());
+        if (!printsOnItsOwn(c))
+            continue;
+        auto known = font.drawsInOutlines.constFind(c);
+        if (known == font.drawsInOutlines.cend())
+            known = font.drawsInOutlines.insert(c, drawnInOutlines(c, font.font, m_shared->target->device()));
+        if (*known)
+            continue;
+        result += QStringView(text).mid(copied, at - copied);
+        result += QChar(kMissingCharacterBox);
+        copied = i;
+    }
+    if (copied == 0)
+        return text;
+    result += QStringView(text).mid(copied);
+    return result;
+}
+
+void Graphics::DrawText(const QString& given, double x, double y, double wrapWidth) {
     if (m_shared->discarding)
         return;
+    const QString text = printable(given);
     Op op(*this);
     const int index = fontIndex();
     op.setFont(index);
@@ -274,7 +370,7 @@ double Graphics::TextWidth(const QString& text) const {
         return *known;
     if (font.widths.size() >= kMaxWidths)
         font.widths.clear();
-    const double width = font.metrics.horizontalAdvance(text);
+    const double width = font.metrics.horizontalAdvance(printable(text));
     font.widths.insert(text, width);
     return width;
 }
@@ -287,7 +383,8 @@ double Graphics::TextHeight() const {
     return currentFont().height;
 }
 
-double Graphics::TextHeight(const QString& text, double wrapWidth) const {
+double Graphics::TextHeight(const QString& given, double wrapWidth) const {
+    const QString text = printable(given);
     const FontEntry& font = currentFont();
     if (wrapWidth <= 0)
         return font.height * (text.count(QLatin1Char('\n')) + 1);
@@ -298,10 +395,14 @@ double Graphics::TextHeight(const QString& text, double wrapWidth) const {
 
 namespace {
 
+std::atomic<qint64> s_laidOutBetweenWords{0};
+std::atomic<qint64> s_laidOutAnywhere{0};
+
 // The lines Qt lays a text out on, wrapWidth wide, with the given wrap mode; the spaces a line
 // ends on and its line separator are dropped.
 QStringList layOutLines(const QString& text, const QFont& font, const QPaintDevice* device, double wrapWidth,
                         QTextOption::WrapMode mode, QList<qsizetype>* starts = nullptr) {
+    (mode == QTextOption::WrapAnywhere ? s_laidOutAnywhere : s_laidOutBetweenWords) += text.size();
     QString laid = text;
     laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(laid, font, device);
@@ -327,7 +428,12 @@ QStringList layOutLines(const QString& text, const QFont& font, const QPaintDevi
 
 } // namespace
 
-QStringList Graphics::TextLines(const QString& text, double wrapWidth) const {
+Graphics::TextLayoutWork Graphics::textLayoutWork() {
+    return {s_laidOutBetweenWords.load(), s_laidOutAnywhere.load()};
+}
+
+QStringList Graphics::TextLines(const QString& given, double wrapWidth) const {
+    const QString text = printable(given);
     // Qt looks for a word boundary as far as the end of a word before it breaks inside it, which
     // for every line of a word many lines long means the rest of the word, and takes time that
     // grows with the square of the word's length. So a word too wide for a line is laid out on
@@ -367,6 +473,10 @@ QStringList Graphics::TextLines(const QString& text, double wrapWidth) const {
     if (lines.isEmpty())
         lines << QString();
     return lines;
+}
+
+QString Graphics::ElidedText(const QString& text, double width) const {
+    return currentFont().metrics.elidedText(printable(text), Qt::ElideRight, width);
 }
 
 void Graphics::DrawLine(double x1, double y1, double x2, double y2) {
@@ -499,6 +609,14 @@ void Graphics::holdPainterState() {
     // An image gets a painter of its own for each call; there is nothing to hold.
     if (!m_shared->target->image())
         m_shared->hold = true;
+}
+
+void Graphics::setPrintedText(bool printed) {
+    if (m_shared->printedText == printed)
+        return;
+    m_shared->printedText = printed;
+    m_shared->fonts.clear();
+    m_shared->painterFont = -1;
 }
 
 void Graphics::setDiscarding(bool discarding) {

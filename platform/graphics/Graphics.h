@@ -59,6 +59,19 @@ public:
     // own line breaks, between words, and inside a word too wide for a line by itself (never
     // inside a character or a grapheme). The spaces a line ends on at a break are dropped.
     QStringList TextLines(const QString& text, double wrapWidth) const;
+    // For checks: the characters TextLines has handed to Qt's text layout in this process so
+    // far, to break between words and to break anywhere. Qt looks for the end of a word again
+    // for every line it breaks between words, which for a word many lines long takes the square
+    // of its length; so such a word is broken anywhere, and each character is handed over about
+    // once.
+    struct TextLayoutWork {
+        qint64 betweenWords = 0;
+        qint64 anywhere = 0;
+    };
+    static TextLayoutWork textLayoutWork();
+    // The text on one line: as it is where it is no wider than width, else its longest beginning
+    // that fits with an ellipsis ("…") after it.
+    QString ElidedText(const QString& text, double width) const;
 
     // Shapes. Outlines are drawn inside the given rectangle with the pen size; lines include
     // both end points.
@@ -93,6 +106,12 @@ public:
     // when they change rather than saved and restored around every call, which keeps a page
     // long run of drawing calls cheap (a PDF page otherwise repeats its clip path per call).
     void holdPainterState();
+    // For the platform: texts are set as a printed page or a PDF sets them, where only fonts of
+    // outlines draw (Qt draws no colour emoji there): such a font of emoji (Symbola, where it is
+    // installed) stands before the system's colour one, and a character that no font draws in
+    // outlines prints, and is measured, as a box (U+25A1), as the window shows one. Measuring
+    // for such a page asks for the same.
+    void setPrintedText(bool printed);
     // For the platform: while on, the drawing calls draw nothing; measuring still works (a
     // page that a print range leaves out is drawn into nowhere).
     void setDiscarding(bool discarding);
@@ -109,6 +128,8 @@ private:
     class Op;
     int fontIndex() const;
     const FontEntry& currentFont() const;
+    // The text as it prints in the current font: itself, unless setPrintedText is on.
+    QString printable(const QString& text) const;
     std::shared_ptr<Shared> m_shared;
     QRectF m_area; // in the target's coordinates
 };

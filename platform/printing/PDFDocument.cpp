@@ -113,6 +113,7 @@ void PDFDocument::begin() {
     if (!m_painter->begin(m_writer.get()))
         throw RuntimeException(QStringLiteral("The PDF document could not be started"));
     m_graphics = std::make_unique<platform::Graphics>(m_painter.get(), QRectF(0, 0, m_pageWidth, m_pageHeight));
+    m_graphics->setPrintedText(true);
     m_graphics->setNextPageHandler([this] { NextPage(); });
     // Only the document's Graphics draws on its painter.
     m_graphics->holdPainterState();

@@ -79,6 +79,7 @@ void PrinterJob::start() {
         // the device's resolution by themselves.
         m_painter->scale(scale, scale);
     }
+    m_graphics->setPrintedText(true);
     m_graphics->setNextPageHandler([this] { NextPage(); });
     // Only the job's Graphics draws on its painter.
     m_graphics->holdPainterState();

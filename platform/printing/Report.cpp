@@ -26,6 +26,9 @@ namespace {
 // decimal fractions of an inch.
 constexpr double kFitTolerance = 1e-6;
 
+// The most of a page's height that its header or its footer takes when its texts grow.
+constexpr double kPageEdgeShare = 0.25;
+
 void checkSupported(const ReportSection* section) {
     if (!section)
         return;
@@ -108,7 +111,8 @@ struct Report::BandFit {
         qsizetype control = 0; // its index among the section's controls
         QString text;          // what it prints, its page markers replaced
         bool grows = false;
-        QStringList lines; // a label that can grow: the lines it prints in this band
+        QStringList lines;     // a label that can grow: the lines it prints in this band
+        QString continuedNote; // its line under its text where it prints again on a further part
         double lineHeight = 0;
         double top = 0, bottom = 0; // its box in the design, points from the section's top
         double growth = 0;          // how much taller than designed its box is
@@ -163,6 +167,9 @@ struct Report::BandFit {
     }
 
     // The part of this band that shows the lines ending below depth from and at or above depth to.
+    // A text of one line that a part before this one printed prints again (with its note under
+    // it), so that every part of a row says whose row it is: the date beside a medication that
+    // goes on over pages.
     BandFit part(double from, double to) const {
         BandFit fit = *this;
         fit.split = from > 0 || to != kWhole;
@@ -170,6 +177,11 @@ struct Report::BandFit {
         for (Text& t : fit.texts)
             if (t.grows) {
                 const qsizetype first = linesAbove(t, from);
+                if (fit.continued && t.lines.size() == 1 && first == 1) {
+                    if (!t.continuedNote.isEmpty())
+                        t.lines.append(t.continuedNote);
+                    continue;
+                }
                 t.lines = t.lines.mid(first, linesAbove(t, to) - first);
             }
         fit.settle();
@@ -177,8 +189,9 @@ struct Report::BandFit {
     }
 
     // The depth down to which the part that starts at depth from fits in room: kWhole when the
-    // rest fits, else the deepest line bottom below which it still fits (always at least the
-    // first such bottom, a part of one line per text being no higher than the design).
+    // rest fits, else the deepest line bottom below which it still fits, and at least the first
+    // such bottom (a part of one line per text is no higher than the design, its notes aside:
+    // the run checks that the part fits).
     double partEnd(double from, double room) const {
         if (part(from, kWhole).height <= room + kFitTolerance)
             return kWhole;
@@ -222,22 +235,80 @@ struct Report::Layout {
     int pageCount = 0;       // known once the pages are broken
     qsizetype position = -1; // the row the rows are at, -1 when unknown
     ReportRunState state;
-    // Measures texts as a page of 72 units to the inch draws them, which is how the report's
-    // targets are set up.
+    // Measures texts as a printed page of 72 units to the inch draws them, which is how the
+    // report's targets are set up.
     Graphics measure{[] {
         auto image = std::make_shared<QImage>(1, 1, QImage::Format_RGB32);
         image->setDotsPerMeterX(2835); // 72 dpi
         image->setDotsPerMeterY(2835);
         return image;
     }()};
+    Layout() { measure.setPrintedText(true); }
 
-    BandFit prepare(const ReportSection* section);
+    // A page header or footer that grows is as high as its texts need up to its most: past
+    // that its texts keep fewer lines, each one cut short ending in an ellipsis.
+    double mostHeader = kWhole, mostFooter = kWhole;
+    // Why the pages could not be broken: a band or a part of one that no page has room for.
+    QString error;
+
+    BandFit prepare(const ReportSection* section, double most = kWhole);
+    void measureAs(const ReportLabel& label);
+    void keepWithin(const ReportSection* section, BandFit& fit, double most);
     void place(ReportPage& page, const ReportSection* section, const BandFit& fit, double top);
-    void breakPages();
+    // False, with error saying why, when a row does not fit on a page.
+    bool breakPages();
     void makePage(int index, ReportPage& page);
 };
 
-Report::BandFit Report::Layout::prepare(const ReportSection* section) {
+void Report::Layout::measureAs(const ReportLabel& label) {
+    measure.FontName = label.TextFont;
+    measure.FontSize = label.TextSize;
+    measure.Bold = label.Bold;
+    measure.Italic = label.Italic;
+    measure.Underline = label.Underline;
+}
+
+// The most lines any text of the band may keep is the largest number at which the band is no
+// higher than most; one line each is the design's height, which the run has checked fits.
+void Report::Layout::keepWithin(const ReportSection* section, BandFit& fit, double most) {
+    const auto heightWith = [&fit](qsizetype lines) {
+        BandFit kept = fit;
+        for (BandFit::Text& t : kept.texts)
+            if (t.grows && t.lines.size() > lines)
+                t.lines.resize(lines);
+        kept.settle();
+        return kept.height;
+    };
+    qsizetype fits = 1, tooMany = 1;
+    for (const BandFit::Text& t : fit.texts)
+        tooMany = std::max(tooMany, t.lines.size());
+    while (tooMany - fits > 1) {
+        const qsizetype middle = (fits + tooMany) / 2;
+        if (heightWith(middle) <= most + kFitTolerance)
+            fits = middle;
+        else
+            tooMany = middle;
+    }
+    const QString ellipsis(QChar(0x2026));
+    for (BandFit::Text& t : fit.texts) {
+        if (!t.grows || t.lines.size() <= fits)
+            continue;
+        const auto& label = static_cast<const ReportLabel&>(*section->Controls()[t.control]);
+        measureAs(label);
+        const double width = label.Width * k;
+        const QString rest = t.lines.mid(fits - 1).join(QLatin1Char(' '));
+        QString cut = measure.ElidedText(rest, width);
+        // What is left out shows, even where the rest would fit on the one line.
+        if (!cut.endsWith(ellipsis))
+            cut = measure.ElidedText(rest + ellipsis, width);
+        t.lines.resize(fits - 1);
+        t.lines.append(cut);
+        t.text = t.lines.join(QLatin1Char('\n'));
+    }
+    fit.settle();
+}
+
+Report::BandFit Report::Layout::prepare(const ReportSection* section, double most) {
     BandFit fit;
     if (!section)
         return fit;
@@ -260,13 +331,10 @@ Report::BandFit Report::Layout::prepare(const ReportSection* section) {
                 text.text.replace(ReportPageNumberLabel::PageCountMarker, QString::number(pageCount));
         }
         if (label->CanGrow) {
-            measure.FontName = label->TextFont;
-            measure.FontSize = label->TextSize;
-            measure.Bold = label->Bold;
-            measure.Italic = label->Italic;
-            measure.Underline = label->Underline;
+            measureAs(*label);
             text.grows = true;
             text.lines = wrapText(measure, text.text, label->Width * k);
+            text.continuedNote = label->ContinuedNote;
             text.lineHeight = measure.TextHeight();
             text.top = label->Top * k;
             text.bottom = (label->Top + label->Height) * k;
@@ -274,6 +342,8 @@ Report::BandFit Report::Layout::prepare(const ReportSection* section) {
         fit.texts.append(std::move(text));
     }
     fit.settle();
+    if (fit.height > most + kFitTolerance)
+        keepWithin(section, fit, most);
     return fit;
 }
 
@@ -284,8 +354,7 @@ void Report::Layout::place(ReportPage& page, const ReportSection* section, const
     for (qsizetype i = 0; i < controls.size(); ++i) {
         if (auto* label = dynamic_cast<ReportLabel*>(controls[i].get())) {
             const BandFit::Text* text = fit.textOf(i);
-            // A label that cannot grow prints on the first part of a band split over pages.
-            if (!text || (fit.continued && !text->grows))
+            if (!text)
                 continue;
             const double labelTop = label->Top * k;
             const QRectF box(label->Left * k, top + labelTop + fit.shift(labelTop), label->Width * k,
@@ -336,11 +405,18 @@ void Report::Layout::place(ReportPage& page, const ReportSection* section, const
 // body is split over as many pages as it takes. The sum is made as the bands are placed, so
 // the page breaks where adding band after band puts them. A band that grows is measured over
 // its row; a header or footer that grows, over its page.
-void Report::Layout::breakPages() {
+bool Report::Layout::breakPages() {
     if (!detail) {
         pages.append({0, 0});
-        return;
+        return true;
     }
+    const auto tooTall = [this](qsizetype row) {
+        error = QStringLiteral("Row %1 does not fit on a page of %2 points, even split between the lines of its "
+                               "texts")
+                    .arg(row + 1)
+                    .arg(pageHeight);
+        return false;
+    };
     const bool headerGrows = canGrow(header.get());
     const bool detailGrows = canGrow(detail.get());
     const bool footerGrows = canGrow(footer.get());
@@ -353,8 +429,9 @@ void Report::Layout::breakPages() {
     auto startPage = [&](qsizetype row, double from) {
         state.pageNumber = int(pages.size()) + 1;
         state.row = nullptr;
-        y = header ? (headerGrows ? prepare(header.get()).height : header->Height * k) : 0;
-        bottom = pageHeight - (footer ? (footerGrows ? prepare(footer.get()).height : footer->Height * k) : 0);
+        y = header ? (headerGrows ? prepare(header.get(), mostHeader).height : header->Height * k) : 0;
+        bottom =
+            pageHeight - (footer ? (footerGrows ? prepare(footer.get(), mostFooter).height : footer->Height * k) : 0);
         page = PageRows{row, 0, from};
     };
     startPage(0, 0);
@@ -375,6 +452,8 @@ void Report::Layout::breakPages() {
             // Too tall for the page: its parts go one to a page, the last sharing its page
             // with the rows after it.
             for (double end = fit.partEnd(0, bottom - y); end != kWhole; end = fit.partEnd(end, bottom - y)) {
+                if (fit.part(page.from, end).height > bottom - y + kFitTolerance)
+                    return tooTall(row);
                 splitRow = row;
                 splitFit = fit;
                 page.count = 1;
@@ -383,6 +462,8 @@ void Report::Layout::breakPages() {
                 startPage(row, end);
             }
             fit = fit.part(page.from, kWhole);
+            if (fit.height > bottom - y + kFitTolerance)
+                return tooTall(row);
         }
         y += fit.height;
         ++page.count;
@@ -390,6 +471,7 @@ void Report::Layout::breakPages() {
     pages.append(page);
     position = row;
     pageCount = int(pages.size());
+    return true;
 }
 
 void Report::Layout::makePage(int index, ReportPage& page) {
@@ -406,7 +488,7 @@ void Report::Layout::makePage(int index, ReportPage& page) {
 
     state.pageNumber = index + 1;
     state.row = nullptr;
-    const BandFit headerFit = prepare(header.get());
+    const BandFit headerFit = prepare(header.get(), mostHeader);
     place(page, header.get(), headerFit, 0);
     double y = headerFit.height;
     for (qsizetype band = 0; band < rowsOfPage.count; ++band) {
@@ -427,7 +509,7 @@ void Report::Layout::makePage(int index, ReportPage& page) {
         rows->NextRecord();
         ++position;
     }
-    const BandFit footerFit = prepare(footer.get());
+    const BandFit footerFit = prepare(footer.get(), mostFooter);
     place(page, footer.get(), footerFit, pageHeight - footerFit.height);
 }
 
@@ -466,7 +548,19 @@ bool Report::run(std::shared_ptr<ReportDataset> rows, double pageWidth, double p
     layout->k = pointsPerUnit();
     layout->pageHeight = pageHeight;
     layout->state.started = Clock::Now();
-    layout->breakPages();
+    // A header or footer that grows takes at most a quarter of the page, and the two leave room
+    // for a row as designed: a long name in the header is cut short rather than the rows pushed
+    // off the page.
+    const double k = layout->k;
+    const double headerHeight = m_header ? m_header->Height * k : 0;
+    const double footerHeight = m_footer ? m_footer->Height * k : 0;
+    const double spare = std::max(0.0, pageHeight - headerHeight - footerHeight - (detail ? detail->Height * k : 0));
+    layout->mostHeader = std::max(headerHeight, std::min(kPageEdgeShare * pageHeight, headerHeight + spare / 2));
+    layout->mostFooter = std::max(footerHeight, std::min(kPageEdgeShare * pageHeight, footerHeight + spare / 2));
+    if (!layout->breakPages()) {
+        m_lastError = layout->error;
+        return false;
+    }
 
     // The first page is laid out now, so that an error of the rows (a column they do not have)
     // or of a BeforePrinting handler ends the run itself.

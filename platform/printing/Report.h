@@ -28,11 +28,14 @@ class RowSet;
 // a band that does not fit goes whole onto the next page; a band taller than a page's body
 // is split between the lines of its texts over as many pages as it takes, each part laid out
 // as a band of its own (its rules drawn for it), so nothing prints over or below the footer.
-// A label that cannot grow prints on the band's first part; a band split over pages is
-// measured (and its BeforePrinting raised) once, and its parts laid out from that. Header and
-// footer repeat on every page. Without rows the run still makes one page with its header and
-// footer. Everything is placed in points from the top-left of the target's page (for a
-// printer, of its printable area).
+// Each further part prints the band's one-line texts again (a label that cannot grow, and one
+// that can grow whose text is one line, with its ContinuedNote under it), so that every part
+// says whose row it is; a band split over pages is measured (and its BeforePrinting raised)
+// once, and its parts laid out from that. Header and footer repeat on every page; one that
+// grows takes at most a quarter of the page and leaves room for a band as designed, its texts
+// past that cut short, their last line ending in an ellipsis ("…"). Without rows the run
+// still makes one page with its header and footer. Everything is placed in points from the
+// top-left of the target's page (for a printer, of its printable area).
 class Report {
 public:
     enum class Unit { Points = 0, Inches = 1, Centimeters = 2, Millimeters = 3 };
@@ -50,8 +53,9 @@ public:
     void AddGroup(std::shared_ptr<ReportGroup> group);
 
     // Lays the report out over the rows, from the first row on, at the page size of the
-    // target. True when the pages were made; false, with LastError() saying why, when the
-    // design cannot be laid out on that page (the header, footer and one band do not fit).
+    // target. True when the pages were made, every band inside its page's body; false, with
+    // LastError() saying why, when the design cannot be laid out on that page (the header,
+    // footer and one band do not fit, or a part of a band split over pages does not).
     // An unsupported setting, or an error of the rows (a column they do not have) or of a
     // BeforePrinting handler on the first page, is raised to the caller; on a later page it is
     // raised by the document when it lays that page out.

@@ -49,6 +49,10 @@ public:
     // then measures the band before laying it out, so in such a section BeforePrinting is
     // raised when the run finds where the pages break as well as when the page is laid out.
     bool CanGrow = false;
+    // A label that can grow, with one line of text, prints again on each further part of a band
+    // split over pages (see Report); this note, when set, prints there as a line under its text
+    // ("(continued)").
+    QString ContinuedNote;
 
     // Raised each time the engine is about to print the label (once per page for a label of
     // the page header or footer, once per row for a label of the body), after the engine has

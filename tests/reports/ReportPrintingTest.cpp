@@ -1,5 +1,6 @@
 // The printed report as the print dialog's choices shape it: the pages the user chose, the
-// job's name, and a file that cannot be written.
+// job's name, and a file that cannot be written; and the report on both targets, printer and
+// PDF, with a name far longer than its box.
 #include "StoreFixture.h"
 
 #include "reports/ReportCommands.h"
@@ -7,6 +8,7 @@
 
 #include <QFile>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,4 +107,55 @@ TEST_F(ReportPrinting, AFileThatCannotBeWrittenIsShown) {
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Error: Could not write the print file /dev/full: ")))
         << shown[0].toStdString();
+}
+
+// A name pasted 1,149 characters long would grow the page header until no row fits: the
+// header is cut short instead, the name's last printed line ending in an ellipsis, and every
+// reading prints once, between the column heads and the page footer, on the printer as in
+// the PDF.
+TEST_F(ReportPrinting, ALongNameIsCutShortAndEveryReadingStaysInThePageBody) {
+    QString name;
+    while (name.size() < 1149)
+        name += QStringLiteral("Maria-Fernanda Gonzalez de la Cruz Villanueva ");
+    name.truncate(1149);
+    source.Name = name;
+    const QRegularExpression time(QStringLiteral("^\\d\\d:00:00$"));
+    for (const bool printer : {false, true}) {
+        const std::string target = printer ? "printer" : "PDF";
+        const QString file = out.filePath(printer ? QStringLiteral("printed.pdf") : QStringLiteral("report.pdf"));
+        responder.clear();
+        if (printer) {
+            printTo(file);
+        } else {
+            responder.saveFileAnswers.push_back(file);
+            ReportCommands::ReportToPDF(source);
+        }
+        EXPECT_TRUE(responder.messageBoxTexts().isEmpty()) << target;
+        const QList<testsupport::PdfWord> words = testsupport::pdfWords(file);
+        const int pages = testsupport::pdfInfo(file).value(QStringLiteral("Pages")).toInt();
+        ASSERT_GE(pages, 2) << target;
+        // Each page of readings: its body runs from the column heads' bottom to the footer's top.
+        QList<double> headsBottom(pages, -1), footerTop(pages, -1);
+        for (const auto& w : words) {
+            if (w.text == QStringLiteral("(mg/dL)"))
+                headsBottom[w.page] = w.box.bottom();
+            if (w.text == QStringLiteral("#"))
+                footerTop[w.page] = w.box.top();
+        }
+        int readings = 0, ellipses = 0;
+        for (const auto& w : words) {
+            if (w.text.contains(QChar(0x2026)))
+                ++ellipses;
+            if (!time.match(w.text).hasMatch())
+                continue;
+            ++readings;
+            EXPECT_GT(w.box.top(), headsBottom[w.page]) << target << ", page " << w.page + 1;
+            EXPECT_LT(w.box.bottom(), footerTop[w.page]) << target << ", page " << w.page + 1;
+        }
+        EXPECT_EQ(readings, 60) << target;
+        EXPECT_EQ(ellipses, pages - 1) << target << ": the name cut short on every page of readings";
+        // The header takes at most a quarter of the page.
+        for (int p = 0; p + 1 < pages; ++p)
+            EXPECT_LT(headsBottom[p], 0.3 * 758) << target << ", page " << p + 1;
+    }
 }

@@ -439,6 +439,7 @@ TEST_F(ReportReadingsTest, ARowTallerThanAPageContinuesOnTheNextPages) {
 
         const double footerTop = 758 - 0.6 * 72;
         QList<QList<testsupport::PdfWord>> medications(doc->PageCount());
+        QList<QStringList> dates(doc->PageCount()), values(doc->PageCount());
         QStringList times, inFooter;
         for (const testsupport::PdfWord& w : testsupport::pdfWords(path)) {
             ASSERT_LT(w.page, doc->PageCount()) << name;
@@ -450,7 +451,13 @@ TEST_F(ReportReadingsTest, ARowTallerThanAPageContinuesOnTheNextPages) {
             }
             if (w.text.endsWith(QStringLiteral(":00:00")))
                 times << w.text;
-            if (columnOf(w) == 3 && w.box.top() > 0.77 * 72) // below the header
+            if (w.box.top() <= 0.77 * 72) // the header
+                continue;
+            if (columnOf(w) == 0)
+                dates[w.page] << w.text;
+            if (columnOf(w) == 1)
+                values[w.page] << w.text;
+            if (columnOf(w) == 3)
                 medications[w.page] << w;
         }
         EXPECT_TRUE(inFooter.isEmpty()) << name << ": " << inFooter.size() << " words in the footer, "
@@ -462,10 +469,31 @@ TEST_F(ReportReadingsTest, ARowTallerThanAPageContinuesOnTheNextPages) {
         expected.remove(QLatin1Char(' '));
         EXPECT_EQ(printed.size(), expected.size()) << name;
         EXPECT_TRUE(printed == expected) << name << ": the characters printed differ from the medication's";
-        // The date prints on the row's first part alone, and the next row follows its last part.
-        EXPECT_EQ(times,
-                  (QStringList{QStringLiteral("00:00:00"), QStringLiteral("01:00:00"), QStringLiteral("02:00:00")}))
-            << name;
+        // Every page the row takes shows its date and reading, marked as continued after its
+        // first; the rows before and after it print once, the next one after its last part.
+        EXPECT_EQ(times.first(), QStringLiteral("00:00:00")) << name;
+        EXPECT_EQ(times.last(), QStringLiteral("02:00:00")) << name;
+        EXPECT_EQ(times.count(QStringLiteral("00:00:00")) + times.count(QStringLiteral("02:00:00")), 2) << name;
+        int partsOfTheRow = 0;
+        for (int p = 0; p < doc->PageCount(); ++p) {
+            QStringList texts;
+            for (const auto& w : medications[p])
+                if (w.text != QStringLiteral("Insulin"))
+                    texts << w.text;
+            if (texts.isEmpty())
+                continue;
+            const QStringList expectedDates =
+                partsOfTheRow == 0 ? QStringList{QStringLiteral("2025-03-01"), QStringLiteral("01:00:00")}
+                                   : QStringList{QStringLiteral("2025-03-01"), QStringLiteral("01:00:00"),
+                                                 QStringLiteral("(continued)")};
+            EXPECT_EQ(dates[p].mid(dates[p].indexOf(QStringLiteral("01:00:00")) - 1, expectedDates.size()),
+                      expectedDates)
+                << name << ", page " << p + 1;
+            EXPECT_TRUE(values[p].contains(QStringLiteral("101"))) << name << ", page " << p + 1;
+            ++partsOfTheRow;
+        }
+        EXPECT_EQ(partsOfTheRow, times.count(QStringLiteral("01:00:00"))) << name;
+        EXPECT_GE(partsOfTheRow, 2) << name;
         EXPECT_FALSE(medications.last().isEmpty()) << name;
 
         // Each part is ruled: its top and bottom rules and its column rules lie on its page,
@@ -483,5 +511,81 @@ TEST_F(ReportReadingsTest, ARowTallerThanAPageContinuesOnTheNextPages) {
                     << name << ", page " << p + 1 << ": " << it.control.toStdString();
             }
         }
+    }
+}
+
+// Every character of a medication prints as something that shows: emoji in a font of outlines
+// (the colour emoji font draws nothing into a PDF), Chinese and Japanese in the font the system
+// has for them, and a character that no font draws in outlines (one of the private use area,
+// which no font here has, as Chinese is on a machine without a font for it; an emoji only the
+// colour font has) as a box, measured as one, so that its row holds it. Each character's cell
+// on the line, as the report measures it, has ink on the rendered page.
+TEST_F(ReportReadingsTest, EveryCharacterOfAMedicationPrintsAsSomethingVisible) {
+    const QStringList medications = {QStringLiteral("👨‍👩‍👧‍👦 🏳️‍🌈 👩🏽‍⚕️ 💊"),
+                                     QStringLiteral("中文 日本語 每日两次"), QStringLiteral("Insulin \uE000 🥲")};
+    QString missing;
+    for (int i = 0; i < 40; ++i)
+        missing += QChar(0xE000 + i);
+    QList<TestReading> readings = marchReadings(int(medications.size()) + 1);
+    for (qsizetype i = 0; i < medications.size(); ++i)
+        readings[i].medication = medications[i];
+    readings.last().medication = missing;
+    StoreFixture store(readings);
+    auto rows = allRows(store.storePath());
+    ReportReadings report;
+    platform::PDFDocument pdf(578, 758);
+    ASSERT_TRUE(report.Run(*rows, pdf));
+    const platform::ReportPage page = report.Document()->Page(0);
+    report.Document()->Print(pdf.Graphics());
+    const QString path = store.documents() + QStringLiteral("/characters.pdf");
+    pdf.Save(path);
+
+    EXPECT_FALSE(testsupport::runTool(QStringLiteral("pdffonts"), {path}).contains(QStringLiteral("Color")))
+        << "a colour font, whose glyphs draw nothing, is in the PDF";
+    const QImage image = testsupport::pdfPageImages(path, 144).value(0);
+    ASSERT_FALSE(image.isNull());
+    const auto ink = [&image](const QRectF& box) {
+        const QRect pixels = QRectF(box.topLeft() * 2, box.size() * 2).toAlignedRect() & image.rect();
+        int dark = 0;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            for (int x = pixels.left(); x <= pixels.right(); ++x)
+                dark += qGray(image.pixel(x, y)) < 160;
+        return dark;
+    };
+
+    platform::PDFDocument measuring(578, 758);
+    platform::Graphics g = measuring.Graphics();
+    g.FontName = report.fldMedication->TextFont;
+    g.FontSize = report.fldMedication->TextSize;
+    for (qsizetype m = 0; m < medications.size(); ++m) {
+        const platform::ReportItem* cell = item(page, QStringLiteral("fldMedication"), int(m));
+        ASSERT_TRUE(cell);
+        ASSERT_EQ(cell->lines.size(), 1) << medications[m].toStdString();
+        const QString& text = medications[m];
+        const double top = cell->box.center().y() - cell->lineHeight / 2;
+        // Each character that prints on its own (not a joiner, a selector or a space) has ink
+        // between where the text before it ends and where it ends itself.
+        for (qsizetype i = 0; i < text.size();) {
+            const char32_t c = QStringView(text).mid(i).toUcs4().first();
+            const qsizetype next = i + (QChar::requiresSurrogates(c) ? 2 : 1);
+            const QChar::Category kind = QChar::category(c);
+            if (kind != QChar::Separator_Space && kind != QChar::Other_Format && kind != QChar::Mark_NonSpacing) {
+                const double from = g.TextWidth(text.left(i)), to = g.TextWidth(text.left(next));
+                EXPECT_GT(to - from, 1) << QString::fromUcs4(&c, 1).toStdString() << " takes no room";
+                EXPECT_GE(ink(QRectF(cell->box.left() + from, top, to - from, cell->lineHeight)), 4)
+                    << QString::fromUcs4(&c, 1).toStdString() << " in " << text.toStdString() << " prints as nothing";
+            }
+            i = next;
+        }
+    }
+    // A row of characters that no font has is a row of boxes, as wide as they are, wrapped
+    // inside the column.
+    const platform::ReportItem* boxes = item(page, QStringLiteral("fldMedication"), int(medications.size()));
+    ASSERT_TRUE(boxes);
+    EXPECT_EQ(boxes->lines.join(QString()), QString(40, QChar(0x25A1)));
+    EXPECT_GE(boxes->lines.size(), 2);
+    for (const QString& line : boxes->lines) {
+        EXPECT_LE(g.TextWidth(line), boxes->box.width());
+        EXPECT_GT(g.TextWidth(line), boxes->box.width() * 0.75);
     }
 }

@@ -15,7 +15,6 @@
 #include "platform/printing/ReportPageNumberLabel.h"
 #include "support/PdfTools.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -324,7 +323,8 @@ TEST_F(ReportRun, LabelsThatCanGrowWrapAndGrowTheirBandWhichBreaksWholeOntoTheNe
 
 // A band taller than the page's body goes over as many pages as it takes, split between the
 // lines of its texts: each line of each text on exactly one page, in order, whatever the texts'
-// line heights, each part ruled as a band of its own, and nothing reaching into the footer.
+// line heights, each part ruled as a band of its own, and nothing reaching into the footer. A
+// label that cannot grow prints on every part.
 TEST_F(ReportRun, ABandTallerThanAPageIsSplitBetweenTheLinesOfItsTexts) {
     SmallReport report;
     report.when->CanGrow = true;
@@ -334,6 +334,10 @@ TEST_F(ReportRun, ABandTallerThanAPageIsSplitBetweenTheLinesOfItsTexts) {
     auto columnRule = std::make_shared<ReportLineShape>(QStringLiteral("LineShape13"));
     columnRule->X1 = 1.90, columnRule->Y1 = 0.01, columnRule->X2 = 1.90, columnRule->Y2 = 0.25;
     report.body->AddControl(columnRule);
+    auto fixed = std::make_shared<ReportLabel>(QStringLiteral("lblFixed"));
+    fixed->Left = 5, fixed->Top = 0.05, fixed->Width = 1, fixed->Height = 0.14;
+    fixed->Text = QStringLiteral("mg/dL");
+    report.body->AddControl(fixed);
 
     QString words, word;
     for (int i = 1; words.size() < 3000; ++i)
@@ -363,6 +367,10 @@ TEST_F(ReportRun, ABandTallerThanAPageIsSplitBetweenTheLinesOfItsTexts) {
             const ReportItem* rule = findItem(page, QStringLiteral("LineShape23"), band);
             const ReportItem* column = findItem(page, QStringLiteral("LineShape13"), band);
             ASSERT_TRUE(rule && column) << "page " << p + 1;
+            const ReportItem* unit = findItem(page, QStringLiteral("lblFixed"), band);
+            ASSERT_TRUE(unit) << "page " << p + 1;
+            EXPECT_EQ(unit->text, QStringLiteral("mg/dL"));
+            EXPECT_NEAR(unit->box.top(), when->box.top(), 1e-6) << "page " << p + 1;
             EXPECT_LE(std::max(when->box.bottom(), reading->box.bottom()), rule->line.y1() + 1e-6);
             EXPECT_LE(rule->line.y1(), footerTop + 1e-6) << "page " << p + 1;
             EXPECT_NEAR(column->line.y2(), rule->line.y1() + 0.02 * 72, 1e-6) << "page " << p + 1;
@@ -377,11 +385,74 @@ TEST_F(ReportRun, ABandTallerThanAPageIsSplitBetweenTheLinesOfItsTexts) {
     EXPECT_TRUE(document->pageTexts(0).contains(QStringLiteral("before")));
 }
 
-// One word as long as a field can hold wraps in about the time the same length in words takes
-// (fitting each line by measuring the rest of the word again made it take the square).
-TEST_F(ReportRun, WrappingOneLongWordTakesAboutAsLongAsWrappingWords) {
-    qint64 took[2] = {};
+// A page header or footer that grows takes at most a quarter of the page: its texts keep the
+// lines that fit, the last ending in an ellipsis, and the rows keep their room. A band part
+// that still has no room on a page (a note under a repeated text on a page as short as the
+// design) ends the run rather than printing past the footer.
+TEST_F(ReportRun, AHeaderOrFooterThatGrowsTakesAtMostAQuarterOfThePage) {
+    QString longText;
+    while (longText.size() < 1149)
+        longText += QStringLiteral("Maria-Fernanda Gonzalez ");
+    struct Case {
+        bool longTitle, longFooter;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << "title " << c.longTitle << ", footer " << c.longFooter);
+        SmallReport report;
+        report.title->CanGrow = report.page->CanGrow = true;
+        if (c.longTitle)
+            report.title->Text = longText;
+        if (c.longFooter)
+            report.page->Text = longText + QStringLiteral(" {page}");
+        ListDataset rows = readings(60);
+        ASSERT_TRUE(report.Run(rows, 578, 758)) << report.LastError().toStdString();
+        const ReportPage& page = report.Document()->Page(0);
+        const ReportItem* title = findItem(page, QStringLiteral("lblTitle"));
+        const ReportItem* footer = findItem(page, QStringLiteral("PageNumberLabel1"));
+        for (const ReportItem* cut : {c.longTitle ? title : nullptr, c.longFooter ? footer : nullptr}) {
+            if (!cut)
+                continue;
+            ASSERT_GE(cut->lines.size(), 2);
+            EXPECT_TRUE(cut->lines.last().endsWith(QChar(0x2026))) << cut->lines.last().toStdString();
+            // The lines before it are the text's beginning, whole.
+            QString kept = cut->lines.mid(0, cut->lines.size() - 1).join(QString());
+            EXPECT_TRUE(QString(longText).remove(QLatin1Char(' ')).startsWith(kept.remove(QLatin1Char(' '))));
+        }
+        const double headerBottom = findItem(page, QStringLiteral("LineShape1"))->line.y1() + (0.77 - 0.56) * 72;
+        EXPECT_LE(headerBottom, 758 / 4.0 + 1e-6);
+        EXPECT_GE(footer->box.top() - 0.1 * 72, 758 * 3 / 4.0 - 1e-6);
+        // Every row on a page, between the header and the footer.
+        int printed = 0;
+        for (int p = 0; p < report.Document()->PageCount(); ++p) {
+            const ReportPage& each = report.Document()->Page(p);
+            const double footerTop = findItem(each, QStringLiteral("PageNumberLabel1"))->box.top() - 0.1 * 72;
+            for (int band = 0; const ReportItem* rule = findItem(each, QStringLiteral("LineShape23"), band); ++band) {
+                EXPECT_LE(rule->line.y1(), footerTop + 1e-6) << "page " << p + 1;
+                ++printed;
+            }
+        }
+        EXPECT_EQ(printed, 60);
+    }
+
+    SmallReport report;
+    report.when->CanGrow = report.reading->CanGrow = true;
+    report.when->ContinuedNote = QStringLiteral("(continued)");
+    ListDataset rows({QStringLiteral("DateTime"), QStringLiteral("Reading")}, {{QStringLiteral("now"), longText}});
+    EXPECT_FALSE(report.Run(rows, 578, (0.77 + 0.6 + 0.23) * 72));
+    EXPECT_FALSE(report.LastError().isEmpty());
+    EXPECT_EQ(report.Document(), nullptr);
+    report.when->ContinuedNote.clear();
+    EXPECT_TRUE(report.Run(rows, 578, (0.77 + 0.6 + 0.23) * 72)) << report.LastError().toStdString();
+}
+
+// One word as long as a field can hold wraps with no more work than the same length in words:
+// each character goes through Qt's text layout about once, and the word's lines are broken
+// anywhere rather than between words, where Qt would look for the word's end again for every
+// line (fitting each line by measuring the rest of the word again once made it take the square
+// of its length; bench/ times both).
+TEST_F(ReportRun, WrappingOneLongWordLaysEachCharacterOutAboutOnce) {
     for (const bool oneWord : {false, true}) {
+        SCOPED_TRACE(oneWord ? "one word" : "words");
         QString text;
         for (int i = 0; text.size() < 32767; ++i)
             text += oneWord ? QStringLiteral("mg") : QStringLiteral("mg ");
@@ -389,17 +460,21 @@ TEST_F(ReportRun, WrappingOneLongWordTakesAboutAsLongAsWrappingWords) {
         SmallReport report;
         report.reading->CanGrow = true;
         ListDataset rows({QStringLiteral("DateTime"), QStringLiteral("Reading")}, {{QStringLiteral("now"), text}});
-        QElapsedTimer timer;
-        timer.start();
+        const Graphics::TextLayoutWork before = Graphics::textLayoutWork();
         ASSERT_TRUE(report.Run(rows, 578, 758));
-        took[oneWord] = timer.elapsed();
+        const Graphics::TextLayoutWork after = Graphics::textLayoutWork();
+        const qint64 betweenWords = after.betweenWords - before.betweenWords;
+        const qint64 anywhere = after.anywhere - before.anywhere;
+        EXPECT_GE(betweenWords + anywhere, text.size());
+        EXPECT_LE(betweenWords + anywhere, text.size() + 100);
+        // A line of the field holds fewer than 100 characters.
+        EXPECT_LE(oneWord ? betweenWords : anywhere, oneWord ? 100 : 0);
+
         QString printed;
         for (int p = 0; p < report.Document()->PageCount(); ++p)
             printed += findItem(report.Document()->Page(p), QStringLiteral("fldReading"))->lines.join(QString());
         EXPECT_EQ(printed.remove(QLatin1Char(' ')), QString(text).remove(QLatin1Char(' ')));
     }
-    // A generous bound: several times the words' time, with a second to spare for a busy machine.
-    EXPECT_LT(took[1], 5 * took[0] + 1000) << "words " << took[0] << " ms, one word " << took[1] << " ms";
 }
 
 TEST_F(ReportRun, UnitsDateStylesAndTheWeakReportReference) {

@@ -67,6 +67,18 @@ void leaveRoomForTitle(QMessageBox& box) {
 }
 } // namespace
 
+bool SaveFileRequest::namesNoFile(const QString& fileName) const {
+    QString name = fileName;
+    for (const FileTypeFilter& filter : filters)
+        for (const QString& extension : filter.extensions)
+            if (name.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive)) {
+                name.chop(extension.size() + 1);
+                break;
+            }
+    name.remove(QLatin1Char('"'));
+    return name.trimmed().isEmpty();
+}
+
 DialogResponder& DialogResponder::current() {
     static QtDialogResponder qtResponder;
     return installed() ? *installed() : qtResponder;
@@ -139,6 +151,11 @@ bool isOneQuotedName(const QString& typed) {
            name.count(QLatin1Char('"')) == 2;
 }
 
+// What a typed name names: the name inside the quotes where the dialog reads it so.
+QString unquoted(const QString& typed) {
+    return isOneQuotedName(typed) ? typed.trimmed().mid(1, typed.trimmed().size() - 2) : typed;
+}
+
 // The file dialog reads double quotes in a typed name as marks around several names ("a" "b"),
 // and would save under the first quoted word alone, in the folder shown. A save has one name: a
 // name wholly in one pair of quotes is the name inside, as the dialog reads it; any other name
@@ -150,11 +167,18 @@ public:
     // The file named by a typed name taken whole; empty when the dialog's own reading of the
     // name stands.
     QString typedPath;
+    // The request shown, whose file types tell a name from an extension alone.
+    SaveFileRequest request;
 
     void accept() override {
         typedPath.clear();
         QLineEdit* edit = nameField(this);
         const QString typed = edit ? edit->text() : QString();
+        // A name that names no file is refused as the dialog refuses an empty one: the dialog
+        // stays open with the name for mending. A folder typed to go to is the dialog's own.
+        const QString named = unquoted(typed);
+        if (!named.endsWith(QLatin1Char('/')) && request.namesNoFile(named.section(QLatin1Char('/'), -1)))
+            return;
         if (!typed.contains(QLatin1Char('"')) || isOneQuotedName(typed)) {
             QFileDialog::accept();
             return;
@@ -229,6 +253,7 @@ std::optional<QString> QtDialogResponder::showSaveFileDialog(const SaveFileReque
     static SaveDialog shared;
     SaveFileDialogWidget* dialog = shared.forWindow(QApplication::activeWindow());
     dialog->typedPath.clear();
+    dialog->request = request;
     dialog->setWindowTitle(request.title.isEmpty() ? shared.title : request.title);
     if (!request.initialFolder.isEmpty())
         dialog->setDirectory(request.initialFolder);

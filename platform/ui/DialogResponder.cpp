@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <algorithm>
 
 namespace platform {
 
@@ -69,12 +70,16 @@ void leaveRoomForTitle(QMessageBox& box) {
 
 bool SaveFileRequest::namesNoFile(const QString& fileName) const {
     QString name = fileName;
+    // One extension comes off, as the dialog adds one.
+    const auto withoutExtension = [&name](const QString& extension) {
+        if (!name.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
+            return false;
+        name.chop(extension.size() + 1);
+        return true;
+    };
     for (const FileTypeFilter& filter : filters)
-        for (const QString& extension : filter.extensions)
-            if (name.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive)) {
-                name.chop(extension.size() + 1);
-                break;
-            }
+        if (std::any_of(filter.extensions.cbegin(), filter.extensions.cend(), withoutExtension))
+            break;
     name.remove(QLatin1Char('"'));
     return name.trimmed().isEmpty();
 }

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -180,9 +181,8 @@ public:
         QLineEdit* edit = nameField(this);
         const QString typed = edit ? edit->text() : QString();
         // A name that names no file is refused as the dialog refuses an empty one: the dialog
-        // stays open with the name for mending. A folder typed to go to is the dialog's own.
-        const QString named = unquoted(typed);
-        if (!named.endsWith(QLatin1Char('/')) && request.namesNoFile(named.section(QLatin1Char('/'), -1)))
+        // stays open with the name for mending.
+        if (refuses(typed))
             return;
         if (!typed.contains(QLatin1Char('"')) || isOneQuotedName(typed)) {
             QFileDialog::accept();
@@ -209,6 +209,22 @@ public:
         }
         typedPath = path;
         QDialog::accept();
+    }
+
+    // A typed name that names no file. A folder typed to go to is the dialog's own.
+    bool refuses(const QString& typed) const {
+        const QString named = unquoted(typed);
+        return !named.endsWith(QLatin1Char('/')) && request.namesNoFile(named.section(QLatin1Char('/'), -1));
+    }
+
+    // Save is greyed for such a name, as the dialog greys it for an empty one; the dialog has
+    // already set the button for the new text when this runs.
+    void greySaveForRefusedName() {
+        QLineEdit* edit = nameField(this);
+        auto* buttons = findChild<QDialogButtonBox*>();
+        QPushButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+        if (edit && save && refuses(edit->text()))
+            save->setEnabled(false);
     }
 
     // The name field completes from folder listings read in the background, and reading the
@@ -244,6 +260,9 @@ struct SaveDialog {
             title = dialog->windowTitle();
             acceptCaption = dialog->labelText(QFileDialog::Accept);
             cancelCaption = dialog->labelText(QFileDialog::Reject);
+            if (QLineEdit* name = nameField(dialog))
+                QObject::connect(name, &QLineEdit::textChanged, dialog,
+                                 [shown = dialog.data()] { shown->greySaveForRefusedName(); });
             QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog, &QObject::deleteLater);
         } else if (dialog->parentWidget() != parent && parent != dialog) {
             dialog->setParent(parent, dialog->windowFlags());

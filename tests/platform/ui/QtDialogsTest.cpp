@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -12,6 +13,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -144,18 +146,22 @@ TEST(QtDialogs, ASaveNameOfQuotesAndBlanksAloneIsRefusedAsAnEmptyOneIs) {
         request.suggestedFileName = QStringLiteral("Tidemark.sqlite");
         request.filters = {platform::FileTypeFilter{QStringLiteral("SQLite"), {QStringLiteral("sqlite")}}};
         std::optional<QString> chosen;
-        bool stayedOpen = false;
+        bool stayedOpen = false, saveGreyed = false;
         whileShown<QFileDialog>([&] { chosen = responder.showSaveFileDialog(request); },
                                 [&](QFileDialog* dialog) {
                                     auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                                     ASSERT_NE(name, nullptr);
                                     name->setText(typed);
+                                    QPushButton* save =
+                                        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save);
+                                    saveGreyed = !save->isEnabled();
                                     QMetaObject::invokeMethod(dialog, "accept");
                                     stayedOpen = dialog->isVisible() && name->text() == typed;
                                     name->setText(QStringLiteral("kept"));
                                     QMetaObject::invokeMethod(dialog, "accept");
                                 });
         EXPECT_TRUE(stayedOpen);
+        EXPECT_TRUE(saveGreyed);
         ASSERT_TRUE(chosen.has_value());
         EXPECT_EQ(QDir::cleanPath(*chosen), temp.path() + QStringLiteral("/kept.sqlite"));
     }

@@ -100,6 +100,10 @@ bool Tidemark::ensureStore() {
         // leads, so the link then works. Where that folder is not there either, nothing is
         // made anywhere.
         FolderItem destination = store;
+        if (store.IsLink() && store.isLinkLoop())
+            throw IOException(QStringLiteral("The data file %1 is a link that leads round in a loop and never reaches "
+                                             "a file.")
+                                  .arg(store.NativePath()));
         if (store.IsLink()) {
             const FolderItem target = store.LinkTarget();
             if (target.isNull() || !target.Parent().IsFolder())
@@ -109,8 +113,10 @@ bool Tidemark::ensureStore() {
                                                                    : target.NativePath()));
             destination = target;
         }
-        if (!folder.Exists())
-            folder.CreateFolder(); // also a Documents folder that is not there yet
+        // Also a Documents folder that is not there yet; what stands in the folder's place is
+        // named.
+        if (!folder.IsFolder())
+            folder.CreateFolder();
         // An empty template would give an empty store, which every later start would take
         // for a real one.
         if (!source.Exists() || source.IsFolder() || source.Length() == 0)

@@ -136,14 +136,23 @@ void QueryRowsListBox::SetQueryRows(const std::shared_ptr<platform::RowSet>& row
     }
 }
 
-void QueryRowsListBox::BeginRowsReplacement() {
-    m_replacingRows = Connector && !Connector->EditingRow();
+void QueryRowsListBox::BeginRowsReplacement(bool keepingTheConnectionsRow) {
+    m_keepingConnectionsRow = Connector && keepingTheConnectionsRow;
+    m_replacingRows = Connector && (keepingTheConnectionsRow || !Connector->EditingRow());
     m_loadPending = false;
 }
 
 void QueryRowsListBox::EndRowsReplacement() {
     if (!m_replacingRows)
         return;
+    if (m_keepingConnectionsRow) {
+        // Still replacing, so the connection is not asked to load the row it holds.
+        SetSelectedRowIndex(RowWithTag(Connector->PrimaryKeyValue()));
+        m_keepingConnectionsRow = false;
+        m_replacingRows = false;
+        m_loadPending = false;
+        return;
+    }
     m_replacingRows = false;
     if (m_loadPending && Connector) {
         m_loadPending = false;

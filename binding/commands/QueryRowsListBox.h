@@ -56,7 +56,9 @@ public:
     // that only shows a row keeps showing it: it loads the list's selection once, at the end
     // (no row, if the list ended empty), so the form does not go blank and back within one
     // search. A connection in an edit or an entry is told of each change as it happens.
-    void BeginRowsReplacement();
+    // Keeping the connection's row, the connection is told nothing and the row it holds is
+    // selected again at the end: the rows that were there before are being put back.
+    void BeginRowsReplacement(bool keepingTheConnectionsRow = false);
     void EndRowsReplacement();
 
     // Values joined by a separator, which is then trimmed off both ends, repeatedly.
@@ -74,6 +76,7 @@ private:
     void loadSelectedRow();
     bool m_loadedBySelection = false;
     bool m_replacingRows = false;
+    bool m_keepingConnectionsRow = false;
     bool m_loadPending = false;
 };
 

@@ -13,6 +13,8 @@
 #include "platform/database/PostgreSQLDatabase.h"
 #include "platform/database/SQLiteDatabase.h"
 
+#include <QScopedValueRollback>
+
 namespace BindKit {
 
 SearchField::SearchField(platform::DesktopWindow* window, const QString& name, platform::DesktopUIControl* parent)
@@ -50,7 +52,7 @@ bool SearchField::handleKeyDown(const QString& key) {
 }
 
 void SearchField::handleTextChanged() {
-    if (Connector)
+    if (Connector && !m_puttingTextBack)
         Search();
     if (TextChanged)
         TextChanged();
@@ -67,10 +69,28 @@ void SearchField::Search() {
         reportError(2, QStringLiteral("The BoundQueryRowsListBox is nil."));
         return;
     }
+    const QString text = Text();
+    const int cancelledBefore = Connector->cancelledLoads();
+    fillList(text, false);
+    if (Connector->cancelledLoads() == cancelledBefore) {
+        m_searchedText = text;
+        return;
+    }
+    // The person chose to keep an edit rather than load the row this search found first: the
+    // search did not happen. The field and the list go back to the search before it, with the
+    // row being edited selected, so they never show two different searches.
+    {
+        const QScopedValueRollback<bool> puttingBack(m_puttingTextBack, true);
+        SetText(m_searchedText.value_or(QString()));
+    }
+    fillList(m_searchedText, true);
+}
+
+void SearchField::fillList(const std::optional<QString>& text, bool keepingTheConnectionsRow) {
     QueryRowsListBox* list = Connector->BoundQueryRowsListBox();
     // The form learns of the new selection once the new rows are in (when this returns), and
     // before any error is shown, so an error never stands beside a row the list no longer holds.
-    list->BeginRowsReplacement();
+    list->BeginRowsReplacement(keepingTheConnectionsRow);
     struct Replacement {
         QueryRowsListBox* list;
         ~Replacement() { list->EndRowsReplacement(); }
@@ -78,15 +98,17 @@ void SearchField::Search() {
     try {
         // Emptied before the query, so a failed search leaves no stale rows behind.
         list->RemoveAllRows();
+        if (!text)
+            return;
         if (!Connector->Connection)
             throw platform::NilObjectException(QStringLiteral("The table connection has no database."));
         const QString sql = QStringLiteral("SELECT * FROM ") + Table;
         // Only the columns the list shows and the key are read from each row found.
         std::shared_ptr<platform::RowSet> rows;
-        if (Text().isEmpty()) {
+        if (text->isEmpty()) {
             rows = Connector->Connection->SelectSQLColumns(sql, list->ColumnsRead());
         } else {
-            SQLQuery(Text());
+            SQLQuery(*text);
             rows = ps->SelectSQLColumns(list->ColumnsRead());
         }
         list->SetQueryRows(rows);

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform {
 class PreparedStatement;
@@ -55,6 +56,9 @@ protected:
     void handleTextChanged() override;
 
 private:
+    // Empties the bound result list and fills it with the rows text finds (none for no text),
+    // keeping the connection's row selected when the rows of an earlier search are put back.
+    void fillList(const std::optional<QString>& text, bool keepingTheConnectionsRow);
     QString SQLQuery(const QString& text);
     QStringList ColumnsToQuery() const;
     static QString CleanUpCommas(const QString& columns);
@@ -62,6 +66,9 @@ private:
     void reportError(int code, const QString& defaultText);
 
     std::shared_ptr<platform::PreparedStatement> ps;
+    // The text of the latest search that happened (none before the first).
+    std::optional<QString> m_searchedText;
+    bool m_puttingTextBack = false;
 };
 
 } // namespace BindKit

@@ -178,6 +178,9 @@ public:
     // ---- read-only views of the state, for the window and for tests
     const QList<BoundControlEntry>& BoundControls() const { return m_boundControls; }
     bool EditingRow() const { return m_editingRow; }
+    // How many times the person has answered Cancel when a newly selected row was to replace
+    // an edit with changes: a search reads it to learn that it was not let happen.
+    int cancelledLoads() const { return m_cancelledLoads; }
     bool IsEnteringNewRow() const { return m_newRow != nullptr; }
     bool TransactionActive() const { return m_transactionActive; }
     QVariant PrimaryKeyValue() const { return m_primaryKeyValue; }
@@ -285,6 +288,7 @@ private:
     QVariant m_primaryKeyValue;
     bool m_allowCheckForRowChange = false;
     bool m_editingRow = false;
+    int m_cancelledLoads = 0;
     bool m_transactionActive = false;
     platform::Picture m_editIconImage;
     platform::Picture m_doneIconImage;

@@ -163,6 +163,7 @@ void TableConnection::LoadSelectedRowContinue() {
 }
 
 void TableConnection::LoadSelectedRowCancel() {
+    ++m_cancelledLoads;
     if (m_boundListBox)
         m_boundListBox->SetSelectedRowIndex(RowWithPrimaryKey());
 }

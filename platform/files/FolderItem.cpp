@@ -65,6 +65,15 @@ FolderItem FolderItem::LinkTarget() const {
     return FolderItem();
 }
 
+bool FolderItem::isLinkLoop() const {
+    if (isNull())
+        return false;
+    // The system's own reading of the path, which meets loops anywhere along it.
+    std::error_code error;
+    static_cast<void>(std::filesystem::status(std::filesystem::path(m_path.toStdString()), error));
+    return error == std::errc::too_many_symbolic_link_levels;
+}
+
 bool FolderItem::IsFolder() const {
     return !isNull() && QFileInfo(m_path).isDir();
 }
@@ -75,9 +84,29 @@ void FolderItem::CreateFolder() const {
     const QFileInfo info(m_path);
     if (info.isDir())
         return;
+    if (info.isSymLink() && isLinkLoop())
+        throw IOException(
+            QStringLiteral("Cannot create the folder %1: it is a link that leads round in a loop.").arg(NativePath()),
+            ELOOP);
     if (info.exists())
-        throw IOException(QStringLiteral("Cannot create the folder %1: a file of that name exists.").arg(NativePath()),
-                          EEXIST);
+        throw IOException(
+            QStringLiteral("Cannot create the folder %1: a file stands where the folder must be.").arg(NativePath()),
+            EEXIST);
+    if (info.isSymLink())
+        throw IOException(QStringLiteral("Cannot create the folder %1: it is a link to %2, which is not there.")
+                              .arg(NativePath(), QDir::toNativeSeparators(info.symLinkTarget())),
+                          ENOENT);
+    // The nearest place above that is there must be a folder to hold the new ones.
+    FolderItem above = Parent();
+    while (!above.isNull() && !above.Exists() && !above.IsLink())
+        above = above.Parent();
+    if (!above.isNull() && !above.IsFolder())
+        throw IOException(QStringLiteral("Cannot create the folder %1: %2 %3.")
+                              .arg(NativePath(), above.NativePath(),
+                                   above.isLinkLoop() ? QStringLiteral("is a link that leads round in a loop")
+                                   : above.Exists()   ? QStringLiteral("is a file, where a folder must be")
+                                                      : QStringLiteral("is a link to a place that is not there")),
+                          ENOTDIR);
     if (!QDir().mkpath(m_path))
         throw IOException(QStringLiteral("Cannot create the folder %1.").arg(NativePath()), EACCES);
 }
@@ -95,6 +124,14 @@ void FolderItem::CopyTo(const FolderItem& destination) const {
     if (target == *this)
         throw IOException(QStringLiteral("Cannot copy %1 onto itself.").arg(NativePath()), EINVAL);
     const FolderItem folder = target.Parent();
+    if (folder.IsLink() && folder.isLinkLoop())
+        throw IOException(QStringLiteral("Cannot copy to %1: %2 is a link that leads round in a loop.")
+                              .arg(target.NativePath(), folder.NativePath()),
+                          ELOOP);
+    if (folder.Exists() && !folder.IsFolder())
+        throw IOException(QStringLiteral("Cannot copy to %1: a file stands at %2, where the folder must be.")
+                              .arg(target.NativePath(), folder.NativePath()),
+                          ENOTDIR);
     if (!folder.IsFolder())
         throw IOException(QStringLiteral("Cannot copy to %1: the folder does not exist.").arg(target.NativePath()),
                           ENOENT);

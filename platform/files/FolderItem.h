@@ -33,7 +33,12 @@ public:
     // The place a link leads to, through any further links, which need not exist; a null item
     // when this is no link or its links go round in a circle.
     FolderItem LinkTarget() const;
-    // Creates this folder, and any missing folder above it. Nothing happens when it exists.
+    // Whether following the links of the path never ends: a link that leads, through others or
+    // through itself, back round to itself.
+    bool isLinkLoop() const;
+    // Creates this folder, and any missing folder above it. Nothing happens when it exists. A
+    // failure says what stands in the way: a file where the folder or a folder above it must
+    // be, or a link that loops or leads nowhere.
     void CreateFolder() const;
     // Copies this file byte for byte. When destination is an existing folder the copy goes
     // inside it under this item's name; otherwise destination is the new file, and an

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <algorithm>
 
 namespace platform {
 
@@ -66,6 +68,22 @@ void leaveRoomForTitle(QMessageBox& box) {
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 } // namespace
+
+bool SaveFileRequest::namesNoFile(const QString& fileName) const {
+    QString name = fileName;
+    // One extension comes off, as the dialog adds one.
+    const auto withoutExtension = [&name](const QString& extension) {
+        if (!name.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
+            return false;
+        name.chop(extension.size() + 1);
+        return true;
+    };
+    for (const FileTypeFilter& filter : filters)
+        if (std::any_of(filter.extensions.cbegin(), filter.extensions.cend(), withoutExtension))
+            break;
+    name.remove(QLatin1Char('"'));
+    return name.trimmed().isEmpty();
+}
 
 DialogResponder& DialogResponder::current() {
     static QtDialogResponder qtResponder;
@@ -139,6 +157,11 @@ bool isOneQuotedName(const QString& typed) {
            name.count(QLatin1Char('"')) == 2;
 }
 
+// What a typed name names: the name inside the quotes where the dialog reads it so.
+QString unquoted(const QString& typed) {
+    return isOneQuotedName(typed) ? typed.trimmed().mid(1, typed.trimmed().size() - 2) : typed;
+}
+
 // The file dialog reads double quotes in a typed name as marks around several names ("a" "b"),
 // and would save under the first quoted word alone, in the folder shown. A save has one name: a
 // name wholly in one pair of quotes is the name inside, as the dialog reads it; any other name
@@ -150,11 +173,17 @@ public:
     // The file named by a typed name taken whole; empty when the dialog's own reading of the
     // name stands.
     QString typedPath;
+    // The request shown, whose file types tell a name from an extension alone.
+    SaveFileRequest request;
 
     void accept() override {
         typedPath.clear();
         QLineEdit* edit = nameField(this);
         const QString typed = edit ? edit->text() : QString();
+        // A name that names no file is refused as the dialog refuses an empty one: the dialog
+        // stays open with the name for mending.
+        if (refuses(typed))
+            return;
         if (!typed.contains(QLatin1Char('"')) || isOneQuotedName(typed)) {
             QFileDialog::accept();
             return;
@@ -180,6 +209,22 @@ public:
         }
         typedPath = path;
         QDialog::accept();
+    }
+
+    // A typed name that names no file. A folder typed to go to is the dialog's own.
+    bool refuses(const QString& typed) const {
+        const QString named = unquoted(typed);
+        return !named.endsWith(QLatin1Char('/')) && request.namesNoFile(named.section(QLatin1Char('/'), -1));
+    }
+
+    // Save is greyed for such a name, as the dialog greys it for an empty one; the dialog has
+    // already set the button for the new text when this runs.
+    void greySaveForRefusedName() {
+        QLineEdit* edit = nameField(this);
+        auto* buttons = findChild<QDialogButtonBox*>();
+        QPushButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+        if (edit && save && refuses(edit->text()))
+            save->setEnabled(false);
     }
 
     // The name field completes from folder listings read in the background, and reading the
@@ -215,6 +260,9 @@ struct SaveDialog {
             title = dialog->windowTitle();
             acceptCaption = dialog->labelText(QFileDialog::Accept);
             cancelCaption = dialog->labelText(QFileDialog::Reject);
+            if (QLineEdit* name = nameField(dialog))
+                QObject::connect(name, &QLineEdit::textChanged, dialog,
+                                 [shown = dialog.data()] { shown->greySaveForRefusedName(); });
             QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog, &QObject::deleteLater);
         } else if (dialog->parentWidget() != parent && parent != dialog) {
             dialog->setParent(parent, dialog->windowFlags());
@@ -229,6 +277,7 @@ std::optional<QString> QtDialogResponder::showSaveFileDialog(const SaveFileReque
     static SaveDialog shared;
     SaveFileDialogWidget* dialog = shared.forWindow(QApplication::activeWindow());
     dialog->typedPath.clear();
+    dialog->request = request;
     dialog->setWindowTitle(request.title.isEmpty() ? shared.title : request.title);
     if (!request.initialFolder.isEmpty())
         dialog->setDirectory(request.initialFolder);

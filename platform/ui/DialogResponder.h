@@ -39,6 +39,11 @@ struct SaveFileRequest {
     QString initialFolder; // native path; empty: the dialog's own choice
     QString suggestedFileName;
     QList<FileTypeFilter> filters;
+
+    // True for a file name that names no file: nothing is left once one of the filters'
+    // extensions at its end, its double quotes and its blanks are taken away (a typed "" or " "
+    // would be saved as the hidden file ".sqlite", or " .sqlite").
+    bool namesNoFile(const QString& fileName) const;
 };
 
 // The one seam through which the program asks the user anything modal. The real responder

@@ -1,5 +1,7 @@
 #include "platform/ui/SaveFileDialog.h"
 
+#include <QFileInfo>
+
 namespace platform {
 
 SaveFileRequest SaveFileDialog::request() const {
@@ -15,7 +17,14 @@ SaveFileRequest SaveFileDialog::request() const {
 }
 
 QString SaveFileDialog::ShowModal(DesktopWindow*) const {
-    return DialogResponder::current().showSaveFileDialog(request()).value_or(QString());
+    const SaveFileRequest asked = request();
+    // A file name that names no file is refused as an empty one is, whatever dialog gave it:
+    // the person is asked again, and the caller never sees it.
+    for (;;) {
+        const QString chosen = DialogResponder::current().showSaveFileDialog(asked).value_or(QString());
+        if (chosen.isEmpty() || !asked.namesNoFile(QFileInfo(chosen).fileName()))
+            return chosen;
+    }
 }
 
 } // namespace platform

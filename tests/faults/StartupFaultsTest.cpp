@@ -366,6 +366,60 @@ TEST_F(StartupFaults, StoreLinkIntoAMissingFolderEndsWithAMessageAndMakesNothing
     EXPECT_FALSE(QFileInfo::exists(home.path() + QStringLiteral("/unplugged")));
 }
 
+TEST_F(StartupFaults, AFileOrALinkLoopInThePlaceOfTheStoreOrItsFolderIsNamedAsSuch) {
+    // What stands in the way is said as it is: a file where the folder must be, a link that
+    // leads round in a loop. Nothing is made, and what stood there is left as it was.
+    const QString store = home.storePath(), folder = home.dataFolder();
+    const QString other = folder + QStringLiteral("/Other.sqlite");
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QString message; // after "Error: The reading store could not be created. "
+    };
+    const Case cases[] = {
+        {"a file where the data folder belongs",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(home.documents()));
+             writeFile(folder, "not a folder");
+         },
+         QStringLiteral("Cannot create the folder %1: a file stands where the folder must be.").arg(folder)},
+        {"the data folder a link to itself",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(home.documents()));
+             ASSERT_TRUE(QFile::link(folder, folder));
+         },
+         QStringLiteral("Cannot create the folder %1: it is a link that leads round in a loop.").arg(folder)},
+        {"the store a link to itself",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(folder));
+             ASSERT_TRUE(QFile::link(store, store));
+         },
+         QStringLiteral("The data file %1 is a link that leads round in a loop and never reaches a file.").arg(store)},
+        {"the store a link in a loop of two",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(folder));
+             ASSERT_TRUE(QFile::link(other, store));
+             ASSERT_TRUE(QFile::link(store, other));
+         },
+         QStringLiteral("The data file %1 is a link that leads round in a loop and never reaches a file.").arg(store)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(folder);
+        QDir(folder).removeRecursively();
+        responder.clear();
+        c.arrange();
+        const QStringList before = entries(home.documents()) + entries(folder);
+
+        const StartupResult result = runStartup();
+
+        ASSERT_TRUE(endedWithoutAStore(result, c.message));
+        EXPECT_EQ(result.messages.first(),
+                  QStringLiteral("Error: The reading store could not be created. ") + c.message);
+        EXPECT_EQ(entries(home.documents()) + entries(folder), before);
+    }
+}
+
 TEST_F(StartupFaults, MissingResourcesOnAFirstStartEndsWithAMessageAndMakesNoStore) {
     TidemarkFiles::setResourcesFolderForTesting(platform::FolderItem(home.path() + QStringLiteral("/no-resources")));
 

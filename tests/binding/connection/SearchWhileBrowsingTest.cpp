@@ -155,3 +155,50 @@ TEST(SearchWhileBrowsing, AnEditWithChangesAsksBeforeASearchMovesToAnotherRow) {
     EXPECT_EQ(f.form.txtMedication->Text(), QStringLiteral("Changed"));
     EXPECT_EQ(store.contents(), QStringList({"101/Med 1", "102/Med 2", "103/Med 3"}));
 }
+
+TEST(SearchWhileBrowsing, AKeyTypedIntoTheSearchWhileEditingLeavesTheFieldAndTheListAgreeing) {
+    // Row 2 is being edited; a key typed into the search makes it find row 3 alone. Cancel
+    // keeps the edit, so the search did not happen: the field and the list are as they were.
+    // Continue gives the edit up for the search.
+    const struct {
+        MessageDialogButton answer;
+        QString field;
+        QStringList listed; // the medications the list shows
+        int selected;
+        bool editing;
+        QString medication; // the form shows
+    } cases[] = {
+        {MessageDialogButton::Cancel, "Med ", {"Med 1", "Med 2", "Med 3"}, 1, true, "Changed"},
+        {MessageDialogButton::Action, "Med 3", {"Med 3"}, 0, false, "Med 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field.toStdString());
+        TestStore store(3);
+        SearchForm f(store);
+        f.search("Med ");
+        f.form.clickRow(1);
+        f.form.press("Edit");
+        f.form.typeInto(f.form.txtMedication, "Changed");
+
+        f.form.responder.dialogAnswers.push_back(c.answer);
+        QTest::keyClick(f.field->widget(), Qt::Key_3);
+
+        ASSERT_EQ(f.form.responder.shown.size(), 1);
+        EXPECT_EQ(f.form.responder.shown[0].dialog.title, QStringLiteral("Unsaved Changes"));
+        EXPECT_EQ(f.field->Text().toStdString(), c.field.toStdString());
+        QStringList listed;
+        for (int row = 0; row < f.form.list->RowCount(); ++row)
+            listed << f.form.list->CellTextAt(row, 1);
+        EXPECT_EQ(listed.join(u'|').toStdString(), c.listed.join(u'|').toStdString());
+        EXPECT_EQ(f.form.list->SelectedRowIndex(), c.selected);
+        EXPECT_EQ(f.form.connection->EditingRow(), c.editing);
+        EXPECT_EQ(f.form.txtMedication->Text(), c.medication);
+        EXPECT_EQ(store.contents(), QStringList({"101/Med 1", "102/Med 2", "103/Med 3"}));
+
+        // The field goes on searching from what it shows.
+        f.form.responder.dialogAnswers.push_back(MessageDialogButton::Action);
+        QTest::keyClick(f.field->widget(), Qt::Key_Backspace);
+        EXPECT_EQ(f.field->Text().toStdString(), c.field.chopped(1).toStdString());
+        EXPECT_EQ(f.form.list->RowCount(), 3);
+    }
+}

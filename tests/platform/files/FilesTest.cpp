@@ -59,6 +59,53 @@ TEST(FolderItem, PathsChildrenAndParents) {
         EXPECT_THROW(root.Child(bad), IOException) << bad.toStdString();
 }
 
+TEST(FolderItem, CreateFolderAndCopyToSayWhatStandsInTheWay) {
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    writeBytes(root + QStringLiteral("/file"), "12345");
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/loop"), root + QStringLiteral("/loop")));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/gone"), root + QStringLiteral("/dangling")));
+    const FolderItem source(root + QStringLiteral("/file"));
+    const struct {
+        const char* folder; // under the temporary folder
+        QString creating;   // CreateFolder's message after "Cannot create the folder <folder>: "
+        QString copying;    // CopyTo's message for a file inside the folder, after "Cannot copy to <file>: "
+    } cases[] = {
+        {"file", "a file stands where the folder must be.", "a file stands at <folder>, where the folder must be."},
+        {"file/a/b", "<root>/file is a file, where a folder must be.", "the folder does not exist."},
+        {"loop", "it is a link that leads round in a loop.", "<folder> is a link that leads round in a loop."},
+        {"loop/a", "<root>/loop is a link that leads round in a loop.", "the folder does not exist."},
+        {"dangling", "it is a link to <root>/gone, which is not there.", "the folder does not exist."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const FolderItem folder(root + QLatin1Char('/') + QLatin1String(c.folder));
+        const FolderItem target = folder.Child(QStringLiteral("copy"));
+        const auto named = [&](QString text) {
+            return text.replace(QStringLiteral("<folder>"), folder.NativePath())
+                .replace(QStringLiteral("<root>"), root);
+        };
+        try {
+            folder.CreateFolder();
+            ADD_FAILURE() << "created";
+        } catch (const IOException& error) {
+            EXPECT_EQ(error.Message.toStdString(),
+                      (QStringLiteral("Cannot create the folder %1: ").arg(folder.NativePath()) + named(c.creating))
+                          .toStdString());
+        }
+        try {
+            source.CopyTo(target);
+            ADD_FAILURE() << "copied";
+        } catch (const IOException& error) {
+            EXPECT_EQ(
+                error.Message.toStdString(),
+                (QStringLiteral("Cannot copy to %1: ").arg(target.NativePath()) + named(c.copying)).toStdString());
+        }
+    }
+    EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList({"dangling", "file", "loop"}));
+}
+
 TEST(FolderItem, CreateFolderAndRemove) {
     QTemporaryDir dir;
     const FolderItem folder = FolderItem(dir.path()).Child(QStringLiteral("a")).Child(QStringLiteral("b"));

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -12,6 +13,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -127,6 +129,43 @@ TEST(QtDialogs, ASaveNameWhollyInQuotesIsTheNameInsideAndAnyOtherIsTakenWhole) {
         ASSERT_TRUE(chosen.has_value());
         EXPECT_EQ(QDir::cleanPath(*chosen).toStdString(), QDir::cleanPath(c.chosen).toStdString());
     }
+}
+
+TEST(QtDialogs, ASaveNameOfQuotesAndBlanksAloneIsRefusedAsAnEmptyOneIs) {
+    // The dialog would read "" as an empty name inside quotes and save the hidden file
+    // ".sqlite". Such a name is refused as an empty one is: the dialog stays open, and the name
+    // typed next is taken.
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString typedNames[] = {"", "\"\"", "\" \"", "  \"\"  ", " ", ".sqlite", "\"\".sqlite", "\" .SQLite\""};
+    platform::QtDialogResponder responder;
+    for (const QString& typed : typedNames) {
+        SCOPED_TRACE(typed.toStdString());
+        platform::SaveFileRequest request;
+        request.initialFolder = temp.path();
+        request.suggestedFileName = QStringLiteral("Tidemark.sqlite");
+        request.filters = {platform::FileTypeFilter{QStringLiteral("SQLite"), {QStringLiteral("sqlite")}}};
+        std::optional<QString> chosen;
+        bool stayedOpen = false, saveGreyed = false;
+        whileShown<QFileDialog>([&] { chosen = responder.showSaveFileDialog(request); },
+                                [&](QFileDialog* dialog) {
+                                    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                                    ASSERT_NE(name, nullptr);
+                                    name->setText(typed);
+                                    QPushButton* save =
+                                        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save);
+                                    saveGreyed = !save->isEnabled();
+                                    QMetaObject::invokeMethod(dialog, "accept");
+                                    stayedOpen = dialog->isVisible() && name->text() == typed;
+                                    name->setText(QStringLiteral("kept"));
+                                    QMetaObject::invokeMethod(dialog, "accept");
+                                });
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_TRUE(saveGreyed);
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(QDir::cleanPath(*chosen), temp.path() + QStringLiteral("/kept.sqlite"));
+    }
+    EXPECT_TRUE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST(QtDialogs, ACompletionThatArrivesAfterTheSaveDialogClosedShowsNothing) {

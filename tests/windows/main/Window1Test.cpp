@@ -757,6 +757,43 @@ TEST_F(MainWindowTest, BackupCancelledOrFailedReportsNoSuccess) {
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{});
 }
 
+TEST_F(MainWindowTest, ASaveNameOfNoFileIsAskedForAgainAndNothingIsWritten) {
+    const QString today = platform::Clock::Now().toString(QStringLiteral("yyyy-MM-dd"));
+    openWindow({QStringLiteral("'%1 08:00:00', 100, 'Before', '', 'None', 'No', 'No', 'No'").arg(today)});
+    const QString documents = home.documents();
+    const auto entries = [&] {
+        return QDir(documents)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+            .join(u'|')
+            .toStdString();
+    };
+    const std::string before = entries();
+    // Each name is refused and the dialog asked for again, which is then cancelled.
+    const struct {
+        platform::DesktopUIControl* button;
+        QString fileName;
+    } cases[] = {
+        {w->btnBackupData, ".sqlite"}, {w->btnBackupData, " .sqlite"},   {w->btnBackupData, "\"\".sqlite"},
+        {w->btnReportToPDF, ".pdf"},   {w->btnReportToPDF, "\" \".pdf"}, {w->btnExportToExcel, ".xlsx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.button->Name() + QLatin1Char(' ') + c.fileName).toStdString());
+        responder.clear();
+        responder.saveFileAnswers.push_back(documents + QLatin1Char('/') + c.fileName);
+        click(c.button);
+        ASSERT_EQ(responder.shown.size(), 2);
+        EXPECT_EQ(responder.shown[0].kind, ScriptedDialogResponder::Shown::SaveFile);
+        EXPECT_EQ(responder.shown[1].kind, ScriptedDialogResponder::Shown::SaveFile);
+        EXPECT_EQ(entries(), before);
+    }
+    // A hidden file with a name of its own is a name like any other.
+    responder.clear();
+    responder.saveFileAnswers.push_back(documents + QStringLiteral("/.weekly.sqlite"));
+    click(w->btnBackupData);
+    EXPECT_EQ(responder.messageBoxTexts(), QStringList{QStringLiteral("Data is backed up.")});
+    EXPECT_TRUE(QFileInfo::exists(documents + QStringLiteral("/.weekly.sqlite")));
+}
+
 TEST_F(MainWindowTest, LoadedMedicationShowsItsStart) {
     const QString first = QStringLiteral("Metformin 1000 mg + Sitagliptin 100 mg + Empagliflozin 25 mg + Atorvastatin");
     const QString second =

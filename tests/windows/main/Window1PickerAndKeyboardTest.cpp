@@ -367,4 +367,51 @@ TEST_F(MainWindowOnASmallScreen, WheelOverTheFormAndKeyboardFocusScrollIt) {
     EXPECT_TRUE(inView(QApplication::focusWidget()));
 }
 
+// The window is placed once, when it first shows: moved by the person (or the window manager)
+// right after, it stays where it was put, through its activation and the events that follow.
+TEST_F(MainWindowOnASmallScreen, AWindowMovedAfterItShowsStaysWhereItWasPut) {
+    QWidget* frame = w->widget();
+    const QSize size = frame->size();
+    const QPoint put = frame->pos() + QPoint(40, 30); // partly below the screen now
+    frame->move(put);
+    QCoreApplication::processEvents();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->pos(), put);
+    EXPECT_EQ(frame->size(), size);
+}
+
+// Coming back to the window (a dialog answered and closed) finds the form scrolled as the
+// person left it, with the focus where it was: the buttons they scrolled to stay in view.
+TEST_F(MainWindowOnASmallScreen, TheFocusComingBackWithTheWindowDoesNotScrollTheForm) {
+    ASSERT_NE(scroller, nullptr);
+    QScrollBar* down = scroller->verticalScrollBar();
+    QScrollBar* across = scroller->horizontalScrollBar();
+    ASSERT_GT(down->maximum() + across->maximum(), 0) << "nothing scrolls";
+    // The search field at the top left has the focus; the person scrolls to the buttons.
+    w->SearchReadings->SetFocus();
+    ASSERT_TRUE(w->SearchReadings->HasFocus());
+    down->setValue(down->maximum());
+    across->setValue(across->maximum());
+    ASSERT_TRUE(inView(w->EditingButton1->widget()));
+    ASSERT_FALSE(inView(w->SearchReadings->widget()));
+
+    // Another window takes the focus and closes, as a dialog does.
+    QWidget dialog;
+    dialog.resize(200, 100);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.close();
+    w->widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->widget()));
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(w->SearchReadings->HasFocus());
+    EXPECT_EQ(down->value(), down->maximum());
+    EXPECT_EQ(across->value(), across->maximum());
+    EXPECT_TRUE(inView(w->EditingButton1->widget()));
+}
+
 } // namespace

@@ -26,10 +26,12 @@ void WindowPlacement::fitAndCentre(QWidget* frame, QScrollArea* scroller, bool c
         if (allowed.isNull()) {
             // Under X11 the window manager tells the title bar's size only once the window is up:
             // until then a title bar and borders are allowed for as the style draws them, or as
-            // tall as the title font needs where that is taller, so that the title bar is on the
-            // screen without the window being fitted again later.
+            // window managers commonly draw them where that is larger (a title as tall as its font
+            // needs, borders of a few pixels), so that the whole window is on the screen without
+            // being fitted again later.
             const QStyle* style = frame->style();
-            const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+            constexpr int commonBorder = 6;
+            const int border = qMax(style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth), commonBorder);
             const int titleBar = qMax(style->pixelMetric(QStyle::PM_TitleBarHeight),
                                       frame->fontMetrics().height() + 2 * frame->fontMetrics().descent() + 8);
             allowed = QMargins(border, titleBar + border, border, border);

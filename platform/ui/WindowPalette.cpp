@@ -21,9 +21,10 @@ QColor readableOn(const QColor& colour, const QColor& behind, const QColor& towa
     constexpr int steps = 64;
     for (int step = 1; step <= steps; ++step) {
         const double t = double(step) / steps;
-        const QColor mixed = QColor::fromRgbF(float(colour.redF() + (towards.redF() - colour.redF()) * t),
-                                              float(colour.greenF() + (towards.greenF() - colour.greenF()) * t),
-                                              float(colour.blueF() + (towards.blueF() - colour.blueF()) * t));
+        // In whole 8-bit steps, as the screen shows it.
+        const QColor mixed(qRound(colour.red() + (towards.red() - colour.red()) * t),
+                           qRound(colour.green() + (towards.green() - colour.green()) * t),
+                           qRound(colour.blue() + (towards.blue() - colour.blue()) * t));
         if (contrastRatio(mixed, behind) >= DisabledTextContrast)
             return mixed;
     }

@@ -123,8 +123,9 @@ private:
     void closeRequested(bool* accepted);
     void focusMoved(QWidget* from, QWidget* to);
     void pressDefaultButton(bool cancel, bool* handled);
-    // Fits the window within its screen and centres it there, once, when it first shows; the
-    // window then stays where the person or the window manager puts it.
+    // Fits a scrollable window within its screen and centres a window whose location asks for
+    // it, once, when it first shows; the window then stays where the person or the window
+    // manager puts it.
     void placeOnFirstShow();
     QSize layoutSizeFor(int width, int height) const;
     void scrollIntoView(QWidget* widget);

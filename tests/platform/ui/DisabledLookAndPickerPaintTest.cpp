@@ -33,7 +33,7 @@ public:
 
 } // namespace
 
-TEST_F(UiTest, DisabledAndReadOnlyTextControlsShowTheStylesColours) {
+TEST_F(UiTest, DisabledAndReadOnlyTextControlsShowTheWindowsColours) {
     const QPalette standard = QApplication::palette();
     const QColor disabledBase = standard.color(QPalette::Disabled, QPalette::Base);
     ASSERT_NE(disabledBase, QColor(Qt::white));

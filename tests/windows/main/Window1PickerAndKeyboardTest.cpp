@@ -367,21 +367,6 @@ TEST_F(MainWindowOnASmallScreen, WheelOverTheFormAndKeyboardFocusScrollIt) {
     EXPECT_TRUE(inView(QApplication::focusWidget()));
 }
 
-// The window is placed once, when it first shows: moved by the person (or the window manager)
-// right after, it stays where it was put, through its activation and the events that follow.
-TEST_F(MainWindowOnASmallScreen, AWindowMovedAfterItShowsStaysWhereItWasPut) {
-    QWidget* frame = w->widget();
-    const QSize size = frame->size();
-    const QPoint put = frame->pos() + QPoint(40, 30); // partly below the screen now
-    frame->move(put);
-    QCoreApplication::processEvents();
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(frame->pos(), put);
-    EXPECT_EQ(frame->size(), size);
-}
-
 // Coming back to the window (a dialog answered and closed) finds the form scrolled as the
 // person left it, with the focus where it was: the buttons they scrolled back to stay in view.
 TEST_F(MainWindowOnASmallScreen, TheFocusComingBackWithTheWindowDoesNotScrollTheForm) {

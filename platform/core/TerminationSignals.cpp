@@ -8,7 +8,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -19,7 +21,9 @@ namespace {
 // Written from the signal handler, so a plain int: the socket end the handler writes to.
 volatile sig_atomic_t s_writeEnd = -1;
 
-struct sigaction s_previous[3];
+// The signals taken, and the handlers they had before, one for each.
+constexpr int TakenSignals[] = {SIGTERM, SIGHUP, SIGINT};
+struct sigaction s_previous[std::size(TakenSignals)];
 
 extern "C" void onTerminationSignal(int signalNumber) {
     // Only async-signal-safe work here: one write. errno is kept for the code the signal broke into.
@@ -32,7 +36,7 @@ extern "C" void onTerminationSignal(int signalNumber) {
 } // namespace
 
 QList<int> TerminationSignals::handledSignals() {
-    return {SIGTERM, SIGHUP, SIGINT};
+    return QList<int>(std::begin(TakenSignals), std::end(TakenSignals));
 }
 
 TerminationSignals::TerminationSignals() {
@@ -54,17 +58,15 @@ TerminationSignals::TerminationSignals() {
     sigemptyset(&action.sa_mask);
     // A system call the signal interrupts goes on, so no file operation fails half-way with EINTR.
     action.sa_flags = SA_RESTART;
-    const QList<int> signalNumbers = handledSignals();
-    for (qsizetype i = 0; i < signalNumbers.size(); ++i)
-        ::sigaction(signalNumbers[i], &action, &s_previous[i]);
+    for (std::size_t i = 0; i < std::size(TakenSignals); ++i)
+        ::sigaction(TakenSignals[i], &action, &s_previous[i]);
 }
 
 TerminationSignals::~TerminationSignals() {
     if (m_readEnd < 0)
         return;
-    const QList<int> signalNumbers = handledSignals();
-    for (qsizetype i = 0; i < signalNumbers.size(); ++i)
-        ::sigaction(signalNumbers[i], &s_previous[i], nullptr);
+    for (std::size_t i = 0; i < std::size(TakenSignals); ++i)
+        ::sigaction(TakenSignals[i], &s_previous[i], nullptr);
     m_notifier.reset();
     const int writeEnd = s_writeEnd;
     s_writeEnd = -1;

@@ -163,16 +163,23 @@ void DesktopApplication::endWithoutAsking() {
 }
 
 void DesktopApplication::sessionEnding(SessionEndRequest& request) {
+    // Qt asks that the program not end here: the session manager ends it once every program has
+    // kept its data (or a signal does). Each window keeps what it holds now, asking only where
+    // the session lets the program ask.
     if (m_quitting)
         return;
-    if (!request.allowsInteraction()) {
-        QuitWithoutAsking();
-        return;
+    const bool mayAsk = m_mayAsk && request.allowsInteraction();
+    bool stays = false;
+    const QList<DesktopWindow*> windows = DesktopWindow::openWindows();
+    for (DesktopWindow* window : windows) {
+        if (stays || !DesktopWindow::openWindows().contains(window) || window->isClosed() || !window->SessionEnding)
+            continue;
+        stays = dispatchEvent(false, [window, mayAsk] { return window->SessionEnding(mayAsk); });
     }
-    Quit();
-    request.release();
-    if (!m_quitting)
+    if (stays)
         request.cancel();
+    else if (mayAsk)
+        request.release();
 }
 
 } // namespace platform

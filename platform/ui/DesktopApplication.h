@@ -77,10 +77,11 @@ public:
     // False from QuitWithoutAsking on.
     bool mayAsk() const { return m_mayAsk; }
 
-    // The desktop session ends. Where it lets the program ask, the program quits as through
-    // Quit, and a window that refuses to close (the user cancelled a question) cancels the
-    // session's end; otherwise it quits without asking. The Qt session manager's commit-data
-    // request comes here.
+    // The desktop session ends: every open window's SessionEnding keeps what the window holds,
+    // asking the person only where the session lets the program ask, and a window where the
+    // person chose to stay cancels the session's end. The program goes on running: the session
+    // manager ends it afterwards, or a signal does (see QuitWithoutAsking). The Qt session
+    // manager's commit-data request comes here.
     void sessionEnding(SessionEndRequest& request);
 
 private:

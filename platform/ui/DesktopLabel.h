@@ -23,6 +23,13 @@ public:
     bool Selectable() const;
     void SetSelectable(bool selectable);
 
+protected:
+    // A one-line text wider than the label's bounds (a desktop font larger than the one the
+    // window was laid out with) is shown whole: the label grows away from the side its text is
+    // aligned to, a right-aligned label to the left.
+    QRect shownGeometry(const QRect& bounds) const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     TextAlignments m_alignment = TextAlignments::Default;
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/DesktopTextControl.h"
 
 #include "platform/graphics/Contrast.h"
+#include "platform/ui/WindowPalette.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -50,9 +51,8 @@ void DesktopTextControl::applyColours() {
         palette.setColor(group, QPalette::Base, base);
         palette.setColor(group, QPalette::Text, ownTextReads ? m_ownText : standard.color(group, QPalette::Text));
     }
-    // The disabled look is the style's own, whatever colours the control was given.
-    palette.setColor(QPalette::Disabled, QPalette::Base, standard.color(QPalette::Disabled, QPalette::Base));
-    palette.setColor(QPalette::Disabled, QPalette::Text, standard.color(QPalette::Disabled, QPalette::Text));
+    // The disabled look is the window's, whatever colours the control was given.
+    WindowPalette::inheritDisabledColours(palette);
     editor->setPalette(palette);
 }
 

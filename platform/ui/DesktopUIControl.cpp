@@ -5,6 +5,7 @@
 #include "platform/graphics/SystemFont.h"
 #include "platform/ui/DesktopWindow.h"
 #include "platform/ui/KeyText.h"
+#include "platform/ui/WindowPalette.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -114,7 +115,11 @@ void DesktopUIControl::applyGeometry() {
         return;
     const int offsetX = m_parent ? m_parent->m_left : 0;
     const int offsetY = m_parent ? m_parent->m_top : 0;
-    m_widget->setGeometry(m_left - offsetX, m_top - offsetY, m_width, m_height);
+    m_widget->setGeometry(shownGeometry(QRect(m_left - offsetX, m_top - offsetY, m_width, m_height)));
+}
+
+QRect DesktopUIControl::shownGeometry(const QRect& bounds) const {
+    return bounds;
 }
 
 void DesktopUIControl::SetEnabled(bool enabled) {
@@ -213,12 +218,11 @@ void DesktopUIControl::SetBackgroundColor(const QColor& color) {
     m_fixedBackground = color;
     QPalette palette = m_widget->palette();
     const QPalette standard = QApplication::palette(m_widget);
-    // A disabled control keeps the style's disabled colours.
-    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
         for (auto group : {QPalette::Active, QPalette::Inactive})
             palette.setColor(group, role, color.isValid() ? color : standard.color(group, role));
-        palette.setColor(QPalette::Disabled, role, standard.color(QPalette::Disabled, role));
-    }
+    // A disabled control shows the window's disabled colours.
+    WindowPalette::inheritDisabledColours(palette);
     m_widget->setPalette(palette);
     m_widget->setAutoFillBackground(color.isValid());
 }

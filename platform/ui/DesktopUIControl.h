@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -140,9 +141,14 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // The widget's rectangle, in its parent widget, for the control's bounds there: by default
+    // the bounds. A control whose content needs more room than its bounds give may take it.
+    virtual QRect shownGeometry(const QRect& bounds) const;
+    // Places the widget anew (after what shownGeometry reckons with has changed).
+    void applyGeometry();
+
 private:
     friend class DesktopWindow;
-    void applyGeometry();
     void takeGaps(int contentWidth, int contentHeight);
     void applyLocks(int contentWidth, int contentHeight);
 

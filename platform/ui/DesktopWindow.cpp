@@ -1,22 +1,20 @@
 #include "platform/ui/DesktopWindow.h"
 
 #include "platform/core/EventDispatch.h"
-#include "platform/graphics/Contrast.h"
 #include "platform/ui/DesktopApplication.h"
 #include "platform/ui/DesktopButton.h"
 #include "platform/ui/DesktopMenuBar.h"
 #include "platform/ui/DesktopUIControl.h"
+#include "platform/ui/WindowPalette.h"
+#include "platform/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QScreen>
 #include <QScrollArea>
 #include <QSet>
-#include <QStyle>
-#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -28,41 +26,6 @@ QList<DesktopWindow*>& registry() {
     return windows;
 }
 
-// The light palette the program's windows were drawn in: the colours Qt's own style uses
-// when the desktop gives none, so a window that takes it looks as it does on a light desktop.
-// They are spelled out because the style's standard palette follows the desktop's dark colours
-// under some platform themes (GTK's).
-QPalette lightPalette() {
-    QPalette palette;
-    const auto set = [&palette](QPalette::ColorRole role, unsigned int rgb, unsigned int disabled) {
-        palette.setColor(QPalette::Active, role, HexColor(rgb));
-        palette.setColor(QPalette::Inactive, role, HexColor(rgb));
-        palette.setColor(QPalette::Disabled, role, HexColor(disabled));
-    };
-    set(QPalette::WindowText, 0x000000, 0xBEBEBE);
-    set(QPalette::Button, 0xEFEFEF, 0xEFEFEF);
-    set(QPalette::Light, 0xFFFFFF, 0xFFFFFF);
-    set(QPalette::Midlight, 0xCACACA, 0xCACACA);
-    set(QPalette::Dark, 0x9F9F9F, 0xBEBEBE);
-    set(QPalette::Mid, 0xB8B8B8, 0xB8B8B8);
-    set(QPalette::Text, 0x000000, 0xBEBEBE);
-    set(QPalette::BrightText, 0xFFFFFF, 0xFFFFFF);
-    set(QPalette::ButtonText, 0x000000, 0xBEBEBE);
-    set(QPalette::Base, 0xFFFFFF, 0xEFEFEF);
-    set(QPalette::Window, 0xEFEFEF, 0xEFEFEF);
-    set(QPalette::Shadow, 0x767676, 0xB1B1B1);
-    set(QPalette::Highlight, 0x308CC6, 0x919191);
-    set(QPalette::HighlightedText, 0xFFFFFF, 0xFFFFFF);
-    set(QPalette::Link, 0x0000FF, 0x0000FF);
-    set(QPalette::LinkVisited, 0xFF00FF, 0xFF00FF);
-    set(QPalette::AlternateBase, 0xF7F7F7, 0xF7F7F7);
-    set(QPalette::ToolTipBase, 0xFFFFDC, 0xFFFFDC);
-    set(QPalette::ToolTipText, 0x000000, 0x000000);
-    const QColor placeholder(0, 0, 0, 128);
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, QPalette::PlaceholderText, placeholder);
-    return palette;
-}
 } // namespace
 
 // The top-level widget: the menu bar (when shown) above the content area.
@@ -88,7 +51,7 @@ protected:
     void showEvent(QShowEvent*) override {
         m_owner->applyPalette();
         m_owner->ensureOpened();
-        m_owner->placeOnScreen();
+        m_owner->placeOnFirstShow();
     }
     void closeEvent(QCloseEvent* event) override {
         bool accepted = false;
@@ -115,8 +78,6 @@ protected:
     // them itself (a time field first moves between its hours and minutes).
     bool focusNextPrevChild(bool next) override { return m_owner->tabToNext(next); }
     bool event(QEvent* event) override {
-        if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::WindowActivate)
-            m_owner->keepOnScreen();
         if (event->type() == QEvent::WindowActivate) {
             registry().removeOne(m_owner);
             registry().prepend(m_owner);
@@ -285,117 +246,23 @@ void DesktopWindow::SetBackgroundColor(const QColor& color) {
     applyPalette();
 }
 
-bool DesktopWindow::desktopPaletteReads(const QPalette& desktop) const {
-    const QColor window = m_background.isValid() ? m_background : desktop.color(QPalette::Window);
-    if (contrastRatio(desktop.color(QPalette::WindowText), window) < MinimumTextContrast)
-        return false;
-    for (const DesktopUIControl* control : m_controls) {
-        if (!control->m_fixedText.isValid() || !control->m_widget)
-            continue;
-        const QPalette::ColorRole role = control->m_widget->backgroundRole();
-        const QColor behind = control->m_fixedBackground.isValid() ? control->m_fixedBackground
-                              : role == QPalette::Window           ? window
-                                                                   : desktop.color(role);
-        if (contrastRatio(control->m_fixedText, behind) < MinimumTextContrast)
-            return false;
-    }
-    return true;
-}
-
 void DesktopWindow::applyPalette() {
-    const QPalette desktop = QApplication::palette(m_content);
-    const bool own = !desktopPaletteReads(desktop);
-    QPalette palette = own ? lightPalette() : desktop;
-    if (!own)
-        palette.setResolveMask(0); // follows the desktop in every colour it does not fix
-    if (m_background.isValid())
-        palette.setColor(QPalette::Window, m_background);
-    if (!own && !m_background.isValid()) {
-        if (m_ownPalette)
-            m_content->setPalette(QPalette());
-    } else if (m_content->palette() != palette || m_content->palette().resolveMask() != palette.resolveMask()) {
+    QList<WindowPalette::FixedText> fixedTexts;
+    for (const DesktopUIControl* control : std::as_const(m_controls))
+        if (control->m_fixedText.isValid() && control->m_widget)
+            fixedTexts.append({control->m_fixedText, control->m_fixedBackground, control->m_widget->backgroundRole()});
+    bool own = false;
+    const QPalette palette = WindowPalette::forWindow(QApplication::palette(m_content), m_background, fixedTexts, &own);
+    if (m_content->palette() != palette || m_content->palette().resolveMask() != palette.resolveMask())
         m_content->setPalette(palette);
-    }
-    m_ownPalette = own || m_background.isValid();
-    m_content->setAutoFillBackground(m_ownPalette);
+    m_content->setAutoFillBackground(own);
 }
 
-QScreen* DesktopWindow::placementScreen() const {
-    return m_location == Locations::Default ? m_frame->screen() : QGuiApplication::primaryScreen();
-}
-
-void DesktopWindow::placeOnScreen() {
+void DesktopWindow::placeOnFirstShow() {
     if (m_placed)
         return;
     m_placed = true;
-    putOnScreen();
-    if (!m_scroller || m_frame->frameGeometry().size() != m_frame->size())
-        return;
-    // Under X11 the window manager tells the title bar's size only once the window is up, and no
-    // event says when: for a while after it first shows, a scrollable window whose title bar
-    // is off the screen is fitted again, at a move, a resize, its activation or a timer's tick.
-    m_settling = true;
-    auto* watch = new QTimer(this);
-    watch->setInterval(50);
-    connect(watch, &QTimer::timeout, this, [this, watch, ticks = 0]() mutable {
-        keepOnScreen();
-        if (++ticks < 40)
-            return;
-        m_settling = false;
-        watch->deleteLater();
-    });
-    watch->start();
-}
-
-void DesktopWindow::keepOnScreen() {
-    if (!m_settling || m_frame->frameGeometry().size() == m_frame->size())
-        return;
-    QScreen* screen = placementScreen();
-    if (screen && !screen->availableGeometry().contains(m_frame->frameGeometry()))
-        putOnScreen();
-}
-
-void DesktopWindow::putOnScreen() {
-    QScreen* screen = placementScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QRect inner = m_frame->geometry();
-    const QRect told = m_frame->frameGeometry();
-    // The title bar and borders as far as the window system has told them.
-    const QMargins known(inner.left() - told.left(), inner.top() - told.top(), told.right() - inner.right(),
-                         told.bottom() - inner.bottom());
-    QMargins margins = known;
-    if (m_scroller) {
-        QMargins allowed = known;
-        if (allowed.isNull()) {
-            // Not told yet: allow for a title bar and borders as the style draws them, so that the
-            // title bar is on the screen even if the window manager never tells.
-            const int border = m_frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
-            allowed =
-                QMargins(border, m_frame->style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border);
-        }
-        const QSize room = area.marginsRemoved(allowed).size().expandedTo(m_frame->minimumSize());
-        // Cut short in one direction, the window grows by a scroll bar in the other where the
-        // screen allows, so that only the direction cut short scrolls.
-        QSize wanted = m_frame->size();
-        const int bar = m_scroller->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroller);
-        if (wanted.height() > room.height())
-            wanted.rwidth() += bar;
-        if (wanted.width() > room.width())
-            wanted.rheight() += bar;
-        const QSize fitted = wanted.boundedTo(room);
-        if (fitted != m_frame->size()) {
-            m_frame->resize(fitted);
-            margins = allowed;
-        }
-    }
-    if (m_location == Locations::Default)
-        return;
-    QRect outer = QRect(inner.topLeft(), m_frame->size()).marginsAdded(margins);
-    outer.moveCenter(area.center());
-    // move() places the frame as far as it is known.
-    m_frame->move(outer.topLeft() + QPoint(margins.left() - known.left(), margins.top() - known.top()));
+    WindowPlacement::fitAndCentre(m_frame, m_scroller, m_location != Locations::Default);
 }
 
 void DesktopWindow::Show() {
@@ -561,9 +428,12 @@ void DesktopWindow::focusMoved(QWidget* from, QWidget* to) {
         return;
     DesktopUIControl* lost = from && from->window() == m_frame ? controlOf(m_controls, from) : nullptr;
     DesktopUIControl* gained = to && to->window() == m_frame ? controlOf(m_controls, to) : nullptr;
-    // A click lands on what is in view already; scrolling under the pointer would move the
-    // place it pressed.
-    if (gained && m_scroller && QGuiApplication::mouseButtons() == Qt::NoButton)
+    // The view follows the focus as it moves from control to control (the Tab key, the program
+    // moving it). The focus coming back with the window (a dialog closed, the window activated)
+    // finds the view as the person left it, and a click lands on what is in view already:
+    // scrolling under the pointer would move the place it pressed.
+    const bool movedWithinWindow = from && from->window() == m_frame;
+    if (gained && m_scroller && movedWithinWindow && QGuiApplication::mouseButtons() == Qt::NoButton)
         scrollIntoView(gained->widget());
     if (lost == gained)
         return;

@@ -8,8 +8,6 @@
 #include <QString>
 #include <functional>
 
-class QPalette;
-class QScreen;
 class QScrollArea;
 class QWidget;
 
@@ -59,7 +57,7 @@ public:
     // far as needed.
     void SetScrollable();
     // Switches the background colour on. The window's text then follows it rather than the
-    // desktop: see applyPalette.
+    // desktop: see WindowPalette.
     void SetBackgroundColor(const QColor& color);
 
     void Show();      // non-modal; raises Opening the first time
@@ -87,6 +85,11 @@ public:
 
     std::function<void()> Opening;
     std::function<bool()> Closing; // true refuses the close
+    // The desktop session is ending (a logout or shutdown): the window keeps what it would keep
+    // at its close, asking the person only where mayAsk is true; true when the person chose to
+    // stay, which stops the session's end. The window is not closed here: the session ends the
+    // program afterwards.
+    std::function<bool(bool mayAsk)> SessionEnding;
     std::function<void()> Resized;
     std::function<void()> Activated;
     std::function<void()> Deactivated;
@@ -120,17 +123,15 @@ private:
     void closeRequested(bool* accepted);
     void focusMoved(QWidget* from, QWidget* to);
     void pressDefaultButton(bool cancel, bool* handled);
-    void placeOnScreen();
-    void putOnScreen();
-    void keepOnScreen();
-    QScreen* placementScreen() const;
+    // Fits a scrollable window within its screen and centres a window whose location asks for
+    // it, once, when it first shows; the window then stays where the person or the window
+    // manager puts it.
+    void placeOnFirstShow();
     QSize layoutSizeFor(int width, int height) const;
     void scrollIntoView(QWidget* widget);
-    // Gives the content area the desktop's palette where its text reads on the colours this
-    // window and its controls fix, and otherwise the program's own light palette (as under a
-    // dark desktop theme, whose light text would vanish on a fixed light background).
+    // Gives the content area the palette WindowPalette makes for the colours this window and
+    // its controls fix.
     void applyPalette();
-    bool desktopPaletteReads(const QPalette& desktop) const;
 
     Frame* m_frame;
     QWidget* m_content;
@@ -146,12 +147,10 @@ private:
     int m_layoutWidth = 300, m_layoutHeight = 300;
     Locations m_location = Locations::Default;
     QColor m_background; // invalid: the desktop's window colour
-    bool m_ownPalette = false;
     bool m_opened = false;
     bool m_closing = false;
     bool m_closed = false;
     bool m_placed = false;
-    bool m_settling = false; // just shown: kept within the screen while the title bar's size comes
     bool m_destroying = false;
 };
 

@@ -217,10 +217,12 @@ TEST(StartupRun, ATerminationSignalEndsAsExitWithoutAsking) {
     }
 }
 
-// The desktop session's end: where the session lets the program ask, the unsaved-changes
-// question of File > Exit comes, and Cancel stops the session's end; where it does not, the
-// program ends as on a signal.
-TEST(StartupRun, TheSessionsEndAsksWhereItMayAndCancelStopsIt) {
+// The desktop session's end keeps the name and date of birth at once and leaves the program
+// running, for the session to end: where the session lets the program ask, the unsaved-changes
+// question of File > Exit comes and Cancel stops the session's end, keeping the typed reading;
+// Continue, or a session that may not ask, gives the reading up as a close does, so that the end
+// which follows has nothing left to ask.
+TEST(StartupRun, TheSessionsEndKeepsTheDataAndLeavesTheEndToTheSession) {
     struct Case {
         const char* name;
         bool mayAsk;
@@ -241,7 +243,9 @@ TEST(StartupRun, TheSessionsEndAsksWhereItMayAndCancelStopsIt) {
         platform::ScopedResponder scope(responder);
         responder.dialogAnswers = c.answers;
         ScriptedSessionEnd request(c.mayAsk);
-        bool stillOpen = false, stillEditing = false;
+        bool stillOpen = false, stillEditing = false, quitting = true;
+        qsizetype questionsAtTheEnd = -1;
+        QByteArray dataFileAtTheEnd;
         platform::Timer::CallLater(0, [&] {
             class Window1* window = readyWindow();
             if (!window)
@@ -250,21 +254,30 @@ TEST(StartupRun, TheSessionsEndAsksWhereItMayAndCancelStopsIt) {
             platform::DesktopApplication::instance()->sessionEnding(request);
             stillOpen = !window->isClosed() && window->Visible();
             stillEditing = stillOpen && window->isEditing();
-            if (stillOpen) // the person stayed; they leave from the File menu and give the reading up
+            quitting = platform::DesktopApplication::instance()->isQuitting();
+            questionsAtTheEnd = responder.shown.size();
+            dataFileAtTheEnd = readFile(home.dataFolder() + QStringLiteral("/Tidemark.dta"));
+            // The session then ends the program, here through the File menu.
+            if (stillOpen)
                 MainMenuBar()
                     ->Child(QStringLiteral("FileMenu"))
                     ->Child(QStringLiteral("FileQuit"))
                     ->action()
                     ->trigger();
         });
-        if (c.expectCancelled)
+        if (c.expectCancelled) // the person stayed; at Exit they give the reading up
             responder.dialogAnswers.push_back(MessageDialogButton::Action);
         const int exitCode = runTidemark();
 
         EXPECT_EQ(exitCode, 0);
         EXPECT_EQ(request.cancelled, c.expectCancelled);
-        EXPECT_EQ(stillOpen, c.expectCancelled);
+        EXPECT_EQ(request.released, c.mayAsk && !c.expectCancelled);
+        EXPECT_TRUE(stillOpen);
+        EXPECT_FALSE(quitting);
         EXPECT_EQ(stillEditing, c.expectCancelled);
+        EXPECT_EQ(questionsAtTheEnd, c.expectQuestions);
+        EXPECT_EQ(dataFileAtTheEnd, c.expectCancelled ? QByteArray("<missing>") : QByteArray("Bea\t5\t3\t2000"));
+        // Exit asks again only where the reading was kept.
         EXPECT_EQ(responder.shown.size(), c.expectQuestions + (c.expectCancelled ? 1 : 0));
         for (const auto& asked : responder.shown)
             EXPECT_EQ(asked.dialog.title, QStringLiteral("Unsaved Changes"));

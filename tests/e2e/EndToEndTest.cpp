@@ -82,6 +82,10 @@ struct Reading {
 
 class EndToEnd : public ::testing::Test {
 protected:
+    EndToEnd() = default;
+    // A run on a screen of another size (width x height x depth).
+    explicit EndToEnd(const QString& screen) : x(screen) {}
+
     QTemporaryDir home;
     QTemporaryDir saved; // where the user saves backups, reports and workbooks
     e2e::XSession x;
@@ -111,6 +115,25 @@ protected:
 
     // Starts the program and waits for its main window (867 x 750 of content under the menu bar).
     void start() {
+        launch();
+        mainWindow.clear();
+        ASSERT_TRUE(e2e::waitFor([this] {
+            for (const QString& window : x.visibleWindows(QStringLiteral("^Tidemark$"))) {
+                const QList<int> size = x.windowSize(window);
+                if (size.size() == 2 && size[0] == 867 && size[1] >= 750) {
+                    mainWindow = window;
+                    menuBarHeight = size[1] - 750;
+                    return true;
+                }
+            }
+            return program.waitForFinished(0); // ended before showing a window
+        })) << "no main window; "
+            << windows() << "; " << programOutput();
+        ASSERT_FALSE(mainWindow.isEmpty()) << "the program ended: " << programOutput();
+    }
+
+    // Starts the program in the temporary home, on the virtual display.
+    void launch() {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), home.path());
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
@@ -127,20 +150,6 @@ protected:
         program.setStandardOutputFile(programLog(), QIODevice::Append);
         program.start(QStringLiteral(TIDEMARK_BINARY_DIR "/Tidemark"), {});
         ASSERT_TRUE(program.waitForStarted(10000));
-        mainWindow.clear();
-        ASSERT_TRUE(e2e::waitFor([this] {
-            for (const QString& window : x.visibleWindows(QStringLiteral("^Tidemark$"))) {
-                const QList<int> size = x.windowSize(window);
-                if (size.size() == 2 && size[0] == 867 && size[1] >= 750) {
-                    mainWindow = window;
-                    menuBarHeight = size[1] - 750;
-                    return true;
-                }
-            }
-            return program.waitForFinished(0); // ended before showing a window
-        })) << "no main window; "
-            << windows() << "; " << programOutput();
-        ASSERT_FALSE(mainWindow.isEmpty()) << "the program ended: " << programOutput();
     }
 
     // A click at a point of the main window's content.
@@ -500,4 +509,46 @@ TEST_F(EndToEnd, ASignalEndsTheProgramAsExitDoesAndTheNameIsThereAtTheNextStart)
     start();
     quitFromFileMenu();
     EXPECT_EQ(readFile(dataFile()), QByteArray("Ann Example\t7\t3\t1960"));
+}
+
+// A netbook's screen, smaller than the window, with a window manager that frames the window.
+class EndToEndOnASmallScreen : public EndToEnd {
+protected:
+    EndToEndOnASmallScreen() : EndToEnd(QStringLiteral("1024x600x24")) {}
+};
+
+// The window is fitted within the screen once, when it first shows: moved by the person right
+// after, it stays where it was put, also once it is activated.
+TEST_F(EndToEndOnASmallScreen, AWindowMovedRightAfterItShowsStaysWhereItWasPut) {
+    QString why;
+    if (!x.startWindowManager(&why))
+        GTEST_SKIP() << why.toStdString();
+    launch();
+    ASSERT_TRUE(e2e::waitFor([this] {
+        const QStringList shown = x.visibleWindows(QStringLiteral("^Tidemark$"));
+        mainWindow = shown.isEmpty() ? QString() : shown.first();
+        return !mainWindow.isEmpty() || program.waitForFinished(0);
+    })) << "no main window; "
+        << programOutput();
+    ASSERT_FALSE(mainWindow.isEmpty()) << "the program ended: " << programOutput();
+    const QList<int> size = x.windowSize(mainWindow);
+    ASSERT_EQ(size.size(), 2);
+    EXPECT_LE(size[1], 600) << "the window is taller than the screen";
+
+    // Once the window manager has framed it, as the person sees it: down and to the left, its
+    // bottom now below the screen's edge.
+    ASSERT_TRUE(e2e::waitFor([this] { return x.framed(mainWindow); }));
+    const QList<int> shownAt = x.windowPosition(mainWindow);
+    x.moveWindow(mainWindow, 20, 80);
+    QList<int> put;
+    ASSERT_TRUE(e2e::waitFor([&] {
+        put = x.windowPosition(mainWindow);
+        return put != shownAt;
+    })) << "the window did not stay where it was moved";
+
+    // A click into the list activates the window.
+    x.click(mainWindow, 100, 200);
+    ASSERT_TRUE(e2e::waitFor([this] { return x.focusedWindow() == mainWindow; })) << windows();
+    EXPECT_EQ(x.windowPosition(mainWindow), put);
+    EXPECT_EQ(x.windowSize(mainWindow), size);
 }

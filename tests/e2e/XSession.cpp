@@ -8,17 +8,51 @@
 
 namespace e2e {
 
-XSession::XSession() {
+XSession::XSession(const QString& screen) {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
         m_why = QStringLiteral("xdotool is needed (Debian package xdotool)");
         return;
     }
-    m_display = testsupport::startVirtualDisplay(m_server, &m_why);
+    m_display = testsupport::startVirtualDisplay(m_server, &m_why, screen);
     m_ok = !m_display.isEmpty();
 }
 
 XSession::~XSession() {
+    if (m_windowManager.state() != QProcess::NotRunning) {
+        m_windowManager.terminate();
+        if (!m_windowManager.waitForFinished(5000)) {
+            m_windowManager.kill();
+            m_windowManager.waitForFinished(5000);
+        }
+    }
     testsupport::stopVirtualDisplay(m_server);
+}
+
+bool XSession::startWindowManager(QString* why) {
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+    if (openbox.isEmpty() || xprop.isEmpty()) {
+        *why = QStringLiteral("openbox and xprop are needed (Debian packages openbox, x11-utils)");
+        return false;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    m_windowManager.setProcessEnvironment(environment);
+    m_windowManager.setStandardOutputFile(QProcess::nullDevice());
+    m_windowManager.setStandardErrorFile(QProcess::nullDevice());
+    m_windowManager.start(openbox, {});
+    // Up once it names itself on the root window, as window managers do for the desktop.
+    const auto managing = [&] {
+        QProcess query;
+        query.setProcessEnvironment(environment);
+        query.start(xprop, {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        return query.waitForFinished(10000) && query.readAllStandardOutput().contains("window id");
+    };
+    if (!m_windowManager.waitForStarted(10000) || !waitFor(managing)) {
+        *why = QStringLiteral("openbox did not come up");
+        return false;
+    }
+    return true;
 }
 
 QString XSession::xdotool(const QStringList& arguments, bool* succeeded) const {
@@ -67,6 +101,31 @@ QList<int> XSession::windowSize(const QString& window) const {
     if (parts.size() != 2)
         return {};
     return {parts[0].toInt(), parts[1].toInt()};
+}
+
+QList<int> XSession::windowPosition(const QString& window) const {
+    // "Position: 30,60 (screen: 0)" among the lines.
+    const QString text = xdotool({QStringLiteral("getwindowgeometry"), window});
+    const qsizetype at = text.indexOf(QStringLiteral("Position: "));
+    if (at < 0)
+        return {};
+    const QStringList parts = text.mid(at + 10).section(QLatin1Char(' '), 0, 0).split(QLatin1Char(','));
+    if (parts.size() != 2)
+        return {};
+    return {parts[0].toInt(), parts[1].toInt()};
+}
+
+bool XSession::framed(const QString& window) const {
+    QProcess query;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    query.setProcessEnvironment(environment);
+    query.start(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")});
+    return query.waitForFinished(10000) && query.readAllStandardOutput().contains("CARDINAL");
+}
+
+void XSession::moveWindow(const QString& window, int x, int y) const {
+    xdotool({QStringLiteral("windowmove"), window, QString::number(x), QString::number(y)});
 }
 
 void XSession::click(const QString& window, int x, int y) const {

@@ -12,7 +12,8 @@ namespace e2e {
 // on it through xdotool. The server is stopped when the object goes.
 class XSession {
 public:
-    XSession();
+    // screen: the screen's width x height x depth.
+    explicit XSession(const QString& screen = QStringLiteral("1280x1024x24"));
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
@@ -30,6 +31,16 @@ public:
     QString windowName(const QString& window) const;
     // Width and height of a window, or an empty list when it is gone.
     QList<int> windowSize(const QString& window) const;
+    // The position of a window on the screen (x, y), or an empty list when it is gone.
+    QList<int> windowPosition(const QString& window) const;
+    // True once the window manager has framed the window and told its frame's size.
+    bool framed(const QString& window) const;
+    // Moves a window to a position on the screen, as a person dragging its title bar does.
+    void moveWindow(const QString& window, int x, int y) const;
+
+    // Starts a window manager (openbox) on the display and waits until it manages windows.
+    // False, with the reason in why, when there is none or it did not come up.
+    bool startWindowManager(QString* why);
     // The top-level window that a click at a point of window (relative to its top-left corner)
     // would reach: another window may lie over it there. Moves the pointer to that point.
     QString windowAt(const QString& window, int x, int y) const;
@@ -43,6 +54,7 @@ public:
 
 private:
     QProcess m_server;
+    QProcess m_windowManager;
     QString m_display;
     QString m_why;
     bool m_ok = false;

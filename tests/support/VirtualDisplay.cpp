@@ -5,7 +5,7 @@
 
 namespace testsupport {
 
-QString startVirtualDisplay(QProcess& server, QString* why) {
+QString startVirtualDisplay(QProcess& server, QString* why, const QString& screen) {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty()) {
         *why = QStringLiteral("Xvfb is needed (Debian package xvfb)");
@@ -17,8 +17,8 @@ QString startVirtualDisplay(QProcess& server, QString* why) {
     // started again right after the last one ended could not connect.
     server.setProgram(xvfb);
     server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                         QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp"), QStringLiteral("-noreset")});
+                         QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                         QStringLiteral("-noreset")});
     // Its warnings go straight to the caller's own output, so no pipe fills up during a long run.
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server.start();

@@ -196,6 +196,7 @@ Window1::Window1() {
 
     Opening = [this] { guarded([this] { Window1_Opening(); }); };
     Closing = [this] { return Window1_Closing(); };
+    SessionEnding = [this](bool mayAsk) { return Window1_SessionEnding(mayAsk); };
 }
 
 Window1::~Window1() = default;
@@ -469,6 +470,32 @@ bool Window1::Window1_Closing() {
         guarded([this, &mayClose] { mayClose = ReadingsConnection->confirmClosing(); });
     if (!mayClose)
         return true;
+    writeDataFile();
+    // The main window's close ends the program. Quitting closes the other windows, so it runs
+    // once this close is over. The call belongs to this application object: one that ends
+    // before the call runs takes it along, and a later application object is not quit by it.
+    if (app && !app->isQuitting())
+        platform::Timer::CallLater(
+            0, [app] { app->Quit(); }, app);
+    return false;
+}
+
+bool Window1::Window1_SessionEnding(bool mayAsk) {
+    // The desktop session ends the program after this: what a close would keep is kept now, and
+    // the unsaved-changes question is asked where the session lets the program ask. Cancel
+    // keeps the reading being typed and stops the session's end; Continue, or nobody to ask,
+    // gives it up as a close does, so that the end that follows has nothing left to ask.
+    bool goOn = true;
+    if (mayAsk)
+        guarded([this, &goOn] { goOn = ReadingsConnection->confirmClosing(); });
+    if (!goOn)
+        return true;
+    guarded([this] { ReadingsConnection->Close(); });
+    writeDataFile();
+    return false;
+}
+
+void Window1::writeDataFile() {
     guarded([this] {
         // The file has no escaping: a TAB or line end in the name would shift the date fields.
         QString name = txtName->Text();
@@ -484,13 +511,6 @@ bool Window1::Window1_Closing() {
             platform::MessageBox(QStringLiteral("Error writing file: ") + e.Message);
         }
     });
-    // The main window's close ends the program. Quitting closes the other windows, so it runs
-    // once this close is over. The call belongs to this application object: one that ends
-    // before the call runs takes it along, and a later application object is not quit by it.
-    if (app && !app->isQuitting())
-        platform::Timer::CallLater(
-            0, [app] { app->Quit(); }, app);
-    return false;
 }
 
 // ---- connection and list

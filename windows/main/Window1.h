@@ -105,6 +105,12 @@ public:
     // and refuses the close (true) on Cancel; nothing is asked while the application ends
     // without asking. Otherwise writes Tidemark.dta and asks the application to quit.
     bool Window1_Closing();
+    // The desktop session ends: asks as Window1_Closing does where the session lets it (true on
+    // Cancel, which stops the session's end); otherwise gives up a reading being typed and
+    // writes Tidemark.dta. The window stays open: the session ends the program.
+    bool Window1_SessionEnding(bool mayAsk);
+    // Writes the name and date of birth to the data file; a failure is shown.
+    void writeDataFile();
 
     // List sorting by up to three columns. A row record maps each column index to the cell's
     // text; a key missing from a record raises OutOfBoundsException.

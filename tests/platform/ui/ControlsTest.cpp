@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QUrl>
+#include <cstdlib>
 
 using namespace platform;
 
@@ -99,6 +100,52 @@ TEST_F(UiTest, TextAreaGivesBackTheTextAsAssigned) {
     // Tab moves the focus and types nothing.
     QTest::keyClick(area->widget(), Qt::Key_Tab);
     EXPECT_FALSE(area->Text().contains(QLatin1Char('\t')));
+}
+
+// A one-line label laid out for a smaller font shows its text whole in a larger one (a desktop
+// theme's font): it grows away from its alignment, so a right-aligned label keeps its right edge
+// beside the field it names; a text that fits keeps the label's bounds.
+TEST_F(UiTest, LabelShowsItsTextWholeInAFontLargerThanItsBounds) {
+    using Align = DesktopLabel::TextAlignments;
+    struct Case {
+        const char* name;
+        Align alignment;
+        double fontSize;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"right, larger font", Align::Right, 20, false},
+        {"left, larger font", Align::Left, 20, false},
+        {"centred, larger font", Align::Center, 20, false},
+        {"right, small font", Align::Right, 6, true},
+    };
+    show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* label = new DesktopLabel(window, QString::fromLatin1(c.name));
+        label->SetBounds(200, 10, 80, 20);
+        label->SetText(QStringLiteral("Date of Birth:"));
+        label->SetTextAlignment(c.alignment);
+        label->SetFont(QStringLiteral("System"), c.fontSize, true);
+        const QRect shown = label->widget()->geometry();
+        const int textWidth = label->widget()->fontMetrics().horizontalAdvance(QStringLiteral("Date of Birth:"));
+        if (c.fits) {
+            EXPECT_EQ(shown, QRect(200, 10, 80, 20));
+            continue;
+        }
+        EXPECT_GE(shown.width(), textWidth);
+        EXPECT_EQ(shown.top(), 10);
+        EXPECT_EQ(shown.height(), 20);
+        if (c.alignment == Align::Right)
+            EXPECT_EQ(shown.right(), QRect(200, 10, 80, 20).right());
+        else if (c.alignment == Align::Left)
+            EXPECT_EQ(shown.left(), 200);
+        else
+            EXPECT_LE(std::abs(shown.center().x() - QRect(200, 10, 80, 20).center().x()), 1);
+        // The bounds the program reads stay as it set them.
+        EXPECT_EQ(label->Left(), 200);
+        EXPECT_EQ(label->Width(), 80);
+    }
 }
 
 TEST_F(UiTest, CheckBoxAndSliderReportEveryChangeOfValue) {

@@ -1,4 +1,4 @@
-// Controls that take no input look it, in the style's colours, whatever colours they were given;
+// Controls that take no input look it, in the window's colours, whatever colours they were given;
 // and the date picker repaints only what a new value changes.
 #include "UiFixture.h"
 
@@ -33,7 +33,7 @@ public:
 
 } // namespace
 
-TEST_F(UiTest, DisabledAndReadOnlyTextControlsShowTheStylesColours) {
+TEST_F(UiTest, DisabledAndReadOnlyTextControlsShowTheWindowsColours) {
     const QPalette standard = QApplication::palette();
     const QColor disabledBase = standard.color(QPalette::Disabled, QPalette::Base);
     ASSERT_NE(disabledBase, QColor(Qt::white));
@@ -64,9 +64,9 @@ TEST_F(UiTest, DisabledAndReadOnlyTextControlsShowTheStylesColours) {
             control->SetReadOnly(c.readOnly);
             EXPECT_EQ(backgroundOf(control->widget()), c.background);
             const QPalette palette = control->widget()->palette();
-            // Disabled text is the style's; enabled text is the control's own black.
+            // Disabled text is the window's; enabled text is the control's own black.
             EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::Text),
-                      standard.color(QPalette::Disabled, QPalette::Text));
+                      window->contentWidget()->palette().color(QPalette::Disabled, QPalette::Text));
             EXPECT_EQ(palette.color(QPalette::Active, QPalette::Text), QColor(Qt::black));
         }
     }

@@ -2,12 +2,14 @@
 // theme hands the program, and one that fixes none follows the desktop.
 #include "UiFixture.h"
 
+#include "platform/graphics/Contrast.h"
 #include "platform/ui/DesktopLabel.h"
 #include "platform/ui/DesktopTextField.h"
 #include "support/TextContrast.h"
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 using namespace platform;
 
@@ -77,6 +79,56 @@ TEST(WindowPalette, TextsReadOnFixedColoursUnderALightOrDarkDesktopAndFollowItsC
             else
                 desktop.reset();
             expectReadable("after it changed back");
+        }
+    }
+}
+
+// Controls that take no input show their texts greyer than editable ones, yet readable on what
+// they stand on: in every palette a window takes, under a light or a dark desktop, with its own
+// background or without; the disabled controls made before the window took its palette too.
+TEST(WindowPalette, DisabledTextsReadOnTheirBackgroundsAndStayGreyer) {
+    const std::pair<QPalette::ColorRole, QPalette::ColorRole> textOn[] = {
+        {QPalette::Text, QPalette::Base},
+        {QPalette::WindowText, QPalette::Window},
+        {QPalette::ButtonText, QPalette::Button},
+        {QPalette::HighlightedText, QPalette::Highlight}, // a calendar's chosen day
+    };
+    for (bool dark : {false, true}) {
+        for (const QColor& background : {QColor(), QColor(0xC0, 0xC0, 0xC0)}) {
+            SCOPED_TRACE(std::string(dark ? "dark desktop" : "light desktop") +
+                         (background.isValid() ? ", grey window" : ""));
+            std::optional<testsupport::DesktopPalette> desktop;
+            if (dark)
+                desktop.emplace(testsupport::darkDesktopPalette());
+            auto window = std::make_unique<DesktopWindow>();
+            window->SetSize(300, 120);
+            if (background.isValid())
+                window->SetBackgroundColor(background);
+            auto* field = new DesktopTextField(window.get(), QStringLiteral("field"));
+            field->SetBounds(10, 10, 200, 24);
+            field->SetBackgroundColor(QColor(Qt::white));
+            field->SetTextColor(QColor(Qt::black));
+            field->SetText(QStringLiteral("97"));
+            field->SetEnabled(false);
+            window->Show();
+            QCoreApplication::processEvents();
+            const QPalette palette = window->contentWidget()->palette();
+            for (const auto& [text, behind] : textOn) {
+                SCOPED_TRACE(int(text));
+                EXPECT_GE(
+                    contrastRatio(palette.color(QPalette::Disabled, text), palette.color(QPalette::Disabled, behind)),
+                    4.5);
+            }
+            for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+                EXPECT_NE(palette.color(QPalette::Disabled, role), palette.color(QPalette::Active, role));
+            // The field made before the window took its palette shows the window's disabled look.
+            const QPalette fieldPalette = field->widget()->palette();
+            EXPECT_EQ(fieldPalette.color(QPalette::Disabled, QPalette::Text),
+                      palette.color(QPalette::Disabled, QPalette::Text));
+            EXPECT_EQ(fieldPalette.color(QPalette::Disabled, QPalette::Base),
+                      palette.color(QPalette::Disabled, QPalette::Base));
+            const testsupport::WindowShot shot(window->contentWidget());
+            EXPECT_GE(shot.textContrast(field->widget(), field->widget()->rect().adjusted(3, 3, -3, -3)), 4.5);
         }
     }
 }

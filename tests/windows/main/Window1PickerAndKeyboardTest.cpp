@@ -116,8 +116,8 @@ TEST_F(MainWindowDailyUse, BrowsedReadingShowsItsDayHighlighted) {
     const QRect cell = w->dtpDate->dayRect(QDate(2026, 12, 10));
     QPoint local;
     ASSERT_EQ(topmostAt(cell.center(), &local), w->dtpDate->calendarWidget());
-    // The chosen day's cell is filled with the style's highlight (disabled while browsing).
-    const QColor highlight = QApplication::palette().color(QPalette::Disabled, QPalette::Highlight);
+    // The chosen day's cell is filled with the window's highlight (disabled while browsing).
+    const QColor highlight = w->contentWidget()->palette().color(QPalette::Disabled, QPalette::Highlight);
     EXPECT_EQ(pixel(w->dtpDate->calendarWidget(), local + QPoint(-5, -5)), highlight);
     const QRect other = w->dtpDate->dayRect(QDate(2026, 12, 11));
     EXPECT_NE(
@@ -365,6 +365,43 @@ TEST_F(MainWindowOnASmallScreen, WheelOverTheFormAndKeyboardFocusScrollIt) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_TRUE(w->SearchReadings->HasFocus());
     EXPECT_TRUE(inView(QApplication::focusWidget()));
+}
+
+// Coming back to the window (a dialog answered and closed) finds the form scrolled as the
+// person left it, with the focus where it was: the buttons they scrolled back to stay in view.
+TEST_F(MainWindowOnASmallScreen, TheFocusComingBackWithTheWindowDoesNotScrollTheForm) {
+    ASSERT_NE(scroller, nullptr);
+    QScrollBar* down = scroller->verticalScrollBar();
+    QScrollBar* across = scroller->horizontalScrollBar();
+    ASSERT_GT(down->maximum() + across->maximum(), 0) << "nothing scrolls";
+    // A field at the bottom right has the focus (the one the view at the top left leaves out);
+    // the person scrolls back to the top left, where the buttons are.
+    down->setValue(0);
+    across->setValue(0);
+    platform::DesktopUIControl* field =
+        inView(w->txtName->widget()) ? w->controlNamed(QStringLiteral("dteDOB")) : w->txtName;
+    ASSERT_FALSE(inView(field->widget()));
+    field->SetFocus();
+    ASSERT_TRUE(field->HasFocus());
+    down->setValue(0);
+    across->setValue(0);
+    const bool buttonsInView = inView(w->EditingButton1->widget());
+
+    // Another window takes the focus and closes, as a dialog does.
+    QWidget dialog;
+    dialog.resize(200, 100);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.close();
+    w->widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->widget()));
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(field->HasFocus());
+    EXPECT_EQ(down->value(), 0);
+    EXPECT_EQ(across->value(), 0);
+    EXPECT_EQ(inView(w->EditingButton1->widget()), buttonsInView);
 }
 
 } // namespace

@@ -50,6 +50,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -1098,6 +1099,53 @@ TEST_F(MainWindowTest, EveryTextReadsUnderADarkDesktopTheme) {
     QWidget* meal = control<BindKit::PopupMenu>("popMeal")->widget();
     cases.push_back({"meal menu", meal, shrunk(meal->rect(), 3)});
     check("editing");
+}
+
+// While browsing, the selected reading stands in controls that take no input: its values read
+// on what they stand on, on a light and on a dark desktop, and the controls still look disabled.
+TEST_F(MainWindowTest, ASelectedReadingsValuesReadWhileBrowsing) {
+    for (bool darkDesktop : {false, true}) {
+        SCOPED_TRACE(darkDesktop ? "dark desktop" : "light desktop");
+        std::optional<testsupport::DesktopPalette> desktop;
+        if (darkDesktop)
+            desktop.emplace(testsupport::darkDesktopPalette());
+        openWindow({QStringLiteral("'2025-03-12 08:15:00', 97, 'Before', 'Insulin 4u', 'Moderate', 'No', 'No', 'No'")});
+        w->SetSize(867, 750); // every control in one picture
+        ASSERT_EQ(w->SearchResults->SelectedRowIndex(), 0);
+        ASSERT_FALSE(editing());
+        QCoreApplication::processEvents();
+        struct Case {
+            std::string value;
+            const QWidget* widget;
+            QRect area; // empty: the whole widget
+        };
+        const auto shrunk = [](const QRect& r, int by) { return r.adjusted(by, by, -by, -by); };
+        QWidget* picker = w->dtpDate->widget();
+        std::vector<Case> cases = {
+            {"reading", editorOf(w->numReading), shrunk(editorOf(w->numReading)->rect(), 3)},
+            {"medication", editorOf(w->txtMedication), shrunk(editorOf(w->txtMedication)->rect(), 3)},
+            {"the reading's day", picker, shrunk(w->dtpDate->dayRect(QDate(2025, 3, 12)), 2)},
+            {"another day", picker, shrunk(w->dtpDate->dayRect(QDate(2025, 3, 20)), 1)},
+            {"time", w->dtpDate->timeWidget(), shrunk(w->dtpDate->timeWidget()->rect(), 3)},
+        };
+        for (const char* name : {"popMeal", "popActivity", "popIllness"}) {
+            QWidget* menu = control<BindKit::PopupMenu>(name)->widget();
+            cases.push_back({name, menu, shrunk(menu->rect(), 3)});
+        }
+        const testsupport::WindowShot shot(w->widget());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.value);
+            EXPECT_FALSE(c.widget->isEnabled());
+            EXPECT_GE(shot.textContrast(c.widget, c.area), 4.5);
+        }
+        // Disabled still looks disabled: greyer text on a greyer field than the name's, which
+        // takes typing.
+        const QPalette reading = editorOf(w->numReading)->palette();
+        const QPalette name = editorOf(w->txtName)->palette();
+        EXPECT_NE(reading.color(QPalette::Disabled, QPalette::Text), name.color(QPalette::Active, QPalette::Text));
+        EXPECT_NE(reading.color(QPalette::Disabled, QPalette::Base), name.color(QPalette::Active, QPalette::Base));
+        closeWindow();
+    }
 }
 
 TEST_F(MainWindowTest, OverlayPaintsRedTextCentredOnWhite) {

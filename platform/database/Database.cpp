@@ -383,8 +383,8 @@ void Database::saveRow(detail::RowData& data) {
         for (const QString& rowid : {QStringLiteral("rowid"), QStringLiteral("_rowid_"), QStringLiteral("oid")}) {
             const int column = data.find(rowid);
             if (column >= 0) {
-                keyNames = {rowid};
-                keyColumns = {column};
+                keyNames.append(rowid);
+                keyColumns.append(column);
                 break;
             }
         }

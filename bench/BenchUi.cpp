@@ -66,6 +66,10 @@ void MainWindowSession::close() {
     m_app.reset();
 }
 
+class Window1* MainWindowSession::window() const {
+    return m_window;
+}
+
 void MainWindowSession::pressSegment(int index) {
     QTest::mouseClick(m_window->EditingButton1->widget(), Qt::LeftButton, {},
                       m_window->EditingButton1->segmentRect(index).center());

@@ -35,9 +35,7 @@ public:
 
     void open();
     void close();
-    class Window1* window() const {
-        return m_window;
-    }
+    class Window1* window() const;
 
     // Segments of the editing button: 0 Delete, 1 New, 2 Undo, 3 Edit/Done.
     void pressSegment(int index);

@@ -24,8 +24,8 @@ const char* const kOtherFailed = "An error occurred.";
 Toolbar::Toolbar(platform::DesktopWindow* window, const QString& name, platform::DesktopUIControl* parent)
     : platform::DesktopToolbar(window, name, parent) {
     // The flags are set by the window after the toolbar is made, so the items come later.
-    platform::Timer::CallLater(
-        0, [this]() { AddButtons(); }, this);
+    const auto addButtons = [this]() { AddButtons(); };
+    platform::Timer::CallLater(0, addButtons, this);
 }
 
 void Toolbar::AddButtons() {

@@ -42,8 +42,8 @@ void TableConnection::construct() {
     m_doneIconImage = kitPicture(QStringLiteral("doneicon"));
     if (AutoConnect)
         Connection = ExistingDBConnection();
-    platform::Timer::CallLater(
-        100, [this]() { FireOpeningEvent(); }, this);
+    const auto fireOpening = [this]() { FireOpeningEvent(); };
+    platform::Timer::CallLater(100, fireOpening, this);
 }
 
 void TableConnection::FireOpeningEvent() {

@@ -13,6 +13,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 
 #include <algorithm>
 #include <atomic>
@@ -135,6 +136,10 @@ void Database::describeColumns(const QSqlRecord& record, QList<detail::ColumnInf
     }
 }
 
+QList<int> Database::serverColumnTypes(const QVariant&) const {
+    return {};
+}
+
 std::shared_ptr<RowSet> Database::run(const QString& sql, const QVariantList& values, bool wantRows,
                                       const QStringList* keep) {
     requireConnection();
@@ -151,6 +156,7 @@ std::shared_ptr<RowSet> Database::run(const QString& sql, const QVariantList& va
 
     auto data = std::make_shared<detail::RowData>();
     QSqlRecord record;
+    QList<int> serverTypes;
     QList<int> kept;
     {
         QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
@@ -172,6 +178,8 @@ std::shared_ptr<RowSet> Database::run(const QString& sql, const QVariantList& va
             return nullptr;
 
         record = query.record();
+        // Asked before the first row is fetched: a driver may replace its result as rows arrive.
+        serverTypes = serverColumnTypes(query.result()->handle());
         for (int i = 0; i < record.count(); ++i)
             data->columns.append(detail::ColumnInfo{record.fieldName(i), -1, {}, record.fieldName(i)});
         kept = detail::keptColumns(data->columns, keep);
@@ -188,6 +196,9 @@ std::shared_ptr<RowSet> Database::run(const QString& sql, const QVariantList& va
         // The statement is finished before anything else runs, so it holds no lock.
     }
     describeColumns(record, data->columns);
+    for (int i = 0; i < serverTypes.size() && i < data->columns.size(); ++i)
+        if (serverTypes[i] >= 0)
+            data->columns[i].declaredType = serverTypes[i];
     if (kept.size() != data->columns.size()) {
         QList<detail::ColumnInfo> keptInfo;
         for (int i : kept)
@@ -372,8 +383,8 @@ void Database::saveRow(detail::RowData& data) {
         for (const QString& rowid : {QStringLiteral("rowid"), QStringLiteral("_rowid_"), QStringLiteral("oid")}) {
             const int column = data.find(rowid);
             if (column >= 0) {
-                keyNames = {rowid};
-                keyColumns = {column};
+                keyNames.append(rowid);
+                keyColumns.append(column);
                 break;
             }
         }

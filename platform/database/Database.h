@@ -103,6 +103,10 @@ protected:
     // Fills in what the kind can tell of each result column: its declared type's code and
     // the table it comes from.
     virtual void describeColumns(const QSqlRecord& record, QList<detail::ColumnInfo>& columns);
+    // The type codes of a result's columns as the server itself describes them, read from the
+    // client library's own result behind the driver's handle (QSqlResult::handle()) before any
+    // row is fetched; -1 where it says nothing. They take precedence over describeColumns.
+    virtual QList<int> serverColumnTypes(const QVariant& resultHandle) const;
     // Runs a query (SQL and values as placeholderSql left them) through the kind's own client
     // library and returns its finished rows with their columns described, or null to have
     // QtSql run it. Failures raise DatabaseException as errorFrom would make it. With keep, only

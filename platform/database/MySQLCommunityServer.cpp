@@ -5,58 +5,72 @@
 #include "platform/database/RowData.h"
 
 #include <QSqlDatabase>
-#include <QSqlField>
-#include <QSqlRecord>
+#include <memory>
+#include <mysql.h>
 
 namespace platform {
 
 namespace {
 
-// The type name of a result column from the client library's field type code; the large
-// object codes carry text or bytes, which the value's kind tells apart.
-QString typeNameOfField(const QSqlField& field) {
-    const bool bytes = field.metaType().id() == QMetaType::QByteArray;
-    switch (field.typeID()) {
-    case 1:
+// The character set number the server gives columns of bytes rather than text.
+constexpr unsigned int binaryCharset = 63;
+
+// The type name of a result column from the client library's field type; the large object
+// and string types carry text or bytes, which the column's character set tells apart.
+QString typeNameOfField(const MYSQL_FIELD& field) {
+    const bool bytes = field.charsetnr == binaryCharset;
+    switch (field.type) {
+    case MYSQL_TYPE_TINY:
         return QStringLiteral("TINYINT");
-    case 2:
-    case 13:
+    case MYSQL_TYPE_SHORT:
+    case MYSQL_TYPE_YEAR:
         return QStringLiteral("SMALLINT");
-    case 3:
-    case 9:
+    case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_INT24:
         return QStringLiteral("INT");
-    case 4:
+    case MYSQL_TYPE_FLOAT:
         return QStringLiteral("FLOAT");
-    case 5:
+    case MYSQL_TYPE_DOUBLE:
         return QStringLiteral("DOUBLE");
-    case 7:
+    case MYSQL_TYPE_TIMESTAMP:
         return QStringLiteral("TIMESTAMP");
-    case 8:
+    case MYSQL_TYPE_LONGLONG:
         return QStringLiteral("BIGINT");
-    case 10:
+    case MYSQL_TYPE_DATE:
         return QStringLiteral("DATE");
-    case 11:
+    case MYSQL_TYPE_TIME:
         return QStringLiteral("TIME");
-    case 12:
+    case MYSQL_TYPE_DATETIME:
         return QStringLiteral("DATETIME");
-    case 16:
+    case MYSQL_TYPE_BIT:
         return QStringLiteral("BIT");
-    case 0:
-    case 246:
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL:
         return QStringLiteral("DECIMAL");
-    case 15:
-    case 253:
+    case MYSQL_TYPE_VARCHAR:
+    case MYSQL_TYPE_VAR_STRING:
         return bytes ? QStringLiteral("VARBINARY") : QStringLiteral("VARCHAR");
-    case 254:
+    case MYSQL_TYPE_STRING:
         return bytes ? QStringLiteral("BINARY") : QStringLiteral("CHAR");
-    case 249:
-    case 250:
-    case 251:
-    case 252:
+    case MYSQL_TYPE_TINY_BLOB:
+    case MYSQL_TYPE_MEDIUM_BLOB:
+    case MYSQL_TYPE_LONG_BLOB:
+    case MYSQL_TYPE_BLOB:
         return bytes ? QStringLiteral("BLOB") : QStringLiteral("TEXT");
     default:
         return {};
     }
+}
+
+QList<int> typesOfFields(MYSQL_RES* result) {
+    QList<int> types;
+    const unsigned int count = mysql_num_fields(result);
+    const MYSQL_FIELD* fields = mysql_fetch_fields(result);
+    for (unsigned int i = 0; fields && i < count; ++i) {
+        const QString typeName = typeNameOfField(fields[i]);
+        types.append(typeName.isEmpty() ? -1 : columnTypeCode(typeName));
+    }
+    return types;
 }
 
 } // namespace
@@ -126,13 +140,21 @@ QString MySQLCommunityServer::insertDefaultsSql(const QString& quotedTable) cons
     return QStringLiteral("INSERT INTO %1 () VALUES ()").arg(quotedTable);
 }
 
-void MySQLCommunityServer::describeColumns(const QSqlRecord& record, QList<detail::ColumnInfo>& columns) {
-    Database::describeColumns(record, columns);
-    for (int i = 0; i < record.count() && i < columns.size(); ++i) {
-        const QString typeName = typeNameOfField(record.field(i));
-        if (!typeName.isEmpty())
-            columns[i].declaredType = columnTypeCode(typeName);
+QList<int> MySQLCommunityServer::serverColumnTypes(const QVariant& resultHandle) const {
+    // QMYSQL's handle is the client library's own: the result of a plain query, or for a
+    // prepared one its result description or the statement itself.
+    const QByteArray kind = resultHandle.typeName();
+    if (kind == "MYSQL_RES*" || kind == "st_mysql_res*") {
+        MYSQL_RES* result = *static_cast<MYSQL_RES* const*>(resultHandle.constData());
+        return result ? typesOfFields(result) : QList<int>();
     }
+    if (kind == "MYSQL_STMT*" || kind == "st_mysql_stmt*") {
+        MYSQL_STMT* statement = *static_cast<MYSQL_STMT* const*>(resultHandle.constData());
+        std::unique_ptr<MYSQL_RES, void (*)(MYSQL_RES*)> description(
+            statement ? mysql_stmt_result_metadata(statement) : nullptr, mysql_free_result);
+        return description ? typesOfFields(description.get()) : QList<int>();
+    }
+    return {};
 }
 
 } // namespace platform

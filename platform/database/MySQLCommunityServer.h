@@ -22,7 +22,7 @@ protected:
     std::shared_ptr<RowSet> listTables() override;
     QString quotePart(const QString& part) const override;
     QString insertDefaultsSql(const QString& quotedTable) const override;
-    void describeColumns(const QSqlRecord& record, QList<detail::ColumnInfo>& columns) override;
+    QList<int> serverColumnTypes(const QVariant& resultHandle) const override;
 };
 
 } // namespace platform

@@ -7,8 +7,7 @@
 
 #include <QHash>
 #include <QSqlDatabase>
-#include <QSqlField>
-#include <QSqlRecord>
+#include <libpq-fe.h>
 
 namespace platform {
 
@@ -159,13 +158,21 @@ QString PostgreSQLDatabase::quotePart(const QString& part) const {
     return Database::quotePart(part);
 }
 
-void PostgreSQLDatabase::describeColumns(const QSqlRecord& record, QList<detail::ColumnInfo>& columns) {
-    Database::describeColumns(record, columns);
-    for (int i = 0; i < record.count() && i < columns.size(); ++i) {
-        const QString typeName = typeNameOfOid(record.field(i).typeID());
-        if (!typeName.isEmpty())
-            columns[i].declaredType = columnTypeCode(typeName);
+QList<int> PostgreSQLDatabase::serverColumnTypes(const QVariant& resultHandle) const {
+    // QPSQL's handle on a result is libpq's own, whose column type ids are the server's.
+    const QByteArray kind = resultHandle.typeName();
+    if (kind != "PGresult*" && kind != "pg_result*")
+        return {};
+    const PGresult* result = *static_cast<PGresult* const*>(resultHandle.constData());
+    if (!result)
+        return {};
+    QList<int> types;
+    const int count = PQnfields(result);
+    for (int i = 0; i < count; ++i) {
+        const QString typeName = typeNameOfOid(int(PQftype(result, i)));
+        types.append(typeName.isEmpty() ? -1 : columnTypeCode(typeName));
     }
+    return types;
 }
 
 } // namespace platform

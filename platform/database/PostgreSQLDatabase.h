@@ -20,7 +20,7 @@ protected:
     std::shared_ptr<RowSet> listColumns(const QString& schema, const QString& table) override;
     std::shared_ptr<RowSet> listTables() override;
     QString quotePart(const QString& part) const override;
-    void describeColumns(const QSqlRecord& record, QList<detail::ColumnInfo>& columns) override;
+    QList<int> serverColumnTypes(const QVariant& resultHandle) const override;
 };
 
 } // namespace platform

@@ -15,12 +15,10 @@ DesktopPDFPreview::DesktopPDFPreview(DesktopWindow* window, const QString& name,
     setWidget(m_view);
 }
 
-DesktopPDFPreview::~DesktopPDFPreview() {
-    // The view may outlive this object for a moment (its window deletes it); it must not keep
-    // pointing at the document that goes with this object.
-    if (m_view)
-        m_view->setDocument(nullptr);
-}
+// The view goes first, in DesktopUIControl's destructor, and the document after it with the
+// other children of this object: the view never points at a deleted document, so it is not
+// told to let go of it (Qt warns about a view given no document).
+DesktopPDFPreview::~DesktopPDFPreview() = default;
 
 bool DesktopPDFPreview::LoadFile(const FolderItem& file) {
     return LoadFile(file.NativePath());

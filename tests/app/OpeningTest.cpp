@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 using platform::ScriptedDialogResponder;
 
@@ -66,7 +67,7 @@ TEST_F(AppTest, ReadOnlyTemplateGivesAStoreTheUserCanWrite) {
 }
 
 TEST_F(AppTest, StartDeletesReadingsOlderThanAYearAndCompactsTheStore) {
-    platform::Clock::setFixedNow(QDateTime(QDate(2024, 6, 15), QTime(12, 0, 0), Qt::UTC));
+    platform::Clock::setFixedNow(QDateTime(QDate(2024, 6, 15), QTime(12, 0, 0), QTimeZone::utc()));
     {
         auto db = makeStore();
         db->BeginTransaction();
@@ -94,7 +95,7 @@ TEST_F(AppTest, StartDeletesReadingsOlderThanAYearAndCompactsTheStore) {
 }
 
 TEST_F(AppTest, LockedStoreReportsTheFailedDeleteAndLosesNothing) {
-    platform::Clock::setFixedNow(QDateTime(QDate(2024, 6, 15), QTime(12, 0, 0), Qt::UTC));
+    platform::Clock::setFixedNow(QDateTime(QDate(2024, 6, 15), QTime(12, 0, 0), QTimeZone::utc()));
     auto other = makeStore();
     addReading(*other, QStringLiteral("2022-01-01 10:00:00"), 120);
     addReading(*other, QStringLiteral("2024-06-15 08:30:00"), 160);
@@ -116,7 +117,7 @@ TEST_F(AppTest, LockedStoreReportsTheFailedDeleteAndLosesNothing) {
 }
 
 TEST_F(AppTest, FailedCompactionIsLoggedAndReportedOnceAfterTheDelete) {
-    platform::Clock::setFixedNow(QDateTime(QDate(2024, 6, 15), QTime(12, 0, 0), Qt::UTC));
+    platform::Clock::setFixedNow(QDateTime(QDate(2024, 6, 15), QTime(12, 0, 0), QTimeZone::utc()));
     qint64 brokenPage = 0, pageSize = 0;
     {
         auto db = makeStore();
@@ -274,7 +275,7 @@ TEST_F(AppTest, DataFileNameComesBackWholeAsUtf8AtClose) {
 }
 
 TEST_F(AppTest, UnreadableDataFileIsReportedAndThePruneStillRuns) {
-    platform::Clock::setFixedNow(QDateTime(QDate(2024, 6, 15), QTime(12, 0, 0), Qt::UTC));
+    platform::Clock::setFixedNow(QDateTime(QDate(2024, 6, 15), QTime(12, 0, 0), QTimeZone::utc()));
     {
         auto db = makeStore();
         addReading(*db, QStringLiteral("2022-01-01 10:00:00"), 120);

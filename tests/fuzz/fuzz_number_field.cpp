@@ -53,7 +53,9 @@ struct Form {
         other->SetBounds(10, 40, 200, 22);
         platform::DialogResponder::install(&responder);
         window.Show();
-        QApplication::setActiveWindow(window.widget());
+        window.widget()->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.widget()))
+            fail("the form's window did not become active", window.Title());
     }
 };
 

@@ -465,6 +465,10 @@ TEST_F(ReportReadingsTest, ARowTallerThanAPageContinuesOnTheNextPages) {
         QString printed;
         for (const auto& words : medications)
             printed += joined(words, QString());
+        // Letter pairs such as "fi" may be drawn as one ligature glyph, which the text read back
+        // from the PDF gives as one character: compared in their compatibility form, they are
+        // the two letters again.
+        printed = printed.normalized(QString::NormalizationForm_KC);
         QString expected = medication + QStringLiteral("Insulin");
         expected.remove(QLatin1Char(' '));
         EXPECT_EQ(printed.size(), expected.size()) << name;

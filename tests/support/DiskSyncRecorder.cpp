@@ -52,22 +52,21 @@ DiskSyncRecorder::~DiskSyncRecorder() {
 }
 
 void DiskSyncRecorder::record(int fd) {
-    struct stat info {};
+    struct stat info = {};
     if (::fstat(fd, &info) != 0)
         return;
     Sync sync;
     sync.folder = S_ISDIR(info.st_mode);
     sync.device = info.st_dev;
     sync.inode = info.st_ino;
-    struct stat watched {};
+    struct stat watched = {};
     if (statPath(m_watched, watched))
         sync.watchedInode = watched.st_ino;
     m_syncs.append(sync);
 }
 
 bool DiskSyncRecorder::syncedThenRenamedThenFolderSynced() const {
-    struct stat file {
-    }, folder{};
+    struct stat file = {}, folder = {};
     if (!statPath(m_watched, file) || !statPath(QFileInfo(m_watched).absolutePath(), folder))
         return false;
     qsizetype fileSynced = -1;
@@ -83,7 +82,7 @@ bool DiskSyncRecorder::syncedThenRenamedThenFolderSynced() const {
 }
 
 QString DiskSyncRecorder::describe() const {
-    struct stat file {};
+    struct stat file = {};
     const quint64 now = statPath(m_watched, file) ? quint64(file.st_ino) : 0;
     QString text = QStringLiteral("%1 is inode %2; syncs:").arg(m_watched).arg(now);
     for (const Sync& sync : m_syncs)

@@ -474,9 +474,10 @@ bool Window1::Window1_Closing() {
     // The main window's close ends the program. Quitting closes the other windows, so it runs
     // once this close is over. The call belongs to this application object: one that ends
     // before the call runs takes it along, and a later application object is not quit by it.
-    if (app && !app->isQuitting())
-        platform::Timer::CallLater(
-            0, [app] { app->Quit(); }, app);
+    if (app && !app->isQuitting()) {
+        const auto quit = [app] { app->Quit(); };
+        platform::Timer::CallLater(0, quit, app);
+    }
     return false;
 }
 

@@ -120,9 +120,13 @@ TEST(Toolbar, BoundInTheWindowsOpeningItFollowsTheConnection) {
     kittest::Store store(kReadings);
     ToolbarWindow w;
     // The window binds before the toolbar's items exist.
-    w.window->Opening = [&] { w.window->bind(store.db); };
+    int itemsWhenBound = -1;
+    w.window->Opening = [&] {
+        itemsWhenBound = w.toolbar->Count();
+        w.window->bind(store.db);
+    };
     w.window->open();
-    ASSERT_EQ(w.toolbar->Count(), 0);
+    ASSERT_EQ(itemsWhenBound, 0);
     ASSERT_EQ(w.toolbar->Connector, w.window->connection);
     ASSERT_TRUE(w.waitForItems());
 

@@ -12,7 +12,9 @@
 #include <QLocale>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
+#include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 
@@ -47,13 +49,14 @@ public:
         connection = new BindKit::TableConnection(this);
         connection->Table = table;
     }
-    // Raises the Opening events, shows the window and makes it the active one, so focus
-    // changes reach the controls.
+    // Raises the Opening events, shows the window and waits until it is the active one (an
+    // event wait, not a sleep), so focus changes reach the controls.
     void open() {
         ensureOpened();
         Show();
         widget()->activateWindow();
-        QApplication::setActiveWindow(widget());
+        if (!QTest::qWaitForWindowActive(widget()))
+            ADD_FAILURE() << "the window did not become active";
     }
     void bind(const std::shared_ptr<platform::Database>& db) {
         connection->Connection = db;

@@ -259,7 +259,7 @@ TEST(TextStreams, WrittenFileIsReadableAndWritableByItsOwnerOnly) {
     const FolderItem file = FolderItem(dir.path()).Child(QStringLiteral("Tidemark.dta"));
     const QByteArray path = QFile::encodeName(file.NativePath());
     const auto modeOf = [&] {
-        struct stat info {};
+        struct stat info = {};
         return ::stat(path.constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
     };
     const struct {

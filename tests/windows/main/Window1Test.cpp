@@ -66,7 +66,7 @@ QByteArray readFile(const QString& path) {
 
 // The permission bits of a file, as ls shows them.
 int modeOf(const QString& path) {
-    struct stat info {};
+    struct stat info = {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 

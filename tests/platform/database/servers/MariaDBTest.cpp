@@ -81,6 +81,28 @@ TEST_F(MariaDB, TableColumnsAndRowSetTypeCodesAgree) {
     }
     EXPECT_THROW(db->TableColumns(QStringLiteral("NoSuchTable")), DatabaseException);
 
+    // The server describes the columns of a plain query's result, of a prepared statement's,
+    // and of one without rows.
+    const struct {
+        const char* where;
+        QVariantList values;
+        int rows;
+    } queries[] = {
+        {"ID = 1", {}, 1},
+        {"ID = ?", {-1}, 0},
+    };
+    for (const auto& query : queries) {
+        auto found = db->SelectSQL(
+            QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, QString::fromLatin1(query.where)), query.values);
+        EXPECT_EQ(found->RowCount(), query.rows) << query.where;
+        for (int i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(found->ColumnType(i), expected[i]) << query.where << " column " << i;
+    }
+    auto kept = db->SelectSQLColumns(QStringLiteral("SELECT * FROM %1").arg(table),
+                                     {QStringLiteral("Dose"), QStringLiteral("Code")});
+    EXPECT_EQ(kept->ColumnType(0), ColumnType::Decimal);
+    EXPECT_EQ(kept->ColumnType(1), ColumnType::Char);
+
     auto rows = db->SelectSQL(QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(table), {1});
     ASSERT_EQ(rows->RowCount(), 1);
     for (int i = 0; i < expected.size(); ++i)

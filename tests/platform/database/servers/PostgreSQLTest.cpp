@@ -116,9 +116,30 @@ TEST_F(PostgreSQL, TableColumnsWithAndWithoutSchema) {
 }
 
 TEST_F(PostgreSQL, ValuesAndTypeCodesOfARowSet) {
+    const int expected[] = {3, 18, 3, 5, 7, 13, 12, 16, 4, 19, 2, 6, 10};
+    // The server describes the columns whether the query is sent with values or without, and
+    // also when no row comes back.
+    const struct {
+        const char* sql;
+        QVariantList values;
+        int rows;
+    } queries[] = {
+        {"SELECT * FROM Readings WHERE ID = 1", {}, 1},
+        {"SELECT * FROM Readings WHERE ID = $1", {-1}, 0},
+    };
+    for (const auto& query : queries) {
+        auto rows = db->SelectSQL(QString::fromLatin1(query.sql), query.values);
+        EXPECT_EQ(rows->RowCount(), query.rows) << query.sql;
+        for (int i = 0; i < 13; ++i)
+            EXPECT_EQ(rows->ColumnType(i), expected[i]) << query.sql << " column " << i;
+    }
+    auto kept = db->SelectSQLColumns(QStringLiteral("SELECT * FROM Readings"),
+                                     {QStringLiteral("Dose"), QStringLiteral("Code")});
+    EXPECT_EQ(kept->ColumnType(0), ColumnType::Decimal);
+    EXPECT_EQ(kept->ColumnType(1), ColumnType::Char);
+
     auto rows = db->SelectSQL(QStringLiteral("SELECT * FROM Readings WHERE ID = $1"), {1});
     ASSERT_EQ(rows->RowCount(), 1);
-    const int expected[] = {3, 18, 3, 5, 7, 13, 12, 16, 4, 19, 2, 6, 10};
     for (int i = 0; i < 13; ++i)
         EXPECT_EQ(rows->ColumnType(i), expected[i]) << i;
     EXPECT_EQ(rows->Column(QStringLiteral("Reading")).IntegerValue(), 120);

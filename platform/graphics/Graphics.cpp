@@ -203,6 +203,8 @@ QFont makeFont(const Graphics& g, double scale, const QPaintDevice* device, bool
     // the list names the family it stands for.
     if (printed)
         font.setFamilies({QFontInfo(font).family(), kOutlineEmojiFamily});
+    else
+        preferColourEmoji(font);
     double points = g.FontSize > 0 ? qtPointSize(g.FontSize, device) : font.pointSizeF();
     if (points <= 0)
         points = qtPointSize(12, device);

@@ -2,7 +2,9 @@
 
 #include <QPaintDevice>
 
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 
 namespace platform {
@@ -15,6 +17,18 @@ QString systemFontFamily() {
         return QGuiApplication::font().family();
     }();
     return family;
+}
+
+void preferColourEmoji(QFont& font) {
+    static const QString colourEmoji = QStringLiteral("Noto Color Emoji");
+    static const bool installed = QFontDatabase::hasFamily(colourEmoji);
+    if (!installed)
+        return;
+    // A family the system stands another in for (Arial) is found only on its own, so the list
+    // names the family actually drawn with.
+    const QString family = QFontInfo(font).family();
+    if (family != colourEmoji)
+        font.setFamilies({family, colourEmoji});
 }
 
 namespace {

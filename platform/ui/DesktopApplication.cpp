@@ -2,6 +2,7 @@
 
 #include "platform/core/DebugLog.h"
 #include "platform/core/EventDispatch.h"
+#include "platform/graphics/SystemFont.h"
 #include "platform/ui/DesktopMenuBar.h"
 #include "platform/ui/DesktopWindow.h"
 #include "platform/ui/MessageBox.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
+#include <QFont>
 #include <QIcon>
 #include <QSessionManager>
 #include <QTimer>
@@ -38,6 +40,9 @@ DesktopApplication::DesktopApplication() {
     s_instance = this;
     QGuiApplication::setApplicationDisplayName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     setUnhandledErrorHandler([this](const QString& description) { handleUnhandled(description); });
+    QFont font = QApplication::font();
+    preferColourEmoji(font);
+    QApplication::setFont(font);
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
             QtSessionEndRequest request(manager);

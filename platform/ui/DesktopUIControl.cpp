@@ -174,6 +174,7 @@ void DesktopUIControl::SetFont(const QString& name, double size, bool bold, bool
     const QFont system = QApplication::font();
     const bool isSystem = name.isEmpty() || name.compare(QStringLiteral("System"), Qt::CaseInsensitive) == 0;
     font.setFamily(isSystem ? systemFontFamily() : name);
+    preferColourEmoji(font);
     font.setPointSizeF(size > 0 ? qtPointSize(size, m_widget) : system.pointSizeF());
     font.setBold(bold);
     font.setItalic(italic);

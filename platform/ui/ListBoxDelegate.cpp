@@ -63,6 +63,7 @@ void ListBoxDelegate::drawCellText(QPainter* painter, const QRect& rect, const G
         const bool system =
             g.FontName.isEmpty() || g.FontName.compare(QStringLiteral("System"), Qt::CaseInsensitive) == 0;
         font.setFamily(system ? systemFontFamily() : g.FontName);
+        preferColourEmoji(font);
         double points = g.FontSize > 0 ? qtPointSize(g.FontSize, painter->device()) : font.pointSizeF();
         if (points <= 0)
             points = qtPointSize(12, painter->device());

@@ -17,10 +17,12 @@
 #include "platform/ui/DesktopToolbarButton.h"
 #include "platform/ui/SaveFileDialog.h"
 
+#include <QFontDatabase>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QUrl>
+#include <algorithm>
 #include <cstdlib>
 
 using namespace platform;
@@ -145,6 +147,32 @@ TEST_F(UiTest, LabelShowsItsTextWholeInAFontLargerThanItsBounds) {
         // The bounds the program reads stay as it set them.
         EXPECT_EQ(label->Left(), 200);
         EXPECT_EQ(label->Width(), 80);
+    }
+}
+
+// Reports print emoji in a font of outlines; with one installed, the system would fall back on it
+// in the windows too, and the emoji there would turn black and white.
+TEST_F(UiTest, EmojiShowInColourInControlsThoughAnOutlineEmojiFontIsInstalled) {
+    if (!QFontDatabase::hasFamily(QStringLiteral("Noto Color Emoji")))
+        GTEST_SKIP() << "no colour emoji font (Debian package fonts-noto-color-emoji)";
+    show();
+    // Emoji drawn mostly in colour (a globe, a pill, an apple), so a black and white one shows.
+    for (const char* emoji : {"\U0001F310", "\U0001F48A", "\U0001F34E"}) {
+        SCOPED_TRACE(emoji);
+        auto* label = new DesktopLabel(window, QStringLiteral("lblEmoji"));
+        label->SetBounds(10, 10, 60, 40);
+        label->SetFont(QStringLiteral("System"), 24);
+        label->SetText(QString::fromUtf8(emoji));
+        const QImage shot = label->widget()->grab().toImage();
+        int colourful = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60)
+                    ++colourful;
+            }
+        EXPECT_GT(colourful, 20);
+        delete label;
     }
 }
 

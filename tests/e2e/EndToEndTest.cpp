@@ -90,8 +90,13 @@ protected:
     int menuBarHeight = 0;
 
     void SetUp() override {
-        if (!x.ok())
-            GTEST_SKIP() << "no X display for the end-to-end run: " << x.why().toStdString();
+        if (!x.ok()) {
+            const std::string why = "no X display for the end-to-end run: " + x.why().toStdString();
+            // In CI a run that cannot do what it is there for must not pass.
+            if (qEnvironmentVariable("CI") == QStringLiteral("true"))
+                FAIL() << why << " (CI=true: the end-to-end run must run)";
+            GTEST_SKIP() << why;
+        }
         ASSERT_TRUE(home.isValid() && saved.isValid());
     }
 

@@ -286,7 +286,10 @@ elseif(CHECK STREQUAL "deb")
     message(FATAL_ERROR "${_deb} names a package twice in Depends: ${_depends}")
   endif()
   require_tool(_lintian lintian lintian)
-  execute_process(COMMAND ${_lintian} ${_deb} OUTPUT_VARIABLE _lintian_out ERROR_VARIABLE _lintian_out)
+  # Its temporary files in a folder of the check's own: lintian of Debian 12 leaves some behind.
+  file(MAKE_DIRECTORY ${WORK}/tmp)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env TMPDIR=${WORK}/tmp ${_lintian} ${_deb}
+    OUTPUT_VARIABLE _lintian_out ERROR_VARIABLE _lintian_out)
   message("lintian:\n${_lintian_out}")
   if(_lintian_out MATCHES "(^|\n)E: ")
     message(FATAL_ERROR "lintian finds errors in ${_deb}")

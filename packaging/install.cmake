@@ -67,7 +67,9 @@ set(CPACK_STRIP_FILES ON)
 # and reports are laid out for Helvetica's widths: Liberation Sans has them, where a wider
 # stand-in such as DejaVu Sans would cut the labels. DejaVu stays the desktop's plain sans-serif
 # face (menus, calendar, hints): without it fontconfig, given only the Liberation fonts, hands
-# out Liberation Mono for sans-serif.
+# out Liberation Mono for sans-serif. Neither has emoji: the License window draws them in colour
+# (Noto Color Emoji), and a PDF report draws them in a monochrome font it can embed (Symbola).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, fonts-liberation2, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "libqt6sql6-sqlite, fonts-liberation2, fonts-dejavu-core, fonts-noto-color-emoji, fonts-symbola")
 include(CPack)

@@ -93,9 +93,16 @@ protected:
     QString mainWindow;
     int menuBarHeight = 0;
 
+    // In CI a run that cannot do what it is there for must not pass.
+    static bool mustRun() { return qEnvironmentVariable("CI") == QStringLiteral("true"); }
+
     void SetUp() override {
-        if (!x.ok())
-            GTEST_SKIP() << "no X display for the end-to-end run: " << x.why().toStdString();
+        if (!x.ok()) {
+            const std::string why = "no X display for the end-to-end run: " + x.why().toStdString();
+            if (mustRun())
+                FAIL() << why << " (CI=true: the end-to-end run must run)";
+            GTEST_SKIP() << why;
+        }
         ASSERT_TRUE(home.isValid() && saved.isValid());
     }
 
@@ -521,8 +528,11 @@ protected:
 // after, it stays where it was put, also once it is activated.
 TEST_F(EndToEndOnASmallScreen, AWindowMovedRightAfterItShowsStaysWhereItWasPut) {
     QString why;
-    if (!x.startWindowManager(&why))
+    if (!x.startWindowManager(&why)) {
+        if (mustRun())
+            FAIL() << why.toStdString() << " (CI=true: the end-to-end run must run)";
         GTEST_SKIP() << why.toStdString();
+    }
     launch();
     ASSERT_TRUE(e2e::waitFor([this] {
         const QStringList shown = x.visibleWindows(QStringLiteral("^Tidemark$"));

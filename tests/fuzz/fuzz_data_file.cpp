@@ -55,6 +55,8 @@ bool plainNumber(const QString& field, qint64* value) {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     home = new QTemporaryDir;
+    // libFuzzer ends the process with exit(), which runs no destructors of objects left on the heap.
+    std::atexit([] { home->remove(); });
     qputenv("HOME", home->path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home->path() + QStringLiteral("/.config")).toUtf8());
     qunsetenv("XDG_DOCUMENTS_DIR");

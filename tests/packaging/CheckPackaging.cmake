@@ -9,8 +9,11 @@
 #                    ABSENT, and builds the program alone
 #   CHECK=test       scripts/test installs every package in PACKAGES and none in ABSENT
 #   CHECK=servers    scripts/test, installing PostgreSQL afresh, first tells it to make no main
-#                    cluster of its own, and disables its service afterwards
-#   CHECK=build-once scripts/run and scripts/test configure ./build alike
+#                    cluster of its own, and disables its service afterwards; when the install
+#                    fails, those settings are as they were before
+#   CHECK=werror     scripts/run and scripts/test configure ./build alike, but scripts/run with
+#                    warnings allowed and scripts/test with warnings as errors
+#   CHECK=dbservers  scripts/dbservers stop leaves no folder behind
 #   CHECK=no-display scripts/run without a display says so and how to start it on Xvfb, fails,
 #                    and installs, builds and starts nothing
 #   CHECK=skipped    the output of scripts/test names the skipped test with its reason
@@ -70,7 +73,35 @@ function(run_script script)
   # As on a fresh machine: nothing installed, an ordinary user who installs through sudo.
   stand_in(dpkg-query "exit 1")
   stand_in(id "[ \"$1\" = -u ] && { echo 1000; exit 0; }; exec /usr/bin/id \"$@\"")
-  stand_in(sudo "cat >>'${WORK}/calls'; exit 0")
+  # The release's packages: its PostgreSQL server carries a version no release has, so a name
+  # written into the scripts shows.
+  stand_in(apt-cache "[ \"$1 $2\" = 'depends postgresql' ] && printf 'postgresql\\n  Depends: postgresql-99\\n'; exit 0")
+  # As root: apt-get and services are only noted, and an install fails when APT_INSTALL_FAILS
+  # is set; other commands act on a stand-in /etc in ${WORK}/root (holding SETTINGS_BEFORE as
+  # the PostgreSQL cluster settings when given), and apt-get install notes those settings.
+  if(DEFINED SETTINGS_BEFORE)
+    file(WRITE ${WORK}/root/etc/postgresql-common/createcluster.conf "${SETTINGS_BEFORE}")
+  endif()
+  set(_install_rc 0)
+  if(APT_INSTALL_FAILS)
+    set(_install_rc 100)
+  endif()
+  stand_in(sudo "root='${WORK}/root'
+if [ \"$1\" = env ]; then
+  case \" $* \" in *' apt-get install '*)
+    echo \"settings at install: $(cat \"$root/etc/postgresql-common/createcluster.conf\" 2>/dev/null)\" >>'${WORK}/calls'
+    exit ${_install_rc} ;;
+  esac
+  exit 0
+fi
+case \"$1\" in systemctl|update-rc.d) exit 0 ;; esac
+n=$#
+while [ $n -gt 0 ]; do
+  a=$1; shift; n=$((n - 1))
+  case \"$a\" in /etc/*) a=\"$root$a\" ;; esac
+  set -- \"$@\" \"$a\"
+done
+exec \"$@\"")
   # CMake scripts (-P) run; configuring and building do not.
   stand_in(cmake "case \" $* \" in *\" -P \"*) exec '${CMAKE_COMMAND}' \"$@\" ;; esac; exit 0")
   stand_in(xvfb-run "exit 0")
@@ -156,22 +187,66 @@ elseif(CHECK STREQUAL "test")
   require_packages("${_names}" "scripts/test does not install")
   require_packages_absent("${_names}" "scripts/test")
 elseif(CHECK STREQUAL "servers")
+  set(_settings ${WORK}/root/etc/postgresql-common/createcluster.conf)
+  # Installing goes through: the settings are in place while the packages are configured and
+  # stay, and the service is disabled afterwards.
   run_script(test)
-  string(FIND "${calls}" "sudo tee -a /etc/postgresql-common/createcluster.conf\ncreate_main_cluster = false\n" _settings)
-  string(FIND "${calls}" "apt-get install" _install)
+  string(FIND "${calls}" "settings at install: create_main_cluster = false\n" _install)
   string(FIND "${calls}" "postgresql.service" _disable)
-  if(_settings EQUAL -1 OR _install EQUAL -1 OR _settings GREATER _install OR _disable LESS _install)
+  if(rc OR _install EQUAL -1 OR _disable LESS _install OR NOT EXISTS ${_settings})
     message(FATAL_ERROR "scripts/test does not keep PostgreSQL from making a cluster and running a service "
-      "of its own; it ran:\n${calls}")
+      "of its own (exit ${rc}); it ran:\n${calls}")
   endif()
-elseif(CHECK STREQUAL "build-once")
+  # Installing fails: the settings are as they were before, whether there were none or some
+  # written by hand.
+  set(APT_INSTALL_FAILS ON)
+  foreach(_before "" "create_main_cluster = true\n")
+    if(_before STREQUAL "")
+      unset(SETTINGS_BEFORE)
+    else()
+      set(SETTINGS_BEFORE "${_before}")
+    endif()
+    run_script(test)
+    if(EXISTS ${_settings})
+      file(READ ${_settings} _after)
+    else()
+      set(_after "(none)")
+    endif()
+    string(REGEX MATCH "settings at install: .*" _at_install "${calls}")
+    if(NOT _at_install MATCHES "create_main_cluster = false" OR rc EQUAL 0)
+      message(FATAL_ERROR "the failing install was not tried with the settings in place (exit ${rc}):\n${calls}")
+    endif()
+    if(_before STREQUAL "" AND (EXISTS ${_settings} OR EXISTS ${WORK}/root/etc/postgresql-common))
+      message(FATAL_ERROR "a failed install leaves PostgreSQL cluster settings behind: ${_after}")
+    elseif(NOT _before STREQUAL "" AND NOT _after STREQUAL _before)
+      message(FATAL_ERROR "a failed install changed the PostgreSQL cluster settings from '${_before}' to '${_after}'")
+    endif()
+    file(GLOB _saved ${WORK}/root/etc/postgresql-common/*)
+    list(REMOVE_ITEM _saved ${_settings})
+    if(_saved)
+      message(FATAL_ERROR "a failed install leaves files behind: ${_saved}")
+    endif()
+  endforeach()
+elseif(CHECK STREQUAL "werror")
+  # Both configure ./build alike but for warnings: a person's build never stops on one, the
+  # tests' build makes each an error.
   run_script(run DISPLAY=:0)
   configure_calls(_run)
   run_script(test)
   configure_calls(_test)
-  if(NOT _run OR NOT _run STREQUAL _test)
-    message(FATAL_ERROR "scripts/run and scripts/test configure ./build differently, so the one rebuilds "
-      "what the other built:\n  run:  ${_run}\n  test: ${_test}")
+  string(REPLACE "-DTIDEMARK_WERROR=OFF" "-DTIDEMARK_WERROR=ON" _run_as_test "${_run}")
+  if(NOT _run MATCHES "-DTIDEMARK_WERROR=OFF" OR NOT _test MATCHES "-DTIDEMARK_WERROR=ON"
+     OR NOT _run_as_test STREQUAL _test)
+    message(FATAL_ERROR "scripts/run must configure ./build as scripts/test does, but with warnings allowed:\n"
+      "  run:  ${_run}\n  test: ${_test}")
+  endif()
+elseif(CHECK STREQUAL "dbservers")
+  # Stopping the servers removes their folder, even when nothing was running.
+  file(REMOVE_RECURSE ${WORK})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env TIDEMARK_DBSERVERS_DIR=${WORK}/servers
+      bash ${SOURCE}/scripts/dbservers stop RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
+  if(NOT _rc EQUAL 0 OR EXISTS ${WORK}/servers)
+    message(FATAL_ERROR "scripts/dbservers stop (exit ${_rc}) leaves ${WORK}/servers behind:\n${_out}")
   endif()
 elseif(CHECK STREQUAL "no-display")
   run_script(run --unset=DISPLAY --unset=WAYLAND_DISPLAY)
@@ -211,7 +286,10 @@ elseif(CHECK STREQUAL "deb")
     message(FATAL_ERROR "${_deb} names a package twice in Depends: ${_depends}")
   endif()
   require_tool(_lintian lintian lintian)
-  execute_process(COMMAND ${_lintian} ${_deb} OUTPUT_VARIABLE _lintian_out ERROR_VARIABLE _lintian_out)
+  # Its temporary files in a folder of the check's own: lintian of Debian 12 leaves some behind.
+  file(MAKE_DIRECTORY ${WORK}/tmp)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env TMPDIR=${WORK}/tmp ${_lintian} ${_deb}
+    OUTPUT_VARIABLE _lintian_out ERROR_VARIABLE _lintian_out)
   message("lintian:\n${_lintian_out}")
   if(_lintian_out MATCHES "(^|\n)E: ")
     message(FATAL_ERROR "lintian finds errors in ${_deb}")

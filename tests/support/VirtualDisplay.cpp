@@ -1,9 +1,29 @@
 #include "support/VirtualDisplay.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <unistd.h>
 
 namespace testsupport {
+
+namespace {
+
+// The reason Xvfb gave for ending, from the end of its messages: the line after "Fatal server
+// error:", without the "(EE)" marks.
+QString fatalError(QFile& messages) {
+    messages.seek(qMax<qint64>(0, messages.size() - 4096));
+    const QList<QByteArray> lines = messages.readAll().split('\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i].contains("Fatal server error"))
+            return QString::fromLocal8Bit(lines[i + 1]).remove(QStringLiteral("(EE)")).trimmed();
+    }
+    return {};
+}
+
+} // namespace
 
 QString startVirtualDisplay(QProcess& server, QString* why, const QString& screen) {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
@@ -19,9 +39,23 @@ QString startVirtualDisplay(QProcess& server, QString* why, const QString& scree
     server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                          QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                          QStringLiteral("-noreset")});
-    // Its warnings go straight to the caller's own output, so no pipe fills up during a long run.
-    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Its messages go to a file whose name is removed at once: a server that can listen nowhere
+    // writes hundreds of thousands of lines, one set for each display it tries, which would
+    // bury the caller's output, and a pipe nobody reads during a long run would fill up and stop
+    // the server. Only the reason it gives for ending is kept.
+    QTemporaryFile file;
+    if (!file.open()) {
+        *why = QStringLiteral("no temporary file for Xvfb's messages: ") + file.errorString();
+        return {};
+    }
+    QFile messages(file.fileName());
+    if (!messages.open(QIODevice::ReadOnly)) {
+        *why = QStringLiteral("cannot read Xvfb's messages: ") + messages.errorString();
+        return {};
+    }
+    server.setStandardErrorFile(file.fileName());
     server.start();
+    file.remove(); // both the server and `messages` keep it open
     if (!server.waitForStarted(10000)) {
         *why = QStringLiteral("Xvfb did not start: ") + server.errorString();
         return {};
@@ -35,11 +69,19 @@ QString startVirtualDisplay(QProcess& server, QString* why, const QString& scree
     }
     bool number = false;
     const int display = announced.trimmed().toInt(&number);
-    if (!number) {
-        *why = QStringLiteral("Xvfb gave no display number");
+    if (number)
+        return QStringLiteral(":%1").arg(display);
+    if (server.state() == QProcess::Running) {
+        *why = QStringLiteral("Xvfb gave no display number within 20 s");
         return {};
     }
-    return QStringLiteral(":%1").arg(display);
+    const QString error = fatalError(messages);
+    *why =
+        QStringLiteral("Xvfb could not start a display") + (error.isEmpty() ? QString() : QStringLiteral(": ") + error);
+    // It makes its socket there: a folder it cannot write leaves it no display at all.
+    if (::access("/tmp/.X11-unix", W_OK) != 0)
+        *why += QStringLiteral(" (/tmp/.X11-unix is not writable)");
+    return {};
 }
 
 void stopVirtualDisplay(QProcess& server) {

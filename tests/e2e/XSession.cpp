@@ -91,28 +91,30 @@ QString XSession::windowAt(const QString& window, int x, int y) const {
     return {};
 }
 
-QList<int> XSession::windowSize(const QString& window) const {
-    // "Geometry: 867x769" among the lines.
-    const QString text = xdotool({QStringLiteral("getwindowgeometry"), window});
-    const qsizetype at = text.indexOf(QStringLiteral("Geometry: "));
+namespace {
+
+// Two numbers from xdotool's getwindowgeometry lines, such as "Geometry: 867x769" or
+// "Position: 30,60 (screen: 0)": what follows the label up to the end character, split in two.
+QList<int> geometryPair(const QString& text, const QString& label, QChar end, QChar between) {
+    const qsizetype at = text.indexOf(label);
     if (at < 0)
         return {};
-    const QStringList parts = text.mid(at + 10).section(QLatin1Char('\n'), 0, 0).split(QLatin1Char('x'));
+    const QStringList parts = text.mid(at + label.size()).section(end, 0, 0).split(between);
     if (parts.size() != 2)
         return {};
     return {parts[0].toInt(), parts[1].toInt()};
 }
 
+} // namespace
+
+QList<int> XSession::windowSize(const QString& window) const {
+    return geometryPair(xdotool({QStringLiteral("getwindowgeometry"), window}), QStringLiteral("Geometry: "),
+                        QLatin1Char('\n'), QLatin1Char('x'));
+}
+
 QList<int> XSession::windowPosition(const QString& window) const {
-    // "Position: 30,60 (screen: 0)" among the lines.
-    const QString text = xdotool({QStringLiteral("getwindowgeometry"), window});
-    const qsizetype at = text.indexOf(QStringLiteral("Position: "));
-    if (at < 0)
-        return {};
-    const QStringList parts = text.mid(at + 10).section(QLatin1Char(' '), 0, 0).split(QLatin1Char(','));
-    if (parts.size() != 2)
-        return {};
-    return {parts[0].toInt(), parts[1].toInt()};
+    return geometryPair(xdotool({QStringLiteral("getwindowgeometry"), window}), QStringLiteral("Position: "),
+                        QLatin1Char(' '), QLatin1Char(','));
 }
 
 bool XSession::framed(const QString& window) const {

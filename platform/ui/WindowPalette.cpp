@@ -13,8 +13,8 @@ namespace {
 // the edges of the letters, drawn part-way between text and background, keep the letters whole.
 constexpr double DisabledTextContrast = 5.0;
 
-// colour, taken towards towards in small steps until it reads on behind; towards itself where
-// even that is not enough.
+// The colour moved in small steps toward the colour `towards` until it reads on `behind`;
+// `towards` itself where no step is enough.
 QColor readableOn(const QColor& colour, const QColor& behind, const QColor& towards) {
     if (contrastRatio(colour, behind) >= DisabledTextContrast)
         return colour;

@@ -174,9 +174,11 @@ bool Tidemark::DeleteOldRecords() {
 
         db.BeginTransaction();
         if (db.Prepare(QStringLiteral("SELECT COUNT(*) FROM Readings"))->SelectSQL()) {
-            // The cut-off is SQLite's own "one year back" from the program's clock (UTC), so
-            // the year arithmetic is SQLite's and tests can fix the time.
-            const QString now = platform::Clock::Now().toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            // Readings hold the local time they were taken at, so the cut-off is one local year
+            // back from the program's clock: a UTC cut-off would delete readings younger than a
+            // year west of UTC and keep older ones east of it. The year arithmetic is SQLite's,
+            // and the time comes from the clock so tests can fix it.
+            const QString now = platform::Clock::Now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             try {
                 db.Prepare(QStringLiteral("DELETE FROM Readings WHERE DateTime < datetime(?, '-1 year')"))
                     ->ExecuteSQL({now});

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <time.h>
 
 using platform::ScriptedDialogResponder;
 
@@ -21,6 +22,28 @@ const QString kPruneFailed = QStringLiteral("Error: Deleting records over a year
 QStringList folderEntries(const QString& path) {
     return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
+
+// The process's time zone for a scope, as a person's session sets it with TZ.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const QByteArray& zone) : m_wasSet(qEnvironmentVariableIsSet("TZ")), m_was(qgetenv("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ScopedTimeZone() {
+        if (m_wasSet)
+            qputenv("TZ", m_was);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    bool m_wasSet;
+    QByteArray m_was;
+};
 
 } // namespace
 
@@ -67,7 +90,7 @@ TEST_F(AppTest, ReadOnlyTemplateGivesAStoreTheUserCanWrite) {
 }
 
 TEST_F(AppTest, StartDeletesReadingsOlderThanAYearAndCompactsTheStore) {
-    platform::Clock::setFixedNow(QDateTime(QDate(2024, 6, 15), QTime(12, 0, 0), QTimeZone::utc()));
+    platform::Clock::setFixedNow(QDateTime(QDate(2024, 6, 15), QTime(12, 0, 0)));
     {
         auto db = makeStore();
         db->BeginTransaction();
@@ -92,6 +115,45 @@ TEST_F(AppTest, StartDeletesReadingsOlderThanAYearAndCompactsTheStore) {
     db.Connect();
     EXPECT_EQ(db.SelectSQL(QStringLiteral("PRAGMA freelist_count"))->ColumnAt(0).IntegerValue(), 0);
     EXPECT_LT(QFileInfo(home.storePath()).size(), sizeBefore);
+}
+
+// Readings hold the local time they were taken at, so the year kept is counted back on the local
+// clock wherever the person lives: a second older than a local year goes, the cut-off stays.
+TEST_F(AppTest, TheYearKeptIsALocalYearInEveryTimeZone) {
+    struct Case {
+        const char* zone;
+        int offsetInJune; // seconds east of UTC, to see that the zone took effect
+    };
+    const Case cases[] = {
+        {"America/St_Johns", -(2 * 3600 + 30 * 60)},
+        {"Pacific/Honolulu", -10 * 3600},
+        {"Asia/Kolkata", 5 * 3600 + 30 * 60},
+        {"UTC", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        ScopedTimeZone zone(c.zone);
+        // Noon on the person's clock; the program's clock holds the instant.
+        const QDateTime noon(QDate(2024, 6, 15), QTime(12, 0, 0));
+        ASSERT_EQ(noon.offsetFromUtc(), c.offsetInJune);
+        platform::Clock::setFixedNow(noon.toUTC());
+        {
+            auto db = makeStore();
+            addReading(*db, QStringLiteral("2023-06-15 11:59:59"), 140);
+            addReading(*db, QStringLiteral("2023-06-15 12:00:00"), 150);
+            addReading(*db, QStringLiteral("2024-06-15 11:00:00"), 160);
+        }
+
+        makeApp();
+        app->Opening();
+
+        EXPECT_TRUE(responder.shown.isEmpty()) << responder.messageBoxTexts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(storedDateTimes().join(QStringLiteral(", ")).toStdString(),
+                  "2023-06-15 12:00:00, 2024-06-15 11:00:00");
+        closeWindows();
+        app.reset();
+        ASSERT_TRUE(QFile::remove(home.storePath()));
+    }
 }
 
 TEST_F(AppTest, LockedStoreReportsTheFailedDeleteAndLosesNothing) {

@@ -10,11 +10,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
 #include <QSessionManager>
 #include <QTimer>
+#include <functional>
+#include <utility>
 
 namespace platform {
 
@@ -34,6 +37,23 @@ private:
 
 // How often an end without asking looks again whether the program is back out of a dialog.
 constexpr int EndRetryMs = 10;
+
+// The window system ending the program: on X11 the session manager's Die once the session has
+// ended, which Qt delivers to the application as a spontaneous Quit. Qt would close the windows
+// as a person closes them, asking; nobody is there to answer by then.
+class SessionDieWatcher : public QObject {
+public:
+    SessionDieWatcher(QObject* parent, std::function<void()> onDie) : QObject(parent), m_onDie(std::move(onDie)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Quit || !event->spontaneous() || watched != QCoreApplication::instance())
+            return false;
+        m_onDie();
+        return true;
+    }
+
+private:
+    std::function<void()> m_onDie;
+};
 } // namespace
 
 DesktopApplication::DesktopApplication() {
@@ -48,6 +68,7 @@ DesktopApplication::DesktopApplication() {
             QtSessionEndRequest request(manager);
             dispatchEvent([this, &request] { sessionEnding(request); });
         });
+        gui->installEventFilter(new SessionDieWatcher(this, [this] { QuitWithoutAsking(); }));
     }
 }
 
@@ -168,18 +189,21 @@ void DesktopApplication::endWithoutAsking() {
 }
 
 void DesktopApplication::sessionEnding(SessionEndRequest& request) {
-    // Qt asks that the program not end here: the session manager ends it once every program has
-    // kept its data (or a signal does). Each window keeps what it holds now, asking only where
-    // the session lets the program ask.
+    // Qt asks the same at a checkpoint as at a logout, and the program must not end here: the
+    // session manager ends it once every program has kept its data (or a signal does). Each
+    // window keeps what it holds, changing nothing it shows, and asks only where the session lets
+    // the program ask; once a person has chosen to stay, the windows after it keep theirs
+    // without asking again.
     if (m_quitting)
         return;
     const bool mayAsk = m_mayAsk && request.allowsInteraction();
     bool stays = false;
     const QList<DesktopWindow*> windows = DesktopWindow::openWindows();
     for (DesktopWindow* window : windows) {
-        if (stays || !DesktopWindow::openWindows().contains(window) || window->isClosed() || !window->SessionEnding)
+        if (!DesktopWindow::openWindows().contains(window) || window->isClosed() || !window->SessionEnding)
             continue;
-        stays = dispatchEvent(false, [window, mayAsk] { return window->SessionEnding(mayAsk); });
+        const bool ask = mayAsk && !stays;
+        stays = dispatchEvent(false, [window, ask] { return window->SessionEnding(ask); }) || stays;
     }
     if (stays)
         request.cancel();

@@ -77,11 +77,12 @@ public:
     // False from QuitWithoutAsking on.
     bool mayAsk() const { return m_mayAsk; }
 
-    // The desktop session ends: every open window's SessionEnding keeps what the window holds,
-    // asking the person only where the session lets the program ask, and a window where the
-    // person chose to stay cancels the session's end. The program goes on running: the session
-    // manager ends it afterwards, or a signal does (see QuitWithoutAsking). The Qt session
-    // manager's commit-data request comes here.
+    // The desktop session asks the program to keep its data, at a checkpoint or at a logout (it
+    // does not say which): every open window's SessionEnding keeps what the window holds without
+    // changing what it shows, asking the person only where the session lets the program ask, and
+    // a window where the person chose to stay cancels the session's end. The program goes on
+    // running; after a logout the session manager's Die ends it as QuitWithoutAsking does. The
+    // Qt session manager's commit-data request comes here.
     void sessionEnding(SessionEndRequest& request);
 
 private:

@@ -85,10 +85,10 @@ public:
 
     std::function<void()> Opening;
     std::function<bool()> Closing; // true refuses the close
-    // The desktop session is ending (a logout or shutdown): the window keeps what it would keep
-    // at its close, asking the person only where mayAsk is true; true when the person chose to
-    // stay, which stops the session's end. The window is not closed here: the session ends the
-    // program afterwards.
+    // The desktop session asks the program to keep its data (a checkpoint, after which the
+    // program goes on, or a logout): the window keeps what it can without changing what it shows,
+    // asking the person only where mayAsk is true; true when the person chose to stay, which
+    // stops a logout. The window is not closed here: after a logout the session ends the program.
     std::function<bool(bool mayAsk)> SessionEnding;
     std::function<void()> Resized;
     std::function<void()> Activated;

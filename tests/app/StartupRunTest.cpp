@@ -17,7 +17,9 @@
 #include "support/TempHome.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -84,6 +86,13 @@ public:
 private:
     bool m_mayAsk;
 };
+
+// The session manager's Die, as Qt delivers it: a Quit the window system sends the application.
+void sessionManagerDie() {
+    QEvent quit(QEvent::Quit);
+    QSpontaneKeyEvent::setSpontaneous(&quit);
+    QCoreApplication::instance()->notify(QCoreApplication::instance(), &quit);
+}
 
 } // namespace
 
@@ -217,24 +226,29 @@ TEST(StartupRun, ATerminationSignalEndsAsExitWithoutAsking) {
     }
 }
 
-// The desktop session's end keeps the name and date of birth at once and leaves the program
-// running, for the session to end: where the session lets the program ask, the unsaved-changes
-// question of File > Exit comes and Cancel stops the session's end, keeping the typed reading;
-// Continue, or a session that may not ask, gives the reading up as a close does, so that the end
-// which follows has nothing left to ask.
-TEST(StartupRun, TheSessionsEndKeepsTheDataAndLeavesTheEndToTheSession) {
+// The session's request for the data comes alike at a checkpoint, after which the program goes
+// on, and at a logout: it writes the name and date of birth and leaves the reading being typed in
+// the form, whatever the person answers. Where the session lets the program ask, the
+// unsaved-changes question comes and Cancel stops the session's end. After a checkpoint Done then
+// saves the reading; after a logout the session's Die ends the program as a signal does, asking
+// nothing and giving the reading up.
+TEST(StartupRun, TheSessionsRequestKeepsTheDataAndTheTypedReading) {
+    using platform::MessageDialogButton;
+    enum class Then { Done, Die };
     struct Case {
         const char* name;
         bool mayAsk;
-        std::deque<platform::MessageDialogButton> answers;
+        std::deque<MessageDialogButton> answers;
+        Then then;
         bool expectCancelled;
         qsizetype expectQuestions;
     };
-    using platform::MessageDialogButton;
     const Case cases[] = {
-        {"may ask, Cancel", true, {MessageDialogButton::Cancel}, true, 1},
-        {"may ask, Continue", true, {MessageDialogButton::Action}, false, 1},
-        {"may not ask", false, {}, false, 0},
+        {"checkpoint, may not ask", false, {}, Then::Done, false, 0},
+        {"checkpoint, Continue", true, {MessageDialogButton::Action}, Then::Done, false, 1},
+        {"checkpoint or logout, Cancel", true, {MessageDialogButton::Cancel}, Then::Done, true, 1},
+        {"logout, may not ask", false, {}, Then::Die, false, 0},
+        {"logout, Continue", true, {MessageDialogButton::Action}, Then::Die, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,9 +257,10 @@ TEST(StartupRun, TheSessionsEndKeepsTheDataAndLeavesTheEndToTheSession) {
         platform::ScopedResponder scope(responder);
         responder.dialogAnswers = c.answers;
         ScriptedSessionEnd request(c.mayAsk);
-        bool stillOpen = false, stillEditing = false, quitting = true;
-        qsizetype questionsAtTheEnd = -1;
-        QByteArray dataFileAtTheEnd;
+        bool stillOpen = false, stillEditing = false, quitting = true, endedByDie = false;
+        QString readingAfter;
+        qsizetype questionsAfter = -1;
+        QByteArray dataFileAfter;
         platform::Timer::CallLater(0, [&] {
             class Window1* window = readyWindow();
             if (!window)
@@ -254,19 +269,22 @@ TEST(StartupRun, TheSessionsEndKeepsTheDataAndLeavesTheEndToTheSession) {
             platform::DesktopApplication::instance()->sessionEnding(request);
             stillOpen = !window->isClosed() && window->Visible();
             stillEditing = stillOpen && window->isEditing();
+            readingAfter = window->numReading->Text();
             quitting = platform::DesktopApplication::instance()->isQuitting();
-            questionsAtTheEnd = responder.shown.size();
-            dataFileAtTheEnd = readFile(home.dataFolder() + QStringLiteral("/Tidemark.dta"));
-            // The session then ends the program, here through the File menu.
-            if (stillOpen)
-                MainMenuBar()
-                    ->Child(QStringLiteral("FileMenu"))
-                    ->Child(QStringLiteral("FileQuit"))
-                    ->action()
-                    ->trigger();
-        });
-        if (c.expectCancelled) // the person stayed; at Exit they give the reading up
+            questionsAfter = responder.shown.size();
+            dataFileAfter = readFile(home.dataFolder() + QStringLiteral("/Tidemark.dta"));
+            if (c.then == Then::Die) {
+                sessionManagerDie();
+                endedByDie = platform::DesktopApplication::instance()->isQuitting();
+                if (endedByDie)
+                    return;
+            } else {
+                pressSegment(window, 3);
+            }
+            // Whatever is left asks at Exit; the answer gives it up.
             responder.dialogAnswers.push_back(MessageDialogButton::Action);
+            MainMenuBar()->Child(QStringLiteral("FileMenu"))->Child(QStringLiteral("FileQuit"))->action()->trigger();
+        });
         const int exitCode = runTidemark();
 
         EXPECT_EQ(exitCode, 0);
@@ -274,14 +292,15 @@ TEST(StartupRun, TheSessionsEndKeepsTheDataAndLeavesTheEndToTheSession) {
         EXPECT_EQ(request.released, c.mayAsk && !c.expectCancelled);
         EXPECT_TRUE(stillOpen);
         EXPECT_FALSE(quitting);
-        EXPECT_EQ(stillEditing, c.expectCancelled);
-        EXPECT_EQ(questionsAtTheEnd, c.expectQuestions);
-        EXPECT_EQ(dataFileAtTheEnd, c.expectCancelled ? QByteArray("<missing>") : QByteArray("Bea\t5\t3\t2000"));
-        // Exit asks again only where the reading was kept.
-        EXPECT_EQ(responder.shown.size(), c.expectQuestions + (c.expectCancelled ? 1 : 0));
+        EXPECT_TRUE(stillEditing);
+        EXPECT_EQ(readingAfter, QStringLiteral("205"));
+        EXPECT_EQ(questionsAfter, c.expectQuestions);
+        EXPECT_EQ(dataFileAfter, QByteArray("Bea\t5\t3\t2000"));
+        EXPECT_EQ(endedByDie, c.then == Then::Die);
+        EXPECT_EQ(responder.shown.size(), c.expectQuestions);
         for (const auto& asked : responder.shown)
             EXPECT_EQ(asked.dialog.title, QStringLiteral("Unsaved Changes"));
         EXPECT_EQ(readFile(home.dataFolder() + QStringLiteral("/Tidemark.dta")), QByteArray("Bea\t5\t3\t2000"));
-        EXPECT_EQ(storedReadings(home.storePath()), QByteArray());
+        EXPECT_EQ(storedReadings(home.storePath()), c.then == Then::Done ? QByteArray("205") : QByteArray());
     }
 }

@@ -482,18 +482,17 @@ bool Window1::Window1_Closing() {
 }
 
 bool Window1::Window1_SessionEnding(bool mayAsk) {
-    // The desktop session ends the program after this: what a close would keep is kept now, and
-    // the unsaved-changes question is asked where the session lets the program ask. Cancel
-    // keeps the reading being typed and stops the session's end; Continue, or nobody to ask,
-    // gives it up as a close does, so that the end that follows has nothing left to ask.
+    // The session asks this both at a checkpoint, after which the program goes on, and at a
+    // logout, and does not say which: nothing here may change the form. The name and date of
+    // birth are kept now; a reading being typed stays as it is. Where the session lets the
+    // program ask, the unsaved-changes question comes first to a person about to log out:
+    // Cancel stops the logout to finish the reading, Continue lets the session go on. The end
+    // that follows a logout asks nothing and gives the reading up, as a signal's end does.
+    writeDataFile();
     bool goOn = true;
     if (mayAsk)
         guarded([this, &goOn] { goOn = ReadingsConnection->confirmClosing(); });
-    if (!goOn)
-        return true;
-    guarded([this] { ReadingsConnection->Close(); });
-    writeDataFile();
-    return false;
+    return !goOn;
 }
 
 void Window1::writeDataFile() {

@@ -105,9 +105,9 @@ public:
     // and refuses the close (true) on Cancel; nothing is asked while the application ends
     // without asking. Otherwise writes Tidemark.dta and asks the application to quit.
     bool Window1_Closing();
-    // The desktop session ends: asks as Window1_Closing does where the session lets it (true on
-    // Cancel, which stops the session's end); otherwise gives up a reading being typed and
-    // writes Tidemark.dta. The window stays open: the session ends the program.
+    // The desktop session asks for the data (a checkpoint or a logout): writes Tidemark.dta and
+    // leaves the form as it is, a reading being typed too; where the session lets it, asks as
+    // Window1_Closing does (true on Cancel, which stops a logout). The window stays open.
     bool Window1_SessionEnding(bool mayAsk);
     // Writes the name and date of birth to the data file; a failure is shown.
     void writeDataFile();

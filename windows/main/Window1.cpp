@@ -485,8 +485,9 @@ bool Window1::Window1_SessionEnding(bool mayAsk) {
     // The session asks this both at a checkpoint, after which the program goes on, and at a
     // logout, and does not say which: nothing here may change the form. The name and date of
     // birth are kept now; a reading being typed stays as it is. Where the session lets the
-    // program ask, the unsaved-changes question comes first to a person about to log out:
-    // Cancel stops the logout to finish the reading, Continue lets the session go on. The end
+    // program ask, the unsaved-changes question comes, as a person about to log out expects:
+    // Cancel stops the logout to finish the reading (at a checkpoint the session manager notes
+    // that not everything was saved, which is so), Continue lets the session go on. The end
     // that follows a logout asks nothing and gives the reading up, as a signal's end does.
     writeDataFile();
     bool goOn = true;

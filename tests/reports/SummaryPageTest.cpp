@@ -46,12 +46,12 @@ double barLeft(int hour) {
 const double BarWidth = 358.0 / 24 * 0.8;
 
 // Anything drawn in the plot that is neither the white ground nor the light grey of the grid
-// and hour lines (nor their soft edges): a band, a dot, the midpoint line.
+// and hour lines (nor their soft edges): a band, a dot, the line joining the dots.
 bool isInk(const platform::Picture& picture, int x, int y) {
     const QColor c = picture.Pixel(x, y);
     return c.red() < 200 || c.green() < 200 || c.blue() < 200;
 }
-// The black of a dot or of the midpoint line, also where it is blended into a band's edge.
+// The black of a dot or of the line joining the dots, also where it is blended into a band's edge.
 bool isDark(const platform::Picture& picture, int x, int y) {
     const QColor c = picture.Pixel(x, y);
     return c.red() < 160 && c.green() < 160 && c.blue() < 160;
@@ -70,7 +70,7 @@ QRect hourSlot(int hour) {
     const int right = int(std::floor(40 + 358.0 * (hour + 1) / 24)) - 2;
     return QRect(QPoint(left, 72), QPoint(right, 412));
 }
-// The gap between hour i's bar and the next one's, where only the midpoint line can pass.
+// The gap between hour i's bar and the next one's, where only the line joining the dots can pass.
 QRect gapAfter(int hour) {
     return QRect(QPoint(int(std::ceil(barLeft(hour) + BarWidth)), 72), QPoint(int(barLeft(hour + 1)), 412));
 }
@@ -250,7 +250,7 @@ TEST(SummaryPage, OnlyHoursWithReadingsAreDrawn) {
                 EXPECT_EQ(ink, 0) << "hour " << hour << " had none: no band, no dot, no line through it";
             }
         }
-        // The midpoint line joins two neighbouring hours that both had readings, and only those.
+        // The line joins the dots of two neighbouring hours that both had readings, and only those.
         for (int hour = 0; hour < 23; ++hour) {
             if (c.hours.contains(hour) && c.hours.contains(hour + 1)) {
                 EXPECT_GT(count(page, gapAfter(hour), isDark), 0) << "line from hour " << hour;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numeric>
 
 using platform::DatabaseException;
 using platform::FolderItem;
@@ -67,6 +68,16 @@ double averageOver(const QString& store, int days, int* count, const QDateTime& 
     }
 }
 
+// The mean of values (not empty). Readings whose sum no double holds are averaged from their
+// shares, which stay finite, so the hour's dot still lands between its lowest and highest.
+double averageOf(const QList<double>& values) {
+    const double n = double(values.size());
+    const double sum = std::accumulate(values.begin(), values.end(), 0.0);
+    if (std::isfinite(sum))
+        return sum / n;
+    return std::accumulate(values.begin(), values.end(), 0.0, [n](double total, double v) { return total + v / n; });
+}
+
 } // namespace
 
 double ReadingStatistics::GetAverageReading(const QString& store, int days, const QDateTime& now) {
@@ -112,12 +123,14 @@ int ReadingStatistics::highPercentileIndex(int n) {
 
 bool ReadingStatistics::GetHourlyDataForButton(const QString& store, int days, const QDateTime& now,
                                                QList<double>& lowValues, QList<double>& highValues,
-                                               QList<int>* readingsPerHour) {
+                                               QList<int>* readingsPerHour, QList<double>* averages) {
     // The lists hold one entry per hour whatever happens next.
     lowValues.resize(HoursPerDay, 0.0);
     highValues.resize(HoursPerDay, 0.0);
     if (readingsPerHour)
         readingsPerHour->fill(0, HoursPerDay);
+    if (averages)
+        averages->fill((EmptyHourLow + EmptyHourHigh) / 2, HoursPerDay);
     try {
         auto db = openStore(store);
         if (!db)
@@ -152,6 +165,8 @@ bool ReadingStatistics::GetHourlyDataForButton(const QString& store, int days, c
             const int n = int(values.size());
             lowValues[hour] = values[lowPercentileIndex(n)];
             highValues[hour] = values[highPercentileIndex(n)];
+            if (averages)
+                (*averages)[hour] = averageOf(values);
         }
         db->Close();
         return true;

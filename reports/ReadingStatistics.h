@@ -6,7 +6,7 @@
 
 // The statistics of the reports over a reporting period of the store: the average reading
 // with and without its count, the estimated A1C and its category, and the hourly 15th and
-// 75th percentiles. Each database statistic opens its own short-lived connection to the
+// 75th percentiles and averages. Each database statistic opens its own short-lived connection to the
 // store (given by its path, which its caller takes from the program); -1 (and the category
 // "Invalid") means that there is no value.
 class ReadingStatistics {
@@ -36,9 +36,12 @@ public:
     // readings. The lists hold 24 entries afterwards even when it fails. False when the store
     // is missing or a database error stopped it; other errors pass to the caller.
     // readingsPerHour, when given, receives the number of readings behind each hour's values
-    // (24 entries, 0 for an hour that holds only the 100 and 120 stand-ins).
+    // (24 entries, 0 for an hour that holds only the 100 and 120 stand-ins); averages, when
+    // given, the average of each hour's readings (24 entries, 110, halfway between the
+    // stand-ins, for an hour without readings).
     static bool GetHourlyDataForButton(const QString& store, int days, const QDateTime& now, QList<double>& lowValues,
-                                       QList<double>& highValues, QList<int>* readingsPerHour = nullptr);
+                                       QList<double>& highValues, QList<int>* readingsPerHour = nullptr,
+                                       QList<double>* averages = nullptr);
 
     // The indexes into an hour's n ascending readings of its 15th and 75th percentile.
     static int lowPercentileIndex(int n);

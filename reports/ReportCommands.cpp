@@ -22,6 +22,7 @@
 #include "reports/window_PDFView.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -34,6 +35,25 @@ using platform::SQLiteDatabase;
 namespace {
 
 const QString MgPerDl = QStringLiteral("mg/dL");
+
+// The page the readings report and its summary are laid out for: the printable area of US
+// Letter less margins of 17 points, in points. The PDF report has this page.
+const double PageWidth = 578;
+const double PageHeight = 758;
+
+// The factor that shrinks a page laid out for PageWidth (and, with fixedLength, PageHeight) to
+// the printable area of the paper chosen, keeping its proportions, as a browser fits a page to
+// the paper. Never above 1: on larger paper the page prints at the size it was laid out for.
+double shrinkToPaper(const platform::PrinterSetup& setup, bool fixedLength) {
+    double factor = std::min(1.0, setup.Width() / PageWidth);
+    if (fixedLength)
+        factor = std::min(factor, setup.Height() / PageHeight);
+    return factor;
+}
+
+// Shrunk further than this, the report's smallest text (its readings, 7 points) would print
+// under 3.5 points, which nobody reads: such paper is refused.
+const double SmallestScale = 0.5;
 
 QString errorMessage(const std::exception& error) {
     if (auto* runtime = dynamic_cast<const RuntimeException*>(&error))
@@ -241,18 +261,30 @@ void ReportCommands::PrintReport(ReportSource& source) {
         auto job = platform::PrinterJob::ShowPrinterDialog(setup, QStringLiteral("Tidemark Report"));
         if (!job)
             return;
+        // Paper narrower than the report, or shorter than its summary, gets the pages shrunk
+        // whole: the readings' pages keep their width and take the paper's proportions, so they
+        // hold more rows; the summary keeps its proportions too.
+        const double readingsScale = shrinkToPaper(setup, false);
+        const double summaryScale = shrinkToPaper(setup, true);
+        if (std::min(readingsScale, summaryScale) < SmallestScale) {
+            MessageBox(QStringLiteral("Error: The paper chosen is too small for the report, which would print at less "
+                                      "than half its size. Nothing was printed; choose a larger paper."));
+            return;
+        }
         ReportReadings report;
         report.myName = run->name;
         report.myDOB = run->dob;
-        if (!report.Run(*run->rows, setup)) {
+        if (!report.Run(*run->rows, setup.Width() / readingsScale, setup.Height() / readingsScale)) {
             reportFailed(report);
             return;
         }
-        platform::Graphics& g = job->Graphics();
-        report.Document()->Print(g);
+        platform::Graphics& paper = job->Graphics();
+        platform::Graphics readingsPages = paper.Scaled(readingsScale);
+        report.Document()->Print(readingsPages);
+        platform::Graphics summaryPage = paper.Scaled(summaryScale);
         HourlyValues hourly(source);
         SummaryPage(run->store, run->now, hourly.low, hourly.high)
-            .AddSummaryPageToDocument(g, run->days, run->average, run->a1c, run->count);
+            .AddSummaryPageToDocument(summaryPage, run->days, run->average, run->a1c, run->count);
         job->End();
         // Pages chosen beyond the report print nothing, which the person would otherwise only
         // find out at the printer.
@@ -280,7 +312,7 @@ void ReportCommands::ReportToPDF(ReportSource& source) {
         if (target.isEmpty())
             return;
 
-        platform::PDFDocument pdf(578, 758);
+        platform::PDFDocument pdf(PageWidth, PageHeight);
         pdf.Title = QStringLiteral("Tidemark PDF Report");
         pdf.Author = QStringLiteral("Tidemark");
         platform::Graphics& g = pdf.Graphics();

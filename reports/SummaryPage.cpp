@@ -63,7 +63,8 @@ SummaryPage::SummaryPage(QString store, QDateTime now, QList<double>& lowValues,
     : m_store(std::move(store)), m_now(std::move(now)), m_lowValues(lowValues), m_highValues(highValues) {}
 
 void SummaryPage::AddSummaryPageToDocument(Graphics& g, int days, double average, double a1c, int count) {
-    if (!ReadingStatistics::GetHourlyDataForButton(m_store, days, m_now, m_lowValues, m_highValues, &m_readingsPerHour))
+    if (!ReadingStatistics::GetHourlyDataForButton(m_store, days, m_now, m_lowValues, m_highValues, &m_readingsPerHour,
+                                                   &m_averages))
         return;
     g.NextPage();
 
@@ -171,14 +172,16 @@ void SummaryPage::DrawChartForSummary(Graphics* g, const QString& days) {
     // Only the hours that had readings are drawn and scaled on: the 100 and 120 an empty hour
     // holds are no reading, and a band drawn from them would read as one.
     QList<int> hours;
-    for (int i = 0; i < 24 && i < m_lowValues.size() && i < m_highValues.size(); ++i) {
+    for (int i = 0; i < 24 && i < m_lowValues.size() && i < m_highValues.size() && i < m_averages.size(); ++i) {
         if (i < m_readingsPerHour.size() && m_readingsPerHour[i] > 0)
             hours.append(i);
     }
 
-    // Scale: the lowest 15th and highest 75th percentile, with a tenth of the range to spare
-    // at both ends; a flat chart gets a range of 100. Without readings there is nothing to
-    // scale, and the chart keeps its frame, title, axes and legend alone.
+    // Scale: the lowest and highest of the bands and the averages, with a tenth of the range to
+    // spare at both ends; a flat chart gets a range of 100. An average lies outside its band
+    // when a few readings stand far from the rest (145, 155 and 250: the band 145 to 155, the
+    // average 183.3), and its dot stays on the chart all the same. Without readings there is
+    // nothing to scale, and the chart keeps its frame, title, axes and legend alone.
     double min = 0;
     double max = 0;
     double span = 0;
@@ -186,8 +189,8 @@ void SummaryPage::DrawChartForSummary(Graphics* g, const QString& days) {
         max = m_highValues[hours.first()];
         min = m_lowValues[hours.first()];
         for (int i : hours) {
-            max = std::max(max, m_highValues[i]);
-            min = std::min(min, m_lowValues[i]);
+            max = std::max({max, m_highValues[i], m_averages[i]});
+            min = std::min({min, m_lowValues[i], m_averages[i]});
         }
         double range = max - min;
         if (range == 0)
@@ -231,14 +234,14 @@ void SummaryPage::DrawChartForSummary(Graphics* g, const QString& days) {
     g->DrawLine(Margin, plotBottom, plotRight, plotBottom);
     g->DrawRectangle(Margin, PlotTop, W - 220, Q);
 
-    // One bar per hour with readings over the middle 80 % of its slot, and its midpoint. The
-    // line joins the midpoints of neighbouring hours only: across an hour without readings it
-    // would draw values that nobody measured.
+    // One bar per hour with readings over the middle 80 % of its slot, and the dot of its
+    // average. The line joins the averages of neighbouring hours only: across an hour without
+    // readings it would draw values that nobody measured.
     const double slot = P / 24.0;
     const double barWidth = slot * 0.8;
     int previousHour = -2;
     double previousX = 0;
-    double previousMid = 0;
+    double previousAverage = 0;
     for (int i : hours) {
         const double x = Margin + (P * double(i)) / 24 + slot * 0.1;
         const double yLow = yOf(m_lowValues[i]);
@@ -246,17 +249,17 @@ void SummaryPage::DrawChartForSummary(Graphics* g, const QString& days) {
         g->DrawingColor = Gold;
         if (yLow > yHigh)
             g->FillRectangle(x, yHigh, barWidth, yLow - yHigh);
-        const double yMid = yOf((m_lowValues[i] + m_highValues[i]) / 2);
+        const double yAverage = yOf(m_averages[i]);
         if (previousHour == i - 1) {
             g->DrawingColor = Black;
             g->PenSize = 1;
-            g->DrawLine(previousX + barWidth / 2, previousMid, x + barWidth / 2, yMid);
+            g->DrawLine(previousX + barWidth / 2, previousAverage, x + barWidth / 2, yAverage);
         }
         g->DrawingColor = Black;
-        g->FillOval(x + barWidth / 2 - 2, yMid - 2, 4, 4);
+        g->FillOval(x + barWidth / 2 - 2, yAverage - 2, 4, 4);
         previousHour = i;
         previousX = x;
-        previousMid = yMid;
+        previousAverage = yAverage;
     }
 
     // Legend.

@@ -16,6 +16,7 @@
 #include <QTextOption>
 
 #include <atomic>
+#include <cmath>
 
 namespace platform {
 
@@ -84,6 +85,7 @@ struct Graphics::Shared {
     bool hold = false;
     bool holding = false;
     QRectF heldArea;
+    double heldScale = 1.0;
     bool penValid = false;
     QPen pen;
     bool brushValid = false;
@@ -121,15 +123,16 @@ public:
             m_perCall = true;
             m_shared.forgetPainterState();
             p->save();
-            setUp(g.m_area);
-        } else if (!m_shared.holding || m_shared.heldArea != g.m_area) {
+            setUp(g.m_area, g.m_scale);
+        } else if (!m_shared.holding || m_shared.heldArea != g.m_area || m_shared.heldScale != g.m_scale) {
             if (m_shared.holding)
                 p->restore();
             m_shared.forgetPainterState();
             p->save();
-            setUp(g.m_area);
+            setUp(g.m_area, g.m_scale);
             m_shared.holding = true;
             m_shared.heldArea = g.m_area;
+            m_shared.heldScale = g.m_scale;
         }
     }
     ~Op() {
@@ -173,9 +176,11 @@ public:
     QPainter* p;
 
 private:
-    void setUp(const QRectF& area) {
+    void setUp(const QRectF& area, double scale) {
         p->setClipRect(area, p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
         p->translate(area.topLeft());
+        if (scale != 1.0)
+            p->scale(scale, scale);
         p->setRenderHint(QPainter::Antialiasing, true);
         p->setRenderHint(QPainter::SmoothPixmapTransform, true);
         p->setRenderHint(QPainter::TextAntialiasing, true);
@@ -244,10 +249,10 @@ Graphics& Graphics::operator=(const Graphics&) = default;
 Graphics::~Graphics() = default;
 
 double Graphics::Width() const {
-    return m_area.width();
+    return m_area.width() / m_scale;
 }
 double Graphics::Height() const {
-    return m_area.height();
+    return m_area.height() / m_scale;
 }
 
 int Graphics::fontIndex() const {
@@ -589,8 +594,15 @@ void Graphics::DrawPicture(const Picture& picture, double x, double y, double de
 
 Graphics Graphics::Clip(double x, double y, double width, double height) const {
     Graphics sub(*this);
-    sub.m_area = QRectF(m_area.x() + x, m_area.y() + y, width, height);
+    sub.m_area = QRectF(m_area.x() + x * m_scale, m_area.y() + y * m_scale, width * m_scale, height * m_scale);
     return sub;
+}
+
+Graphics Graphics::Scaled(double factor) const {
+    Graphics scaled(*this);
+    if (factor > 0 && std::isfinite(factor))
+        scaled.m_scale = m_scale * factor;
+    return scaled;
 }
 
 void Graphics::NextPage() {

@@ -23,7 +23,8 @@ class Picture;
 // The drawing state is kept in the public members below and used by each drawing call, so
 // setting one has no effect of its own. A copy of a Graphics draws on the same target with
 // its own copy of the state. Clip gives a context for a sub-area whose origin is that area's
-// top-left corner and whose drawing is cut off at its edges.
+// top-left corner and whose drawing is cut off at its edges; Scaled, one over the same area in
+// larger or smaller units.
 class Graphics {
 public:
     // The current drawing state.
@@ -92,6 +93,11 @@ public:
 
     // A context for the rectangle (x, y, width, height) of this one, with a copy of its state.
     Graphics Clip(double x, double y, double width, double height) const;
+    // A context over the same area, with a copy of this one's state, where everything is drawn
+    // factor times its size here: at 0.5 its Width and Height are twice this one's, a line and
+    // a text of 12 points take half the room. Measurements (TextWidth, ...) are in its units.
+    // A factor that is not a positive number gives a copy of this context.
+    Graphics Scaled(double factor) const;
 
     // Starts a new page on a paged context (printer, PDF); does nothing elsewhere.
     void NextPage();
@@ -131,7 +137,8 @@ private:
     // The text as it prints in the current font: itself, unless setPrintedText is on.
     QString printable(const QString& text) const;
     std::shared_ptr<Shared> m_shared;
-    QRectF m_area; // in the target's coordinates
+    QRectF m_area;        // in the target's coordinates
+    double m_scale = 1.0; // target units per unit of this context
 };
 
 } // namespace platform

@@ -529,6 +529,10 @@ bool Report::Run(ReportDataset& rows, PDFDocument& document) {
     return run(unowned(rows), document.PageWidth(), document.PageHeight());
 }
 
+bool Report::Run(RowSet& rows, double pageWidth, double pageHeight) {
+    return run(std::make_shared<ReportRowSetDataset>(rows), pageWidth, pageHeight);
+}
+
 bool Report::Run(ReportDataset& rows, double pageWidth, double pageHeight) {
     return run(unowned(rows), pageWidth, pageHeight);
 }

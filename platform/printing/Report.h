@@ -64,6 +64,7 @@ public:
     bool Run(ReportDataset& rows, PrinterSetup& setup);
     bool Run(ReportDataset& rows, PDFDocument& document);
     // The same at a page size given in points.
+    bool Run(RowSet& rows, double pageWidth, double pageHeight);
     bool Run(ReportDataset& rows, double pageWidth, double pageHeight);
 
     // The pages of the last successful run, or nullptr.

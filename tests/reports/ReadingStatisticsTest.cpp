@@ -124,7 +124,7 @@ TEST(ReadingStatistics, AverageAndCountOverThePeriodEdges) {
     EXPECT_EQ(ReadingStatistics::GetAverageReading(store.storePath(), -3, now), -1);
 }
 
-TEST(ReadingStatistics, HourlyPercentiles) {
+TEST(ReadingStatistics, HourlyPercentilesAndAverages) {
     QList<TestReading> readings = {
         reading("2025-03-15 07:59:30", 150), // hour 7
         reading("2025-03-15 08:00:00", 130), // hour 8
@@ -145,28 +145,38 @@ TEST(ReadingStatistics, HourlyPercentiles) {
     // Hour 16: 7 readings 101..107 -> indexes 0 and 4: 101 and 105.
     for (int i = 1; i <= 7; ++i)
         readings.append(reading(QStringLiteral("2025-03-%1 16:45:00").arg(i + 10, 2, 10, QLatin1Char('0')), 100 + i));
+    // Hour 12: a reading after a meal far above the other two. Its band is 145 .. 155, but the
+    // hour's average is (155 + 145 + 250) / 3 = 183.3, above the band.
+    readings.append(reading("2025-03-21 12:10:00", 155));
+    readings.append(reading("2025-03-22 12:40:00", 145));
+    readings.append(reading("2025-03-23 12:05:00", 250));
     StoreFixture store(readings);
 
     QList<double> low = {1, 2, 3}, high;
     QList<int> counts = {5, 5};
+    QList<double> averages = {7};
     ASSERT_TRUE(ReadingStatistics::GetHourlyDataForButton(store.storePath(), 30, at("2025-03-31 10:15:00"), low, high,
-                                                          &counts));
+                                                          &counts, &averages));
     ASSERT_EQ(low.size(), 24);
     ASSERT_EQ(high.size(), 24);
     ASSERT_EQ(counts.size(), 24);
+    ASSERT_EQ(averages.size(), 24);
     struct Hour {
         double low, high;
         int count;
+        double average;
     };
     const QMap<int, Hour> expected = {
-        {0, {90, 90, 1}},   {3, {70, 80, 3}},    {7, {150, 150, 1}},  {8, {130, 130, 1}},
-        {14, {20, 90, 12}}, {16, {101, 105, 7}}, {23, {210, 210, 1}},
+        {0, {90, 90, 1, 90}},           {3, {70, 80, 3, 245.0 / 3}}, {7, {150, 150, 1, 150}},  {8, {130, 130, 1, 130}},
+        {12, {145, 155, 3, 550.0 / 3}}, {14, {20, 90, 12, 65}},      {16, {101, 105, 7, 104}}, {23, {210, 210, 1, 210}},
     };
     for (int hour = 0; hour < 24; ++hour) {
-        const Hour want = expected.value(hour, {100, 120, 0}); // an hour without readings
+        // An hour without readings: the stand-ins, and halfway between them for its average.
+        const Hour want = expected.value(hour, {100, 120, 0, 110});
         EXPECT_EQ(low[hour], want.low) << "hour " << hour;
         EXPECT_EQ(high[hour], want.high) << "hour " << hour;
         EXPECT_EQ(counts[hour], want.count) << "hour " << hour;
+        EXPECT_DOUBLE_EQ(averages[hour], want.average) << "hour " << hour;
     }
 }
 

@@ -7,6 +7,9 @@
 #include "support/PdfTools.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -32,8 +35,29 @@ protected:
         ReportCommands::PrintReport(source);
     }
 
+    // Prints to a PDF file on the paper and orientation chosen in the print dialog; returns the
+    // printable area of each page, in points from the paper's top-left.
+    QRectF printOn(const QString& file, QPageSize::PageSizeId paper, QPageLayout::Orientation orientation) {
+        QRectF area;
+        responder.printerAnswers.push_back(true);
+        responder.printerSetup = [&](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            printer.setPageSize(QPageSize(paper));
+            printer.setPageOrientation(orientation);
+            area = printer.pageLayout().paintRect(QPageLayout::Point);
+        };
+        ReportCommands::PrintReport(source);
+        return area;
+    }
+
     QString jobName;
 };
+
+bool overlap(const QRectF& a, const QRectF& b) {
+    const QRectF common = a.intersected(b);
+    return common.width() > 0.5 && common.height() > 0.5;
+}
 
 } // namespace
 
@@ -157,5 +181,69 @@ TEST_F(ReportPrinting, ALongNameIsCutShortAndEveryReadingStaysInThePageBody) {
         // The header takes at most a quarter of the page.
         for (int p = 0; p + 1 < pages; ++p)
             EXPECT_LT(headsBottom[p], 0.3 * 758) << target << ", page " << p + 1;
+    }
+}
+
+// Whatever paper the print dialog ends with, every page prints whole inside its printable area:
+// each reading with all its columns, the page header with the date of birth, and the summary
+// with its chart title, the A1C analysis and hour labels that stand clear of one another.
+TEST_F(ReportPrinting, EveryPagePrintsWholeOnThePaperChosen) {
+    struct Case {
+        const char* name;
+        QPageSize::PageSizeId paper;
+        QPageLayout::Orientation orientation;
+    };
+    const Case cases[] = {
+        {"Letter", QPageSize::Letter, QPageLayout::Portrait},
+        {"A4", QPageSize::A4, QPageLayout::Portrait},
+        {"Legal", QPageSize::Legal, QPageLayout::Portrait},
+        {"A5", QPageSize::A5, QPageLayout::Portrait},
+        {"B5", QPageSize::B5, QPageLayout::Portrait},
+        {"A5 landscape", QPageSize::A5, QPageLayout::Landscape},
+        {"Letter landscape", QPageSize::Letter, QPageLayout::Landscape},
+    };
+    const QRegularExpression time(QStringLiteral("^\\d\\d:00:00$"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = out.filePath(QString::fromUtf8(c.name).replace(QLatin1Char(' '), QLatin1Char('-')) +
+                                          QStringLiteral(".pdf"));
+        responder.clear();
+        const QRectF area = printOn(file, c.paper, c.orientation).adjusted(-0.5, -0.5, 0.5, 0.5);
+        ASSERT_TRUE(responder.messageBoxTexts().isEmpty()) << responder.messageBoxTexts().join("|").toStdString();
+        QFile::remove(QStringLiteral(TIDEMARK_BINARY_DIR "/printed-") + QFileInfo(file).fileName());
+        QFile::copy(file, QStringLiteral(TIDEMARK_BINARY_DIR "/printed-") + QFileInfo(file).fileName()); // for review
+
+        const QList<testsupport::PdfWord> words = testsupport::pdfWords(file);
+        const QStringList pages = testsupport::pdfPageTexts(file);
+        ASSERT_GE(pages.size(), 2);
+        int readings = 0, noes = 0;
+        for (const auto& w : words) {
+            EXPECT_TRUE(area.contains(w.box))
+                << "page " << w.page + 1 << ": \"" << w.text.toStdString() << "\" at " << w.box.x() << ", " << w.box.y()
+                << " to " << w.box.right() << ", " << w.box.bottom();
+            readings += time.match(w.text).hasMatch() ? 1 : 0;
+            noes += w.text == QStringLiteral("No") ? 1 : 0;
+        }
+        EXPECT_EQ(readings, 60);
+        EXPECT_EQ(noes, 3 * 60) << "each reading's Illness, Stressed and Routine Change";
+        for (int p = 0; p + 1 < pages.size(); ++p) {
+            const QStringList texts = testsupport::words(pages[p]);
+            for (const char* word : {"Routine", "Change", "Stressed", "Illness", "7/3/1960"})
+                EXPECT_TRUE(texts.contains(QString::fromUtf8(word))) << "page " << p + 1 << ": " << word;
+        }
+        const QString summary = testsupport::words(pages.last()).join(QLatin1Char(' '));
+        for (const char* text :
+             {"This graph shows your data averaged over 30 days in mg/dL", "Estimated A1C Analysis", "75TH PERCENTILE",
+              "Category: Prediabetes", "Consult your healthcare provider for actual A1C testing."})
+            EXPECT_TRUE(summary.contains(QString::fromUtf8(text))) << text;
+        const int last = int(pages.size()) - 1;
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            for (qsizetype j = i + 1; j < words.size(); ++j) {
+                if (words[i].page == last && words[j].page == last) {
+                    EXPECT_FALSE(overlap(words[i].box, words[j].box))
+                        << "\"" << words[i].text.toStdString() << "\" over \"" << words[j].text.toStdString() << "\"";
+                }
+            }
+        }
     }
 }

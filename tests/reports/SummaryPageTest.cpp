@@ -46,12 +46,12 @@ double barLeft(int hour) {
 const double BarWidth = 358.0 / 24 * 0.8;
 
 // Anything drawn in the plot that is neither the white ground nor the light grey of the grid
-// and hour lines (nor their soft edges): a band, a dot, the midpoint line.
+// and hour lines (nor their soft edges): a band, a dot, the line joining the dots.
 bool isInk(const platform::Picture& picture, int x, int y) {
     const QColor c = picture.Pixel(x, y);
     return c.red() < 200 || c.green() < 200 || c.blue() < 200;
 }
-// The black of a dot or of the midpoint line, also where it is blended into a band's edge.
+// The black of a dot or of the line joining the dots, also where it is blended into a band's edge.
 bool isDark(const platform::Picture& picture, int x, int y) {
     const QColor c = picture.Pixel(x, y);
     return c.red() < 160 && c.green() < 160 && c.blue() < 160;
@@ -70,7 +70,7 @@ QRect hourSlot(int hour) {
     const int right = int(std::floor(40 + 358.0 * (hour + 1) / 24)) - 2;
     return QRect(QPoint(left, 72), QPoint(right, 412));
 }
-// The gap between hour i's bar and the next one's, where only the midpoint line can pass.
+// The gap between hour i's bar and the next one's, where only the line joining the dots can pass.
 QRect gapAfter(int hour) {
     return QRect(QPoint(int(std::ceil(barLeft(hour) + BarWidth)), 72), QPoint(int(barLeft(hour + 1)), 412));
 }
@@ -114,17 +114,18 @@ TEST(SummaryPage, BarsFollowTheHourlyPercentiles) {
     ASSERT_EQ(low.size(), 24);
     EXPECT_EQ(low[12], 60);
     EXPECT_EQ(high[12], 100);
-    // Scale, from hour 12 alone: min 60, max 100, range 40, widened by 4 each way: 56 to 104,
-    // span 48. y(v) = 414 - (v - 56) / 48 * 344: y(60) = 385.3, y(100) = 98.7.
+    // Scale, from hour 12 alone: its band 60 .. 100 and its average 110, so min 60, max 110,
+    // range 50, widened by 5 each way: 55 to 115, span 60. y(v) = 414 - (v - 55) / 60 * 344:
+    // y(60) = 385.3, y(100) = 156, y(110) = 98.7.
     const int x12 = int(barLeft(12)) + 5; // 225, inside 220.5 .. 232.4
     EXPECT_TRUE(hasColour(page, x12, 350, Gold));
     EXPECT_TRUE(hasColour(page, x12, 200, Gold));
-    EXPECT_TRUE(hasColour(page, x12, 102, Gold));
+    EXPECT_TRUE(hasColour(page, x12, 160, Gold));
     EXPECT_TRUE(hasColour(page, x12, 380, Gold));
-    EXPECT_TRUE(hasColour(page, x12, 95, White)) << "above hour 12's 75th percentile";
+    EXPECT_TRUE(hasColour(page, x12, 150, White)) << "above hour 12's 75th percentile";
     EXPECT_TRUE(hasColour(page, x12, 390, White)) << "below hour 12's 15th percentile";
-    // Its midpoint (60 + 100) / 2 = 80 is a dot at y(80) = 242 on the bar's centre line.
-    EXPECT_TRUE(hasColour(page, int(barLeft(12) + 11.93 / 2), 242, Black));
+    // Its average 110 is a dot at y(110) = 98.7 on the bar's centre line, above the band.
+    EXPECT_TRUE(hasColour(page, int(barLeft(12) + 11.93 / 2), 99, Black));
 
     const int x11 = int(barLeft(11)) + 5; // 210, inside 205.6 .. 217.5: no readings, no band
     for (int y : {120, 190, 242, 300})
@@ -134,6 +135,32 @@ TEST(SummaryPage, BarsFollowTheHourlyPercentiles) {
     EXPECT_TRUE(hasColour(page, 438, 150, Gold));
     // The page below the chart is not filled: the summary's texts stand on the page itself.
     EXPECT_EQ(countColour(page, QRect(40, 470, 20, 10), Gold), 0);
+}
+
+TEST(SummaryPage, TheDotIsTheAverageOfTheHoursReadings) {
+    // Hour 12 holds 155, 145 and 250: its band runs from 145 to 155 (midpoint 150), its average
+    // is 183.3. Hour 8 holds 100 and 300 (band 100 .. 300, average 200). Scale: 100 to 300,
+    // widened by 20 each way to 80 .. 320, span 240: y(v) = 414 - (v - 80) / 240 * 344.
+    StoreFixture store({reading(at(21, 12, 10), 155), reading(at(22, 12, 40), 145), reading(at(23, 12, 5), 250),
+                        reading(at(21, 8, 0), 100), reading(at(22, 8, 0), 300)});
+    QList<double> low, high;
+    const platform::Picture page = summaryOf(store, low, high);
+    page.Save(QStringLiteral(TIDEMARK_BINARY_DIR "/summary-average.png")); // for review, not compared
+    auto yOf = [](double v) { return 414 - (v - 80) / 240 * 344; };
+    const int centre = int(barLeft(12) + BarWidth / 2);
+    // The dot's dark pixels on the bar's centre line, above the gold band.
+    int top = -1, bottom = -1;
+    for (int y = 72; y < 413; ++y) {
+        if (isDark(page, centre, y)) {
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+    }
+    ASSERT_GE(top, 0) << "no dot at hour 12";
+    EXPECT_NEAR((top + bottom + 1) / 2.0, yOf(550.0 / 3), 1.5) << "the dot stands at 183.3, y = 265.9";
+    EXPECT_TRUE(hasColour(page, centre, int(yOf(150)), Gold)) << "no dot at the band's midpoint";
+    EXPECT_TRUE(hasColour(page, int(barLeft(8) + BarWidth / 2), int(yOf(200)), Black)) << "hour 8's average";
 }
 
 TEST(SummaryPage, FlatHoursDrawNoBands) {
@@ -223,7 +250,7 @@ TEST(SummaryPage, OnlyHoursWithReadingsAreDrawn) {
                 EXPECT_EQ(ink, 0) << "hour " << hour << " had none: no band, no dot, no line through it";
             }
         }
-        // The midpoint line joins two neighbouring hours that both had readings, and only those.
+        // The line joins the dots of two neighbouring hours that both had readings, and only those.
         for (int hour = 0; hour < 23; ++hour) {
             if (c.hours.contains(hour) && c.hours.contains(hour + 1)) {
                 EXPECT_GT(count(page, gapAfter(hour), isDark), 0) << "line from hour " << hour;
@@ -251,9 +278,9 @@ TEST(SummaryPage, TheScaleComesFromTheHoursWithReadings) {
     auto yOf = [](double v) { return 414 - (v - 171) / 108 * 344; };
     struct Band {
         int hour;
-        double low, high;
+        double low, high, average;
     };
-    for (const Band& band : {Band{8, 180, 220}, Band{12, 250, 270}}) {
+    for (const Band& band : {Band{8, 180, 220, 210}, Band{12, 250, 270, 265}}) {
         SCOPED_TRACE(band.hour);
         // The band's whole pixels in a column clear of the dot.
         const int x = int(barLeft(band.hour)) + 3;
@@ -268,7 +295,7 @@ TEST(SummaryPage, TheScaleComesFromTheHoursWithReadings) {
         EXPECT_NEAR(top, yOf(band.high), 1.5);
         EXPECT_NEAR(bottom + 1, yOf(band.low), 1.5);
         const double centre = barLeft(band.hour) + BarWidth / 2;
-        EXPECT_TRUE(hasColour(page, int(centre), int(yOf((band.low + band.high) / 2)), Black)) << "the midpoint's dot";
+        EXPECT_TRUE(hasColour(page, int(centre), int(yOf(band.average)), Black)) << "the average's dot";
     }
 }
 

@@ -73,6 +73,35 @@ TEST(Graphics, ClipMovesTheOriginAndCutsOffDrawing) {
     EXPECT_EQ(pic.Graphics().DrawingColor, QColor(255, 255, 255));
 }
 
+TEST(Graphics, ScaledDrawsSmallerOverTheSameArea) {
+    Picture pic = canvas(40, 40);
+    // A part at (10, 10) of 20 x 20 drawn at half size: 40 x 40 units, its clip still the part.
+    Graphics half = pic.Graphics().Clip(10, 10, 20, 20).Scaled(0.5);
+    EXPECT_EQ(half.Width(), 40);
+    EXPECT_EQ(half.Height(), 40);
+    half.DrawingColor = RGB(255, 0, 0);
+    half.FillRectangle(4, 4, 8, 8); // (12, 12) .. (15, 15)
+    EXPECT_TRUE(isColor(pic, 12, 12, Qt::red));
+    EXPECT_TRUE(isColor(pic, 15, 15, Qt::red));
+    EXPECT_TRUE(isColor(pic, 16, 16, Qt::white));
+    EXPECT_TRUE(isColor(pic, 11, 11, Qt::white));
+    // A clip inside the scaled context is in its units; drawing past its edge is cut off.
+    Graphics corner = half.Clip(20, 20, 20, 20);
+    EXPECT_EQ(corner.Width(), 20);
+    corner.DrawingColor = RGB(0, 0, 255);
+    corner.FillRectangle(0, 0, 100, 100); // (20, 20) .. (29, 29)
+    EXPECT_TRUE(isColor(pic, 20, 20, Qt::blue));
+    EXPECT_TRUE(isColor(pic, 29, 29, Qt::blue));
+    EXPECT_TRUE(isColor(pic, 30, 30, Qt::white));
+    EXPECT_TRUE(isColor(pic, 19, 19, Qt::white));
+    // Text is measured in the context's units: its width there is the unscaled one.
+    Graphics whole = pic.Graphics();
+    whole.FontSize = 12;
+    half.FontSize = 12;
+    EXPECT_DOUBLE_EQ(half.TextWidth(QStringLiteral("Tidemark")), whole.TextWidth(QStringLiteral("Tidemark")));
+    EXPECT_EQ(pic.Graphics().Scaled(0).Width(), 40) << "no factor: no scale";
+}
+
 TEST(Graphics, StateIsKeptBetweenCallsAndClearMakesTransparent) {
     Picture pic(10, 10);
     pic.Graphics().DrawingColor = RGB(0, 0, 255);

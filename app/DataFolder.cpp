@@ -1,5 +1,6 @@
 #include "app/DataFolder.h"
 
+#include "platform/core/RuntimeException.h"
 #include "platform/files/StandardFolders.h"
 
 namespace TidemarkFiles {
@@ -21,6 +22,27 @@ platform::FolderItem storeFile() {
 
 platform::FolderItem dataFile() {
     return dataFolder().Child(QStringLiteral("Tidemark.dta"));
+}
+
+platform::ProtectedFiles protectedFiles() {
+    platform::ProtectedFiles files;
+    try {
+        const QString store = storeFile().NativePath();
+        const QString data = dataFile().NativePath();
+        const QString another = QStringLiteral("\n\nPlease choose another place or name.");
+        files.AddDatabase(
+            store, QStringLiteral("%1 holds your readings: saving over it would replace them.").arg(store) + another,
+            QStringLiteral("The reading store %1 keeps a file of this name beside it while it saves: a file saved "
+                           "there would be lost, or would damage your readings.")
+                    .arg(store) +
+                another);
+        files.Add(data,
+                  QStringLiteral("%1 holds your name and date of birth: saving over it would replace them.").arg(data) +
+                      another);
+    } catch (const platform::RuntimeException&) {
+        // No Documents folder: there is no store or data file to keep.
+    }
+    return files;
 }
 
 platform::FolderItem resourcesFolder() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/files/FolderItem.h"
+#include "platform/files/ProtectedFiles.h"
 
 // Where the program keeps its files. Each place is looked up by name at the moment of use,
 // so a Documents folder that changes while the program runs is followed.
@@ -12,6 +13,11 @@ platform::FolderItem dataFolder();
 platform::FolderItem storeFile();
 // Documents/Tidemark/Tidemark.dta: the user's name and date of birth.
 platform::FolderItem dataFile();
+
+// The store, the files SQLite keeps beside it, and the data file, each with the message a save
+// aimed at it shows: no save the program makes may replace them. Empty when there is no
+// Documents folder.
+platform::ProtectedFiles protectedFiles();
 
 // The folder of the files that ship with the program (the pictures and the template store).
 platform::FolderItem resourcesFolder();

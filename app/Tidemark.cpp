@@ -27,6 +27,10 @@ using platform::MessageBox;
 
 namespace {
 
+// SQLite's primary result codes for a store another connection holds.
+constexpr int sqliteBusy = 5;
+constexpr int sqliteLocked = 6;
+
 // A date part as the data file holds it: leading blanks, an optional sign, then digits up to
 // the first character that is not one ("07" is 7, "1960\n" is 1960, "x" is 0).
 qint64 leadingInteger(const QString& text) {
@@ -93,7 +97,7 @@ bool Tidemark::ensureStore() {
                                       ? QStringLiteral("The data file %1 is a link to %2, which is a folder.")
                                             .arg(store.NativePath(), store.LinkTarget().NativePath())
                                       : QStringLiteral("The data file %1 is a folder.").arg(store.NativePath()));
-            return true; // never replaced, whatever it holds
+            return storeUsable(store); // never replaced, whatever it holds
         }
         // A store that is a link to a file that is not there is the person's own arrangement
         // (a file kept on another drive): the link stays, and the first store goes where it
@@ -129,6 +133,33 @@ bool Tidemark::ensureStore() {
         MessageBox(QStringLiteral("Error: The reading store could not be created. ") + error.Message);
         return false;
     }
+}
+
+bool Tidemark::storeUsable(const FolderItem& store) {
+    QString problem;
+    try {
+        platform::SQLiteDatabase db(store);
+        db.Connect(); // reads the schema: a file that is no database fails here
+        // A disk fault can leave the schema whole and the readings' pages damaged. Only the
+        // readings are checked: they are what the program reads and writes.
+        const auto rows = db.SelectSQL(QStringLiteral("PRAGMA quick_check(Readings)"));
+        const QString verdict = rows->AfterLastRow() ? QString() : rows->ColumnAt(0).StringValue();
+        db.Close();
+        if (verdict == QLatin1String("ok"))
+            return true;
+        problem = QStringLiteral("database disk image is malformed (%1)").arg(verdict);
+    } catch (const DatabaseException& error) {
+        // Another program in the middle of a write: the store itself is sound.
+        if (error.ErrorNumber == sqliteBusy || error.ErrorNumber == sqliteLocked)
+            return true;
+        problem = error.Message;
+    }
+    // The wording of the way back is the Restore Instructions window's.
+    MessageBox(QStringLiteral("Error: The reading store %1 can not be used: %2.\n\nThe file is left as it is. If you "
+                              "have a backup of your readings, put it back: when the program is not running, copy "
+                              "your backed up data file to:\n\n%1\n\nThe program will now end.")
+                   .arg(store.NativePath(), problem));
+    return false;
 }
 
 void Tidemark::readDataFile() {

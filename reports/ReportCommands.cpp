@@ -258,7 +258,8 @@ void ReportCommands::PrintReport(ReportSource& source) {
         if (!source.PrinterSettingsPath.isEmpty() && FolderItem(source.PrinterSettingsPath).Exists())
             setup.LoadSettingsFile(source.PrinterSettingsPath);
 
-        auto job = platform::PrinterJob::ShowPrinterDialog(setup, QStringLiteral("Tidemark Report"));
+        auto job =
+            platform::PrinterJob::ShowPrinterDialog(setup, QStringLiteral("Tidemark Report"), source.ProtectedFiles);
         if (!job)
             return;
         // Paper narrower than the report, or shorter than its summary, gets the pages shrunk
@@ -306,6 +307,7 @@ void ReportCommands::ReportToPDF(ReportSource& source) {
 
         platform::SaveFileDialog dialog;
         dialog.InitialFolder = source.SaveFolder;
+        dialog.Protected = source.ProtectedFiles;
         dialog.Filter = {source.PDFFileType};
         dialog.SuggestedFileName = QStringLiteral("Tidemark");
         const QString target = dialog.ShowModal();
@@ -362,6 +364,7 @@ void ReportCommands::ExportToExcel(ReportSource& source) {
 
         platform::SaveFileDialog dialog;
         dialog.InitialFolder = source.SaveFolder;
+        dialog.Protected = source.ProtectedFiles;
         dialog.Filter = {source.WorkbookFileType};
         dialog.SuggestedFileName = QStringLiteral("Tidemark.xlsx");
         const QString target = dialog.ShowModal();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/ProtectedFiles.h"
 #include "platform/ui/FileType.h"
 
 #include <QList>
@@ -29,6 +30,8 @@ struct ReportSource {
     // The folder the PDF and workbook save dialogs open in (the Documents folder, as for a
     // backup); empty: the dialog's own choice.
     QString SaveFolder;
+    // The files no report may be saved or printed over (the store and the data file).
+    platform::ProtectedFiles ProtectedFiles;
     // The printer settings a printed report starts from, when that file exists.
     QString PrinterSettingsPath;
     // The file types the PDF and workbook save dialogs offer.

@@ -2,6 +2,7 @@
 
 #include "platform/files/DiskSync.h"
 #include "platform/files/IOException.h"
+#include "platform/files/WriteWhole.h"
 
 #include <QDir>
 #include <QFile>
@@ -145,6 +146,10 @@ void FolderItem::CopyTo(const FolderItem& destination) const {
     QTemporaryFile out(folder.m_path + QStringLiteral("/.") + target.Name() + QStringLiteral(".XXXXXX"));
     if (!out.open())
         throw IOException(QStringLiteral("Cannot write %1: %2").arg(target.NativePath(), ioErrorText(out)), EACCES);
+    auto writeFailed = [&](int code) {
+        return IOException(QStringLiteral("Cannot write %1: %2").arg(target.NativePath(), writeFailureText(out, code)),
+                           code);
+    };
     char buffer[64 * 1024];
     for (;;) {
         const qint64 got = in.read(buffer, sizeof buffer);
@@ -152,17 +157,11 @@ void FolderItem::CopyTo(const FolderItem& destination) const {
             throw IOException(QStringLiteral("Cannot read %1: %2").arg(NativePath(), ioErrorText(in)), EIO);
         if (got == 0)
             break;
-        if (out.write(buffer, got) != got)
-            throw IOException(QStringLiteral("Cannot write %1: %2").arg(target.NativePath(), ioErrorText(out)), EIO);
+        if (const int code = writeWhole(out, buffer, got))
+            throw writeFailed(code);
     }
-    if (!out.flush())
-        throw IOException(QStringLiteral("Cannot write %1: %2").arg(target.NativePath(), ioErrorText(out)), EIO);
-    if (!syncFileToDisk(out.handle())) {
-        const int code = errno;
-        throw IOException(
-            QStringLiteral("Cannot write %1: %2").arg(target.NativePath(), QString::fromLocal8Bit(std::strerror(code))),
-            code);
-    }
+    if (!syncFileToDisk(out.handle()))
+        throw writeFailed(errno);
     // The copy belongs to the user, whatever the source's permissions: a template installed
     // read-only must not give a store that can never be written.
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -4,6 +4,7 @@
 #include "platform/files/DiskSync.h"
 #include "platform/files/FolderItem.h"
 #include "platform/files/IOException.h"
+#include "platform/files/WriteWhole.h"
 #include "platform/graphics/Graphics.h"
 
 #include <QBuffer>
@@ -18,6 +19,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace platform {
@@ -163,8 +165,15 @@ void PDFDocument::Save(const QString& path) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw IOException(QStringLiteral("Could not write the PDF file %1: %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw IOException(QStringLiteral("Could not write the PDF file %1: %2").arg(path, file.errorString()));
+    int code = writeWhole(file, bytes.constData(), bytes.size());
+    if (code == 0) {
+        errno = 0;
+        if (!file.commit())
+            code = errno != 0 ? errno : EIO;
+    }
+    if (code != 0)
+        throw IOException(QStringLiteral("Could not write the PDF file %1: %2").arg(path, writeFailureText(file, code)),
+                          code);
     // The commit forced the file to the disk before the rename; the rename reaches it with
     // the folder.
     syncFolderToDisk(QFileInfo(path).absolutePath());

@@ -1,9 +1,11 @@
 #include "platform/printing/PrinterJob.h"
 
 #include "platform/core/RuntimeException.h"
+#include "platform/files/WriteWhole.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/printing/PrinterSetup.h"
 #include "platform/ui/DialogResponder.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,12 +17,21 @@
 
 namespace platform {
 
-std::unique_ptr<PrinterJob> PrinterJob::ShowPrinterDialog(PrinterSetup& setup, const QString& jobName) {
+std::unique_ptr<PrinterJob> PrinterJob::ShowPrinterDialog(PrinterSetup& setup, const QString& jobName,
+                                                          const ProtectedFiles& protectedFiles) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     setup.applyTo(*printer);
     printer->setDocName(jobName);
-    if (!DialogResponder::current().showPrinterDialog(*printer))
-        return nullptr;
+    // Asked again rather than cancelled: only the file name needs changing, and the paper,
+    // pages and copies the person chose stay as they were.
+    for (;;) {
+        if (!DialogResponder::current().showPrinterDialog(*printer))
+            return nullptr;
+        const QString reason = protectedFiles.ReasonFor(printer->outputFileName());
+        if (reason.isEmpty())
+            break;
+        MessageBox(reason);
+    }
     setup.takeFrom(*printer);
     return std::unique_ptr<PrinterJob>(new PrinterJob(std::move(printer)));
 }
@@ -157,12 +168,9 @@ void PrinterJob::writeFile() {
         const QByteArray chunk = spool.read(1 << 20);
         if (chunk.isEmpty() && spool.error() != QFileDevice::NoError)
             throw failed(spool.errorString());
-        if (m_output->write(chunk) != chunk.size())
-            throw failed(m_output->errorString());
+        if (const int code = writeWhole(*m_output, chunk.constData(), chunk.size()))
+            throw failed(writeFailureText(*m_output, code));
     }
-    // Buffered bytes meet the disk here: a full one fails now.
-    if (!m_output->flush())
-        throw failed(m_output->errorString());
     m_output->close();
     if (m_output->error() != QFileDevice::NoError)
         throw failed(m_output->errorString());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/ProtectedFiles.h"
+
 #include <QString>
 #include <memory>
 
@@ -25,7 +27,10 @@ public:
     // accepts, setup takes the page the printer dialog ended with (so a report run on setup fits
     // the job's pages) and the job for that printer is returned; nullptr when the user cancels.
     // jobName names the job in the print queue (and the title of a PDF printed to a file).
-    static std::unique_ptr<PrinterJob> ShowPrinterDialog(PrinterSetup& setup, const QString& jobName = QString());
+    // Printing to a file that is one of protectedFiles is refused with its reason, and the
+    // dialog is shown again with the person's other choices as they were.
+    static std::unique_ptr<PrinterJob> ShowPrinterDialog(PrinterSetup& setup, const QString& jobName = QString(),
+                                                         const ProtectedFiles& protectedFiles = ProtectedFiles());
 
     ~PrinterJob();
     PrinterJob(const PrinterJob&) = delete;

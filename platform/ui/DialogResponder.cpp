@@ -1,5 +1,8 @@
 #include "platform/ui/DialogResponder.h"
 
+#include "platform/core/RuntimeException.h"
+#include "platform/files/StandardFolders.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
@@ -304,10 +307,37 @@ std::optional<QString> QtDialogResponder::showSaveFileDialog(const SaveFileReque
     return dialog->selectedFiles().first();
 }
 
+namespace {
+
+// Qt's print dialog names the file to print to after the folder the program was started from
+// (when that is inside the home folder), which is rarely where a person keeps a report: it
+// names it in the Documents folder, where the program's other saves open. Only the name is set,
+// so printing to a file is still the person's choice.
+void printToFileInDocuments(QPrintDialog& dialog, const QPrinter& printer) {
+    if (!printer.outputFileName().isEmpty())
+        return;
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!name)
+        return;
+    QString documents;
+    try {
+        documents = SpecialFolder::Documents().NativePath();
+    } catch (const RuntimeException&) {
+        return; // no Documents folder: Qt's own choice stands
+    }
+    QString file = QFileInfo(name->text()).fileName();
+    if (file.isEmpty())
+        file = (printer.docName().isEmpty() ? QStringLiteral("print") : printer.docName()) + QStringLiteral(".pdf");
+    name->setText(QDir(documents).filePath(file));
+}
+
+} // namespace
+
 bool QtDialogResponder::showPrinterDialog(QPrinter& printer) {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     // The pages chosen come back in the printer's range, which the print job honours.
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    printToFileInDocuments(dialog, printer);
     return dialog.exec() == QDialog::Accepted;
 }
 

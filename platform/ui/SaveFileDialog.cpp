@@ -1,5 +1,7 @@
 #include "platform/ui/SaveFileDialog.h"
 
+#include "platform/ui/MessageBox.h"
+
 #include <QFileInfo>
 
 namespace platform {
@@ -22,9 +24,19 @@ QString SaveFileDialog::ShowModal(DesktopWindow*) const {
     // the person is asked again, and the caller never sees it.
     for (;;) {
         const QString chosen = DialogResponder::current().showSaveFileDialog(asked).value_or(QString());
+        if (refusesProtected(chosen))
+            continue;
         if (chosen.isEmpty() || !asked.namesNoFile(QFileInfo(chosen).fileName()))
             return chosen;
     }
+}
+
+bool SaveFileDialog::refusesProtected(const QString& chosen) const {
+    const QString reason = Protected.ReasonFor(chosen);
+    if (reason.isEmpty())
+        return false;
+    MessageBox(reason);
+    return true;
 }
 
 } // namespace platform

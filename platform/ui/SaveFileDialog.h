@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/ProtectedFiles.h"
 #include "platform/ui/FileType.h"
 
 #include <QList>
@@ -19,11 +20,17 @@ public:
     QString InitialFolder; // native path; empty: the dialog's own choice
     QList<FileType> Filter;
     QString SuggestedFileName;
+    // Files the save must not replace: choosing one shows its reason and asks again.
+    ProtectedFiles Protected;
 
     // The chosen file's native path, or an empty text when the user cancelled.
     QString ShowModal(DesktopWindow* parent = nullptr) const;
     // The request the dialog hands to the responder.
     SaveFileRequest request() const;
+
+private:
+    // Whether chosen is one of the protected files; the person is then told why.
+    bool refusesProtected(const QString& chosen) const;
 };
 
 } // namespace platform

@@ -237,6 +237,31 @@ TEST_F(AppTest, MissingOrEmptyTemplateShowsAMessageAndLeavesNoStore) {
     }
 }
 
+TEST_F(AppTest, StoreThatIsNoDatabaseEndsTheStartWithOneMessageThatSaysHowToPutABackBack) {
+    // A report once saved over the store leaves a PDF where the readings were.
+    QDir().mkpath(home.dataFolder());
+    {
+        QFile store(home.storePath());
+        ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+        store.write("%PDF-1.4\n" + QByteArray(8192, 'p'));
+    }
+    writeDataFile("Ann\t7\t3\t1960");
+    makeApp();
+    app->Opening();
+
+    const QStringList texts = responder.messageBoxTexts();
+    ASSERT_EQ(texts.size(), 1) << texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(texts.at(0), QStringLiteral("Error: The reading store %1 can not be used: file is not a database.\n\n"
+                                          "The file is left as it is. If you have a backup of your readings, put it "
+                                          "back: when the program is not running, copy your backed up data file "
+                                          "to:\n\n%1\n\nThe program will now end.")
+                               .arg(QDir::toNativeSeparators(home.storePath())));
+    EXPECT_FALSE(app->storeReady());
+    EXPECT_TRUE(app->isQuitting());
+    EXPECT_TRUE(app->Windows().isEmpty()) << "no form that cannot save";
+    EXPECT_EQ(app->myName, QString());
+}
+
 TEST_F(AppTest, DataFileFillsTheApplicationAndTheMainWindow) {
     struct Case {
         const char* bytes;

@@ -168,7 +168,10 @@ protected:
 
 } // namespace
 
-TEST_F(StartupFaults, CorruptStoreIsReportedAndLeftAsItWas) {
+TEST_F(StartupFaults, CorruptStoreEndsWithOneMessageAndIsLeftAsItWas) {
+    // A store that is no database, or whose pages a disk fault damaged, cannot keep what the
+    // window would save: one message says what is wrong, where the store is and how a backup is
+    // put back, and the program ends before any window.
     struct Case {
         const char* name;
         std::function<QByteArray(QByteArray)> damage;
@@ -181,8 +184,10 @@ TEST_F(StartupFaults, CorruptStoreIsReportedAndLeftAsItWas) {
                  bytes[i] = char(0xA5);
              return bytes;
          },
-         "database disk image is malformed"},
+         "malformed"},
         {"no database at all", [](const QByteArray& bytes) { return QByteArray(bytes.size(), 'x'); },
+         "file is not a database"},
+        {"a PDF saved over it", [](const QByteArray&) { return QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n"); },
          "file is not a database"},
         {"cut short", [](const QByteArray& bytes) { return bytes.left(4096 + 100); }, "malformed"},
     };
@@ -196,13 +201,17 @@ TEST_F(StartupFaults, CorruptStoreIsReportedAndLeftAsItWas) {
 
         const StartupResult result = runStartup();
 
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_TRUE(result.windowOpened);
-        EXPECT_TRUE(result.messages.join(QLatin1Char(' ')).contains(QLatin1String(c.expected))) << shown(result);
-        EXPECT_TRUE(result.messages.contains(QStringLiteral("Error: Deleting records over a year old failed.")))
-            << shown(result);
+        EXPECT_NE(result.exitCode, 0);
+        EXPECT_FALSE(result.windowOpened);
+        ASSERT_EQ(result.messages.size(), 1) << shown(result);
+        const QString& message = result.messages.first();
+        EXPECT_TRUE(message.contains(QLatin1String(c.expected))) << shown(result);
+        EXPECT_TRUE(message.contains(home.storePath())) << shown(result);
+        EXPECT_TRUE(message.contains(QStringLiteral("copy your backed up data file to:"))) << shown(result);
+        EXPECT_TRUE(message.contains(QStringLiteral("The program will now end."))) << shown(result);
         // Neither replaced by the template nor "repaired" into something else.
         EXPECT_EQ(fingerprint(home.storePath()), before);
+        EXPECT_EQ(entries(home.dataFolder()), QStringList{QStringLiteral("Tidemark.sqlite")});
     }
 }
 

@@ -40,8 +40,6 @@
 
 #include <QPointer>
 #include <exception>
-#include <filesystem>
-#include <system_error>
 
 using platform::HexColor;
 
@@ -142,40 +140,6 @@ public:
 private:
     class Window1& m_window;
 };
-
-// Whether two paths name the same file (both must exist), or the same path.
-bool sameFile(const platform::FolderItem& a, const platform::FolderItem& b) {
-    if (a == b)
-        return true;
-    std::error_code error;
-    const bool same = std::filesystem::equivalent(std::filesystem::path(a.NativePath().toStdString()),
-                                                  std::filesystem::path(b.NativePath().toStdString()), error);
-    return !error && same;
-}
-
-// Whether target is a file SQLite keeps beside the store while writing to it (its journal, or
-// the write-ahead log and its index), which SQLite removes or overwrites at its next write. The
-// folder counts as the same when reached through a link, and the store's folder is also the one
-// a link to the store leads to.
-bool namesJournalOf(const platform::FolderItem& store, const platform::FolderItem& target) {
-    namespace fs = std::filesystem;
-    const fs::path chosen(target.NativePath().toStdString());
-    const fs::path named(store.NativePath().toStdString());
-    std::error_code error;
-    const fs::path resolved = fs::canonical(named, error);
-    for (const fs::path& place : {named, resolved}) {
-        if (place.empty())
-            continue;
-        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-            if (chosen.filename() != place.filename().string() + suffix)
-                continue;
-            std::error_code notThere;
-            if (fs::equivalent(chosen.parent_path(), place.parent_path(), notThere) && !notThere)
-                return true;
-        }
-    }
-    return false;
-}
 
 } // namespace
 
@@ -570,23 +534,15 @@ void Window1::btnBackupData_Pressed(platform::DesktopButton*) {
         dialog.Filter = {FileTypeGroup1::SQLite()};
         dialog.SuggestedFileName = QStringLiteral("Tidemark.sqlite");
         dialog.Title = QStringLiteral("Save Backup Data");
+        // Replacing the store with itself would cut the open connection off from its file, and
+        // SQLite removes or overwrites a file under the name of its journal at its next write.
+        dialog.Protected = TidemarkFiles::protectedFiles();
         const QString chosen = dialog.ShowModal();
         if (chosen.isEmpty())
             return;
 
         const platform::FolderItem target(chosen);
         const platform::FolderItem source = storeFile();
-        // Replacing the store with itself would cut the open connection off from its file.
-        if (sameFile(source, target)) {
-            platform::MessageBox(QStringLiteral("The backup can not replace the data file itself. Please choose "
-                                                "another place or name."));
-            return;
-        }
-        if (namesJournalOf(source, target)) {
-            platform::MessageBox(QStringLiteral("The backup can not take the name of the data file's journal. Please "
-                                                "choose another place or name."));
-            return;
-        }
         // The store keeps a rollback journal and no transaction is open while nothing is being
         // edited, so the file on disk is the whole store. The copy goes to a temporary file
         // beside the target and replaces it only when complete, so an earlier backup survives

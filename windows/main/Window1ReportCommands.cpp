@@ -24,6 +24,7 @@ ReportSource Window1ReportCommands::fromWindow(class Window1& window) {
     } catch (const platform::RuntimeException&) {
         // No Documents folder: there is no store to read.
     }
+    source.ProtectedFiles = TidemarkFiles::protectedFiles();
     try {
         source.SaveFolder = platform::SpecialFolder::Documents().NativePath();
     } catch (const platform::RuntimeException&) {

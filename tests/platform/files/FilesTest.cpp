@@ -1,6 +1,7 @@
 #include "platform/core/RuntimeException.h"
 #include "platform/files/FolderItem.h"
 #include "platform/files/IOException.h"
+#include "platform/files/ProtectedFiles.h"
 #include "platform/files/StandardFolders.h"
 #include "platform/files/TextInputStream.h"
 #include "platform/files/TextOutputStream.h"
@@ -333,4 +334,43 @@ TEST(TextStreams, WritingIsAllOrNothing) {
     // A stream dropped without Close still delivers what was written.
     platform::TextOutputStream::Create(file)->Write(QStringLiteral("dropped"));
     EXPECT_EQ(readBytes(file.NativePath()), QByteArray("dropped"));
+}
+
+TEST(ProtectedFiles, OnlyTheProtectedFilesThemselvesAreRefused) {
+    // The spellings that lead to a protected file are tried through the whole program; here,
+    // what must still be saved: near names, the same names elsewhere, and a store kept through a
+    // link, whose companions lie beside the file it leads to.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString real = dir.path() + QStringLiteral("/drive");
+    const QString data = dir.path() + QStringLiteral("/data");
+    ASSERT_TRUE(QDir().mkpath(real));
+    ASSERT_TRUE(QDir().mkpath(data));
+    writeBytes(real + QStringLiteral("/kept.sqlite"), "store");
+    const QString store = data + QStringLiteral("/Tidemark.sqlite");
+    ASSERT_TRUE(QFile::link(real + QStringLiteral("/kept.sqlite"), store));
+    platform::ProtectedFiles files;
+    files.AddDatabase(store, QStringLiteral("store"), QStringLiteral("companion"));
+    files.Add(data + QStringLiteral("/Tidemark.dta"), QStringLiteral("data"));
+
+    const struct {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {real + QStringLiteral("/kept.sqlite"), QStringLiteral("store")},
+        {real + QStringLiteral("/kept.sqlite-wal"), QStringLiteral("companion")},
+        {data + QStringLiteral("/Tidemark.sqlite-journal"), QStringLiteral("companion")},
+        {data + QStringLiteral("/Tidemark.dta"), QStringLiteral("data")},
+        {data + QStringLiteral("/Tidemark.sqlite.pdf"), {}},
+        {data + QStringLiteral("/Tidemark.sqlite-journal2"), {}},
+        {data + QStringLiteral("/tidemark.sqlite"), {}},
+        {real + QStringLiteral("/Tidemark.dta"), {}},
+        {real + QStringLiteral("/Tidemark.sqlite-shm"), {}},
+        {dir.path() + QStringLiteral("/missing/Tidemark.sqlite"), {}},
+        {QString(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(files.ReasonFor(c.path), c.reason);
+    }
 }

@@ -1,6 +1,7 @@
 // The Qt dialogs the real responder shows. These tests are about the dialogs themselves, so they
 // show them (offscreen) and close each one from the event loop as soon as it is up.
 #include "platform/ui/DialogResponder.h"
+#include "support/TempHome.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -9,10 +10,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -218,4 +222,28 @@ TEST(QtDialogs, ACompletionThatArrivesAfterTheSaveDialogClosedShowsNothing) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(completer->popup()->isVisible());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST(QtDialogs, PrintToFileIsOfferedInTheDocumentsFolderWithoutBeingChosen) {
+    // Qt's print dialog would name the file after the folder the program was started from.
+    testsupport::TempHome home;
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("clone")));
+    QDir::setCurrent(home.path() + QStringLiteral("/clone"));
+    platform::QtDialogResponder responder;
+    QPrinter printer;
+    printer.setDocName(QStringLiteral("Tidemark Report"));
+    QString offered;
+    bool toFile = true; // the printer was set to print to a file
+    whileShown<QPrintDialog>([&] { responder.showPrinterDialog(printer); },
+                             [&](QPrintDialog* dialog) {
+                                 if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
+                                     offered = name->text();
+                                 toFile = !dialog->printer()->outputFileName().isEmpty();
+                                 dialog->reject();
+                             });
+    QDir::setCurrent(started);
+    EXPECT_EQ(QFileInfo(offered).absolutePath(), QDir(home.documents()).absolutePath()) << offered.toStdString();
+    EXPECT_TRUE(offered.endsWith(QStringLiteral(".pdf"))) << offered.toStdString();
+    EXPECT_FALSE(toFile);
 }

@@ -39,6 +39,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -52,6 +53,7 @@
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -689,54 +691,101 @@ TEST_F(MainWindowTest, BackupWritesAWholeConsistentCopy) {
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{QStringLiteral("backup.sqlite")});
 }
 
-TEST_F(MainWindowTest, BackupOntoTheStoreItselfIsRefusedAndLosesNothing) {
-    openWindow({QStringLiteral("'2025-03-01 08:15:00', 110, 'Before', '', 'None', 'No', 'No', 'No'")});
-    const QByteArray before = readFile(home.storePath());
-    // The same file, also when reached through a link to its folder.
-    const QString link = home.path() + QStringLiteral("/linked");
-    ASSERT_TRUE(QFile::link(home.dataFolder(), link));
-    for (const QString& path : {home.storePath(), link + QStringLiteral("/Tidemark.sqlite")}) {
-        responder.clear();
-        responder.saveFileAnswers.push_back(path);
-        click(w->btnBackupData);
-        EXPECT_EQ(responder.messageBoxTexts(),
-                  QStringList{QStringLiteral(
-                      "The backup can not replace the data file itself. Please choose another place or name.")});
+TEST_F(MainWindowTest, NoSaveReplacesTheStoreItsCompanionsOrTheDataFile) {
+    // A report, workbook, backup or printout saved over the store would leave no readings; over
+    // a file SQLite keeps beside the store (its journal, or the write-ahead log and its index)
+    // it would be lost or damage the store at its next write; over the data file it would
+    // replace the name and date of birth. However the path is spelled, the save is refused with
+    // the reason and its dialog asked again (here answered with a cancel), and nothing is written.
+    const QString recent = QDateTime::currentDateTime().addDays(-1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    openWindow({QStringLiteral("'%1', 110, 'Before', '', 'None', 'No', 'No', 'No'").arg(recent)});
+    const QString dataFile = home.dataFolder() + QStringLiteral("/Tidemark.dta");
+    {
+        QFile data(dataFile);
+        ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+        data.write("Ann\t7\t3\t1960");
     }
-    EXPECT_EQ(readFile(home.storePath()), before);
-    // The window still works on its store.
-    pressSegment(1);
-    typeInto(w->numReading, QStringLiteral("99"));
-    pressSegment(3);
-    EXPECT_EQ(storeRows(QStringLiteral("Reading")).size(), 2);
-}
+    const QString linked = home.path() + QStringLiteral("/linked");
+    ASSERT_TRUE(QFile::link(home.dataFolder(), linked));
+    const QString storeLink = home.path() + QStringLiteral("/store-link.sqlite");
+    ASSERT_TRUE(QFile::link(home.storePath(), storeLink));
+    const QString hardLink = home.path() + QStringLiteral("/hard.sqlite");
+    ASSERT_EQ(::link(QFile::encodeName(home.storePath()).constData(), QFile::encodeName(hardLink).constData()), 0);
+    const QByteArray store = readFile(home.storePath());
+    const QByteArray data = readFile(dataFile);
 
-TEST_F(MainWindowTest, BackupUnderTheNameOfTheStoresJournalIsRefused) {
-    // SQLite takes a file beside the store named like the store and "-journal", "-wal" or
-    // "-shm" for its own, and removes it at the next write: a backup there would be lost.
-    openWindow({QStringLiteral("'2025-03-01 08:15:00', 110, 'Before', '', 'None', 'No', 'No', 'No'")});
-    const QString link = home.path() + QStringLiteral("/linked");
-    ASSERT_TRUE(QFile::link(home.dataFolder(), link));
-    for (const QString& folder : {home.dataFolder(), link}) {
-        for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-            const QString path = folder + QStringLiteral("/Tidemark.sqlite") + suffix;
-            SCOPED_TRACE(path.toStdString());
+    const QString readings = QStringLiteral("holds your readings");
+    const QString companion = QStringLiteral("keeps a file of this name beside it while it saves");
+    const QString person = QStringLiteral("holds your name and date of birth");
+    struct Case {
+        QString path;
+        QString reason;
+    };
+    const Case cases[] = {
+        {home.storePath(), readings},
+        {home.dataFolder() + QStringLiteral("/../Tidemark/./Tidemark.sqlite"), readings},
+        {QStringLiteral("~/Documents/Tidemark/Tidemark.sqlite"), readings},
+        {linked + QStringLiteral("/Tidemark.sqlite"), readings},
+        {storeLink, readings},
+        {hardLink, readings},
+        {home.storePath() + QStringLiteral("-journal"), companion},
+        {linked + QStringLiteral("/Tidemark.sqlite-wal"), companion},
+        {QStringLiteral("~/Documents/Tidemark/Tidemark.sqlite-shm"), companion},
+        {dataFile, person},
+        {linked + QStringLiteral("/../linked/Tidemark.dta"), person},
+    };
+    struct Save {
+        const char* name;
+        platform::DesktopUIControl* button;
+        bool printer;
+    };
+    const Save saves[] = {{"pdf", w->btnReportToPDF, false},
+                          {"workbook", w->btnExportToExcel, false},
+                          {"backup", w->btnBackupData, false},
+                          {"print to file", w->btnPrintReport, true}};
+    for (const Save& save : saves) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(save.name) + " " + c.path.toStdString());
             responder.clear();
-            responder.saveFileAnswers.push_back(path);
-            click(w->btnBackupData);
-            EXPECT_EQ(responder.messageBoxTexts(),
-                      QStringList{QStringLiteral("The backup can not take the name of the data file's journal. Please "
-                                                 "choose another place or name.")});
-            EXPECT_FALSE(QFileInfo::exists(path));
+            if (save.printer) {
+                responder.printerAnswers.push_back(true);
+                responder.printerSetup = [&](QPrinter& printer) {
+                    printer.setOutputFormat(QPrinter::PdfFormat);
+                    printer.setOutputFileName(c.path);
+                };
+            } else {
+                responder.saveFileAnswers.push_back(c.path);
+            }
+            click(save.button);
+            const QStringList texts = responder.messageBoxTexts();
+            ASSERT_EQ(texts.size(), 1) << texts.join(" | ").toStdString();
+            EXPECT_TRUE(texts[0].contains(c.reason)) << texts[0].toStdString();
+            EXPECT_TRUE(texts[0].endsWith(QStringLiteral("Please choose another place or name.")));
+            // The dialog came back for another name.
+            ASSERT_EQ(responder.shown.size(), 3);
+            EXPECT_EQ(responder.shown[0].kind, responder.shown[2].kind);
+            EXPECT_EQ(readFile(home.storePath()), store);
+            EXPECT_EQ(readFile(dataFile), data);
         }
     }
-    // The same names in another folder are backups like any other.
+    EXPECT_EQ(QDir(home.dataFolder()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("Tidemark.dta"), QStringLiteral("Tidemark.sqlite")}));
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("hard.sqlite"), QStringLiteral("store-link.sqlite")}));
+
+    // The same names in another folder are saves like any other.
     const QString elsewhere = home.path() + QStringLiteral("/Tidemark.sqlite-journal");
     responder.clear();
     responder.saveFileAnswers.push_back(elsewhere);
     click(w->btnBackupData);
     EXPECT_EQ(responder.messageBoxTexts(), QStringList{QStringLiteral("Data is backed up.")});
     EXPECT_EQ(readFile(elsewhere), readFile(home.storePath()));
+
+    // The window still works on its store.
+    pressSegment(1);
+    typeInto(w->numReading, QStringLiteral("99"));
+    pressSegment(3);
+    EXPECT_EQ(storeRows(QStringLiteral("Reading")).size(), 2);
 }
 
 TEST_F(MainWindowTest, BackupCancelledOrFailedReportsNoSuccess) {

@@ -271,6 +271,10 @@ void DesktopWindow::Show() {
     ensureOpened();
     if (m_closed)
         return;
+    // A window the person minimised comes back when it is asked for again; show() alone leaves
+    // it minimised. A maximised one stays maximised.
+    if (m_frame->isMinimized())
+        m_frame->setWindowState(m_frame->windowState() & ~Qt::WindowMinimized);
     m_frame->show();
     m_frame->raise();
     m_frame->activateWindow();

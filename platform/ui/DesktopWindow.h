@@ -60,7 +60,7 @@ public:
     // desktop: see WindowPalette.
     void SetBackgroundColor(const QColor& color);
 
-    void Show();      // non-modal; raises Opening the first time
+    void Show();      // non-modal; raises Opening the first time; brings a minimised window back
     void ShowModal(); // modal; returns when the window is closed
     void Hide();
     void Close(); // asks Closing; when not refused, closes and deletes the window later

@@ -1,6 +1,7 @@
 #include "platform/ui/DesktopDateControl.h"
 
 #include "platform/core/EventDispatch.h"
+#include "platform/ui/SectionField.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,11 +18,35 @@ namespace {
 int shown(qint64 value) {
     return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
+
+// Holds the day, month and year. Tab and Shift+Tab move between them, whether or not the control
+// is a tab stop, and leave the control at either end for the window's next or previous stop.
+class DateBox : public QWidget {
+public:
+    QWidget* parts[3] = {nullptr, nullptr, nullptr};
+
+protected:
+    bool focusNextPrevChild(bool next) override {
+        QWidget* focus = focusWidget();
+        for (int part = 0; part < 3; ++part) {
+            if (!focus || !(parts[part] == focus || parts[part]->isAncestorOf(focus)))
+                continue;
+            const int to = part + (next ? 1 : -1);
+            if (to >= 0 && to < 3 && parts[to]->isEnabled()) {
+                parts[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+            break;
+        }
+        return QWidget::focusNextPrevChild(next);
+    }
+};
+
 } // namespace
 
 DesktopDateControl::DesktopDateControl(DesktopWindow* window, const QString& name, DesktopUIControl* parent)
     : DesktopUIControl(window, name, parent) {
-    auto* box = new QWidget();
+    auto* box = new DateBox();
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
@@ -30,7 +55,7 @@ DesktopDateControl::DesktopDateControl(DesktopWindow* window, const QString& nam
             auto* slash = new QLabel(QStringLiteral("/"), box);
             layout->addWidget(slash, 0);
         }
-        auto* spin = new QSpinBox(box);
+        auto* spin = new SectionField<QSpinBox>(box);
         spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
         spin->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
         spin->setMinimumWidth(10);
@@ -40,6 +65,7 @@ DesktopDateControl::DesktopDateControl(DesktopWindow* window, const QString& nam
         layout->addWidget(spin, part == 2 ? 2 : 1);
         QObject::connect(spin, &QSpinBox::valueChanged, this, [this, part] { partEdited(part); });
         m_parts[part] = spin;
+        box->parts[part] = spin;
         watchInput(spin);
     }
     box->setFocusProxy(m_parts[0]);

@@ -27,7 +27,9 @@ public:
 
     // For tests: the editors of the day, month and year (0, 1, 2).
     QWidget* partWidget(int part) const;
-    // As a tab stop the control gives the Tab key to its day, month and year in turn.
+    // As a tab stop the control gives the Tab key to its day, month and year in turn. Within it,
+    // tab stop or not, Tab goes day, month, year and then on to the window's next stop, Shift+Tab
+    // back, and a click into a part selects its number, so that what is typed replaces it.
     QList<QWidget*> tabWidgets() const override;
 
 protected:

@@ -4,10 +4,10 @@
 #include "platform/core/EventDispatch.h"
 
 #include "platform/ui/DesktopWindow.h"
+#include "platform/ui/SectionField.h"
 
 #include <QDateTimeEdit>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -277,50 +277,6 @@ protected:
 
 private:
     QTime m_time = QTime(0, 0);
-};
-
-// A field of sections (hours, minutes, or the day, month and year). A click into a section
-// selects it, as desktop time pickers do, so that what is typed next replaces it: the field only
-// placed the insertion point there, and the digits typed then went into the part beside it or
-// were dropped. A double-click or a drag keeps what it selected.
-template <class Edit> class SectionField : public Edit {
-public:
-    explicit SectionField(QWidget* parent) : Edit(parent) { this->lineEdit()->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        // On the release, once the press has placed the insertion point.
-        if (watched == this->lineEdit() && event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !this->lineEdit()->hasSelectedText())
-            selectSectionAtCursor();
-        return Edit::eventFilter(watched, event);
-    }
-
-private:
-    // The section whose text holds the insertion point, or lies nearest to it (the one before
-    // it when the point is as near to both, so the end of the hours is in the hours).
-    void selectSectionAtCursor() {
-        const QString text = this->lineEdit()->text();
-        const int cursor = this->lineEdit()->cursorPosition();
-        int from = 0, chosen = -1, nearest = 0;
-        for (int index = 0; index < this->sectionCount(); ++index) {
-            const QString part = this->sectionText(this->sectionAt(index));
-            const int start = part.isEmpty() ? -1 : int(text.indexOf(part, from));
-            if (start < 0)
-                return; // a text not laid out as expected keeps the field's own placing
-            const int end = start + int(part.size());
-            from = end;
-            const int distance = cursor < start ? start - cursor : qMax(0, cursor - end);
-            if (chosen < 0 || distance < nearest) {
-                chosen = index;
-                nearest = distance;
-            }
-        }
-        if (chosen < 0)
-            return;
-        this->setCurrentSectionIndex(chosen);
-        this->setSelectedSection(this->currentSection());
-    }
 };
 
 // Lays the picker's parts out: the calendar in the left third and the clock above the time

@@ -271,6 +271,10 @@ void DesktopWindow::Show() {
     ensureOpened();
     if (m_closed)
         return;
+    // A window the person minimised comes back when it is asked for again; show() alone leaves
+    // it minimised. A maximised one stays maximised.
+    if (m_frame->isMinimized())
+        m_frame->setWindowState(m_frame->windowState() & ~Qt::WindowMinimized);
     m_frame->show();
     m_frame->raise();
     m_frame->activateWindow();
@@ -543,6 +547,7 @@ void DesktopWindow::updateTabOrder() {
     };
     QList<DesktopUIControl*> order;
     QList<QWidget*> chain;
+    QList<TabPlace> places;
     std::function<void(DesktopUIControl*)> visit = [&](DesktopUIControl* container) {
         QList<DesktopUIControl*> kids;
         for (DesktopUIControl* control : std::as_const(m_controls))
@@ -566,6 +571,7 @@ void DesktopWindow::updateTabOrder() {
                     own.append(part);
             }
             const QList<QWidget*> stops = control->AllowTabStop() ? control->tabWidgets() : QList<QWidget*>{};
+            const qsizetype begin = chain.size();
             bool joined = false;
             for (QWidget* part : std::as_const(own)) {
                 // A widget that passes its focus on (the editor inside a spin box) takes the Tab
@@ -587,6 +593,7 @@ void DesktopWindow::updateTabOrder() {
             }
             if (joined)
                 order.append(control);
+            places.append({widget, begin, chain.size()});
             visit(control);
         }
     };
@@ -595,26 +602,46 @@ void DesktopWindow::updateTabOrder() {
     m_tabChain.clear();
     for (QWidget* stop : std::as_const(chain))
         m_tabChain.append(stop);
+    m_tabPlaces = places;
 }
 
 bool DesktopWindow::tabToNext(bool forward) {
     // The window keeps its own Tab order: Qt's focus chain would also offer the widgets that pass
     // their focus on to a stop (a picker's frame, a field's container) wherever they were made.
-    QList<QWidget*> usable;
-    for (const QPointer<QWidget>& stop : std::as_const(m_tabChain))
-        if (stop && stop->isEnabled() && stop->isVisibleTo(m_frame) && (stop->focusPolicy() & Qt::TabFocus))
-            usable.append(stop);
-    if (usable.isEmpty())
+    const auto usable = [this](QWidget* stop) {
+        return stop && stop->isEnabled() && stop->isVisibleTo(m_frame) && (stop->focusPolicy() & Qt::TabFocus);
+    };
+    const auto holds = [](QWidget* widget, QWidget* focus) {
+        return widget && focus && (widget == focus || widget->isAncestorOf(focus));
+    };
+    const qsizetype count = m_tabChain.size();
+    if (count == 0)
         return true; // nothing takes the Tab key: the focus stays
     QWidget* focus = m_frame->focusWidget();
-    qsizetype at = -1;
-    for (qsizetype i = 0; i < usable.size(); ++i)
-        if (focus && (usable[i] == focus || usable[i]->isAncestorOf(focus)))
-            at = i;
-    const qsizetype count = usable.size();
-    const qsizetype target = at < 0 ? (forward ? 0 : count - 1) : (at + (forward ? 1 : count - 1)) % count;
-    usable[target]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
+    // The search for the next stop starts beside the one holding the focus; from a control that
+    // is no stop (a field clicked into), beside the place its stops would take; from nowhere, at
+    // an end.
+    qsizetype start = forward ? 0 : count - 1;
+    bool onStop = false;
+    for (qsizetype i = 0; i < count; ++i)
+        if (usable(m_tabChain[i]) && holds(m_tabChain[i], focus)) {
+            start = forward ? i + 1 : i - 1;
+            onStop = true;
+        }
+    if (!onStop) {
+        // The innermost control holding the focus: controls inside another come after it.
+        for (const TabPlace& place : std::as_const(m_tabPlaces))
+            if (holds(place.widget, focus))
+                start = forward ? place.end : place.begin - 1;
+    }
+    for (qsizetype step = 0; step < count; ++step) {
+        const qsizetype at = ((start + (forward ? step : -step)) % count + count) % count;
+        if (usable(m_tabChain[at])) {
+            m_tabChain[at]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true; // nothing takes the Tab key: the focus stays
 }
 
 } // namespace platform

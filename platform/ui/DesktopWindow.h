@@ -60,7 +60,7 @@ public:
     // desktop: see WindowPalette.
     void SetBackgroundColor(const QColor& color);
 
-    void Show();      // non-modal; raises Opening the first time
+    void Show();      // non-modal; raises Opening the first time; brings a minimised window back
     void ShowModal(); // modal; returns when the window is closed
     void Hide();
     void Close(); // asks Closing; when not refused, closes and deletes the window later
@@ -142,6 +142,14 @@ private:
     QList<DesktopUIControl*> m_tabOrder;
     // The widgets the Tab key visits, in order.
     QList<QPointer<QWidget>> m_tabChain;
+    // Where each control stands in that order: its widget and the part of m_tabChain that its
+    // own stops take (empty for a control that is no tab stop), so that Tab from a control
+    // reached by a click goes on from its place.
+    struct TabPlace {
+        QPointer<QWidget> widget;
+        qsizetype begin, end;
+    };
+    QList<TabPlace> m_tabPlaces;
     int m_contentWidth = 300, m_contentHeight = 300;
     // The size the controls are laid out for.
     int m_layoutWidth = 300, m_layoutHeight = 300;

@@ -9,14 +9,15 @@ namespace platform {
 
 namespace {
 
-// The contrast a disabled text is given where it needs one: a little above the least, so that
-// the edges of the letters, drawn part-way between text and background, keep the letters whole.
-constexpr double DisabledTextContrast = 5.0;
+// The contrast a text is given where it needs one (a disabled text, the selected item's): a
+// little above the least, so that the edges of the letters, drawn part-way between text and
+// background, keep the letters whole.
+constexpr double GivenTextContrast = 5.0;
 
 // The colour moved in small steps toward the colour `towards` until it reads on `behind`;
 // `towards` itself where no step is enough.
 QColor readableOn(const QColor& colour, const QColor& behind, const QColor& towards) {
-    if (contrastRatio(colour, behind) >= DisabledTextContrast)
+    if (contrastRatio(colour, behind) >= GivenTextContrast)
         return colour;
     constexpr int steps = 64;
     for (int step = 1; step <= steps; ++step) {
@@ -25,7 +26,7 @@ QColor readableOn(const QColor& colour, const QColor& behind, const QColor& towa
         const QColor mixed(qRound(colour.red() + (towards.red() - colour.red()) * t),
                            qRound(colour.green() + (towards.green() - colour.green()) * t),
                            qRound(colour.blue() + (towards.blue() - colour.blue()) * t));
-        if (contrastRatio(mixed, behind) >= DisabledTextContrast)
+        if (contrastRatio(mixed, behind) >= GivenTextContrast)
             return mixed;
     }
     return towards;
@@ -61,6 +62,7 @@ QPalette WindowPalette::forWindow(const QPalette& desktop, const QColor& backgro
     if (background.isValid())
         palette.setColor(QPalette::Window, background);
     makeDisabledTextsReadable(palette);
+    makeSelectionReadable(palette);
     if (ownColours)
         *ownColours = own || background.isValid();
     return palette;
@@ -100,6 +102,7 @@ QPalette WindowPalette::light() {
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         palette.setColor(group, QPalette::PlaceholderText, placeholder);
     makeDisabledTextsReadable(palette);
+    makeSelectionReadable(palette);
     return palette;
 }
 
@@ -116,13 +119,17 @@ void WindowPalette::makeDisabledTextsReadable(QPalette& palette) {
         if (readable != palette.color(QPalette::Disabled, text))
             palette.setColor(QPalette::Disabled, text, readable);
     }
-    // The selected item (a saved reading's day in a calendar) keeps its text; its highlight
-    // gives way, darker or lighter, as the text needs.
-    const QColor selectedText = palette.color(QPalette::Disabled, QPalette::HighlightedText);
-    const QColor highlight = palette.color(QPalette::Disabled, QPalette::Highlight);
-    const QColor readableHighlight = readableOn(highlight, selectedText, farthestFrom(selectedText));
-    if (readableHighlight != highlight)
-        palette.setColor(QPalette::Disabled, QPalette::Highlight, readableHighlight);
+}
+
+void WindowPalette::makeSelectionReadable(QPalette& palette) {
+    // The desktops' own highlights (a mid blue under white text) read at less than the least.
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor selectedText = palette.color(group, QPalette::HighlightedText);
+        const QColor highlight = palette.color(group, QPalette::Highlight);
+        const QColor readableHighlight = readableOn(highlight, selectedText, farthestFrom(selectedText));
+        if (readableHighlight != highlight)
+            palette.setColor(group, QPalette::Highlight, readableHighlight);
+    }
 }
 
 void WindowPalette::inheritDisabledColours(QPalette& palette) {

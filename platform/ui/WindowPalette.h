@@ -33,10 +33,15 @@ public:
     static QPalette light();
 
     // Makes every disabled text of the palette read on the background it is drawn on: text on
-    // base, window text on window, button text on button, and the selected item's text on its
-    // highlight. A text that reads already is kept; one that does not is taken towards the
-    // palette's own enabled text, only as far as needed, so it stays greyer than that.
+    // base, window text on window, button text on button. A text that reads already is kept;
+    // one that does not is taken towards the palette's own enabled text, only as far as
+    // needed, so it stays greyer than that.
     static void makeDisabledTextsReadable(QPalette& palette);
+
+    // Makes the selected item's text (a list's selected row, a calendar's chosen day) read on
+    // its highlight in every colour group: the text is kept, and a highlight it does not read
+    // on is taken darker or lighter, only as far as needed.
+    static void makeSelectionReadable(QPalette& palette);
 
     // Takes the disabled colours out of a control's own palette, so that the control shows the
     // window's disabled look, whichever palette the window takes and whenever it takes it.

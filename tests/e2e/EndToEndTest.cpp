@@ -522,25 +522,43 @@ TEST_F(EndToEnd, ASignalEndsTheProgramAsExitDoesAndTheNameIsThereAtTheNextStart)
 class EndToEndOnASmallScreen : public EndToEnd {
 protected:
     EndToEndOnASmallScreen() : EndToEnd(QStringLiteral("1024x600x24")) {}
+
+    // Starts the window manager, then the program, and waits until its main window shows.
+    void startUnderWindowManager() {
+        QString why;
+        if (!x.startWindowManager(&why)) {
+            if (mustRun())
+                FAIL() << why.toStdString() << " (CI=true: the end-to-end run must run)";
+            GTEST_SKIP() << why.toStdString();
+        }
+        launch();
+        ASSERT_TRUE(e2e::waitFor([this] {
+            const QStringList shown = x.visibleWindows(QStringLiteral("^Tidemark$"));
+            mainWindow = shown.isEmpty() ? QString() : shown.first();
+            return !mainWindow.isEmpty() || program.waitForFinished(0);
+        })) << "no main window; "
+            << programOutput();
+        ASSERT_FALSE(mainWindow.isEmpty()) << "the program ended: " << programOutput();
+    }
+
+    // The window's frame, title bar and borders included, lies on the screen.
+    void expectWholeOnTheScreen(const QString& window) {
+        const QList<int> at = x.windowPosition(window), size = x.windowSize(window);
+        const QList<int> frame = x.frameExtents(window); // left, right, top, bottom
+        ASSERT_EQ(at.size() + size.size() + frame.size(), 8);
+        EXPECT_GE(at[0] - frame[0], 0);
+        EXPECT_GE(at[1] - frame[2], 0) << "the title bar is above the screen";
+        EXPECT_LE(at[0] + size[0] + frame[1], 1024);
+        EXPECT_LE(at[1] + size[1] + frame[3], 600) << "the bottom is below the screen";
+    }
 };
 
-// The window is fitted within the screen once, when it first shows: moved by the person right
-// after, it stays where it was put, also once it is activated.
+// The window is fitted within the screen once, when it first shows, frame and all: moved by the
+// person right after, it stays where it was put, also once it is activated.
 TEST_F(EndToEndOnASmallScreen, AWindowMovedRightAfterItShowsStaysWhereItWasPut) {
-    QString why;
-    if (!x.startWindowManager(&why)) {
-        if (mustRun())
-            FAIL() << why.toStdString() << " (CI=true: the end-to-end run must run)";
-        GTEST_SKIP() << why.toStdString();
-    }
-    launch();
-    ASSERT_TRUE(e2e::waitFor([this] {
-        const QStringList shown = x.visibleWindows(QStringLiteral("^Tidemark$"));
-        mainWindow = shown.isEmpty() ? QString() : shown.first();
-        return !mainWindow.isEmpty() || program.waitForFinished(0);
-    })) << "no main window; "
-        << programOutput();
-    ASSERT_FALSE(mainWindow.isEmpty()) << "the program ended: " << programOutput();
+    startUnderWindowManager();
+    if (IsSkipped() || HasFatalFailure())
+        return;
     const QList<int> size = x.windowSize(mainWindow);
     ASSERT_EQ(size.size(), 2);
     EXPECT_LE(size[1], 600) << "the window is taller than the screen";
@@ -548,6 +566,7 @@ TEST_F(EndToEndOnASmallScreen, AWindowMovedRightAfterItShowsStaysWhereItWasPut) 
     // Once the window manager has framed it, as the person sees it: down and to the left, its
     // bottom now below the screen's edge.
     ASSERT_TRUE(e2e::waitFor([this] { return x.framed(mainWindow); }));
+    expectWholeOnTheScreen(mainWindow);
     const QList<int> shownAt = x.windowPosition(mainWindow);
     x.moveWindow(mainWindow, 20, 80);
     QList<int> put;
@@ -561,4 +580,39 @@ TEST_F(EndToEndOnASmallScreen, AWindowMovedRightAfterItShowsStaysWhereItWasPut) 
     ASSERT_TRUE(e2e::waitFor([this] { return x.focusedWindow() == mainWindow; })) << windows();
     EXPECT_EQ(x.windowPosition(mainWindow), put);
     EXPECT_EQ(x.windowSize(mainWindow), size);
+}
+
+// The terms of use, taller than this screen, show whole with their title bar on it; minimised
+// and asked for again with the License button, they come back in front.
+TEST_F(EndToEndOnASmallScreen, TheLicenseWindowShowsWholeAndComesBackWhenMinimised) {
+    startUnderWindowManager();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    ASSERT_TRUE(e2e::waitFor([this] { return x.framed(mainWindow); }));
+    const QList<int> mainSize = x.windowSize(mainWindow);
+    ASSERT_EQ(mainSize.size(), 2);
+    // The form scrolls here: the wheel right of every control takes it to its bottom, where
+    // License sits 21 pixels above the window's bottom edge.
+    x.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), mainWindow, QStringLiteral("863"),
+               QStringLiteral("300"), QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("20"),
+               QStringLiteral("--delay"), QStringLiteral("10"), QStringLiteral("5")});
+    const auto pressLicense = [&] { x.click(mainWindow, 759, mainSize[1] - 21); };
+    QString license;
+    const auto licenseShown = [&] {
+        const QStringList shown = x.visibleWindows(QStringLiteral("^License Agreement$"));
+        license = shown.isEmpty() ? QString() : shown.first();
+        return !license.isEmpty();
+    };
+    pressLicense();
+    ASSERT_TRUE(e2e::waitFor(licenseShown)) << windows();
+    ASSERT_TRUE(e2e::waitFor([&] { return x.framed(license); }));
+
+    expectWholeOnTheScreen(license);
+
+    // Minimised, then asked for again.
+    x.xdotool({QStringLiteral("windowminimize"), license});
+    ASSERT_TRUE(e2e::waitFor([&] { return !x.visibleWindows(QString()).contains(license); })) << windows();
+    pressLicense();
+    EXPECT_TRUE(e2e::waitFor([&] { return licenseShown() && x.focusedWindow() == license; }))
+        << "the minimised window did not come back; " << windows();
 }

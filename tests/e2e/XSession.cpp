@@ -56,11 +56,15 @@ bool XSession::startWindowManager(QString* why) {
 }
 
 QString XSession::xdotool(const QStringList& arguments, bool* succeeded) const {
+    return run(QStringLiteral("xdotool"), arguments, succeeded);
+}
+
+QString XSession::run(const QString& program, const QStringList& arguments, bool* succeeded) const {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_display);
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral("xdotool"), arguments);
+    process.start(program, arguments);
     const bool finished = process.waitForFinished(20000);
     if (succeeded)
         *succeeded = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
@@ -113,17 +117,40 @@ QList<int> XSession::windowSize(const QString& window) const {
 }
 
 QList<int> XSession::windowPosition(const QString& window) const {
-    return geometryPair(xdotool({QStringLiteral("getwindowgeometry"), window}), QStringLiteral("Position: "),
-                        QLatin1Char(' '), QLatin1Char(','));
+    // xwininfo's "Absolute upper-left X:  71" lines: xdotool's position counts the offset of a
+    // framed window in its frame twice.
+    const QString text = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+    QList<int> position;
+    for (const QString& label : {QStringLiteral("Absolute upper-left X:"), QStringLiteral("Absolute upper-left Y:")}) {
+        const qsizetype at = text.indexOf(label);
+        bool number = false;
+        const int value =
+            at < 0 ? 0 : text.mid(at + label.size()).section(QLatin1Char('\n'), 0, 0).trimmed().toInt(&number);
+        if (!number)
+            return {};
+        position << value;
+    }
+    return position;
 }
 
 bool XSession::framed(const QString& window) const {
-    QProcess query;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_display);
-    query.setProcessEnvironment(environment);
-    query.start(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")});
-    return query.waitForFinished(10000) && query.readAllStandardOutput().contains("CARDINAL");
+    return !frameExtents(window).isEmpty();
+}
+
+QList<int> XSession::frameExtents(const QString& window) const {
+    // "_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 24, 1"
+    const QString text =
+        run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")});
+    if (!text.contains(QStringLiteral("CARDINAL")))
+        return {};
+    QList<int> extents;
+    for (const QString& part : text.section(QLatin1Char('='), 1).split(QLatin1Char(','))) {
+        bool number = false;
+        extents << part.trimmed().toInt(&number);
+        if (!number)
+            return {};
+    }
+    return extents.size() == 4 ? extents : QList<int>{};
 }
 
 void XSession::moveWindow(const QString& window, int x, int y) const {

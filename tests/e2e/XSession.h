@@ -35,6 +35,9 @@ public:
     QList<int> windowPosition(const QString& window) const;
     // True once the window manager has framed the window and told its frame's size.
     bool framed(const QString& window) const;
+    // The frame's borders around the window as the window manager tells them (left, right,
+    // top with the title bar, bottom), or an empty list before it has framed the window.
+    QList<int> frameExtents(const QString& window) const;
     // Moves a window to a position on the screen, as a person dragging its title bar does.
     void moveWindow(const QString& window, int x, int y) const;
 
@@ -53,6 +56,8 @@ public:
     void key(const QString& keys) const;
 
 private:
+    // Runs a program on this display; its output, trimmed.
+    QString run(const QString& program, const QStringList& arguments, bool* succeeded = nullptr) const;
     QProcess m_server;
     QProcess m_windowManager;
     QString m_display;

@@ -4,6 +4,7 @@
 
 #include "platform/graphics/Contrast.h"
 #include "platform/ui/DesktopLabel.h"
+#include "platform/ui/DesktopListBox.h"
 #include "platform/ui/DesktopTextField.h"
 #include "support/TextContrast.h"
 
@@ -129,6 +130,46 @@ TEST(WindowPalette, DisabledTextsReadOnTheirBackgroundsAndStayGreyer) {
                       palette.color(QPalette::Disabled, QPalette::Base));
             const testsupport::WindowShot shot(window->contentWidget());
             EXPECT_GE(shot.textContrast(field->widget(), field->widget()->rect().adjusted(3, 3, -3, -3)), 4.5);
+        }
+    }
+}
+
+// The selected row of a list shows its text on the highlight at the least text contrast or
+// better, under a light or a dark desktop, in a window with its own background or without, and
+// in an active or an inactive window; the highlight still stands out from the rows around it.
+TEST(WindowPalette, SelectedListRowReadsUnderALightOrDarkDesktop) {
+    for (bool dark : {false, true}) {
+        for (const QColor& background : {QColor(), QColor(0xC0, 0xC0, 0xC0)}) {
+            SCOPED_TRACE(std::string(dark ? "dark desktop" : "light desktop") +
+                         (background.isValid() ? ", grey window" : ""));
+            std::optional<testsupport::DesktopPalette> desktop;
+            if (dark)
+                desktop.emplace(testsupport::darkDesktopPalette());
+            auto window = std::make_unique<DesktopWindow>();
+            window->SetSize(300, 200);
+            if (background.isValid())
+                window->SetBackgroundColor(background);
+            auto* list = new DesktopListBox(window.get(), QStringLiteral("list"));
+            list->SetBounds(10, 10, 280, 150);
+            list->SetColumnCount(2);
+            for (const char* time : {"12/10/2026 07:15", "12/10/2026 12:40", "12/10/2026 18:05"})
+                list->AddRow({QString::fromLatin1(time), QStringLiteral("128")});
+            list->SetSelectedRowIndex(1);
+            window->Show();
+            QCoreApplication::processEvents();
+            const QPalette palette = list->viewport()->palette();
+            for (auto group : {QPalette::Active, QPalette::Inactive}) {
+                SCOPED_TRACE(group == QPalette::Active ? "active" : "inactive");
+                EXPECT_GE(contrastRatio(palette.color(group, QPalette::HighlightedText),
+                                        palette.color(group, QPalette::Highlight)),
+                          4.5);
+                EXPECT_GE(
+                    contrastRatio(palette.color(group, QPalette::Highlight), palette.color(group, QPalette::Base)),
+                    1.5);
+            }
+            const testsupport::WindowShot shot(list->viewport());
+            for (int column = 0; column < 2; ++column)
+                EXPECT_GE(shot.textContrast(list->viewport(), list->cellRect(1, column)), 4.5) << column;
         }
     }
 }

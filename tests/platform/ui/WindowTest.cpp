@@ -10,8 +10,10 @@
 #include "platform/ui/DesktopQuitMenuItem.h"
 #include "platform/ui/DesktopTextField.h"
 
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 
 using namespace platform;
 
@@ -197,6 +199,44 @@ TEST_F(UiTest, TabFollowsTabIndexWithinEachContainerAndSkipsNonStops) {
     skipped->SetFocus();
     EXPECT_TRUE(skipped->HasFocus());
     EXPECT_FALSE(c->HasFocus());
+}
+
+// A window asked for again while minimised comes back, in front, with the keyboard; one that
+// was maximised before comes back maximised.
+TEST_F(UiTest, ShowBringsAMinimisedWindowBack) {
+    show();
+    QWidget* frame = window->widget();
+    for (Qt::WindowStates before : {Qt::WindowStates(Qt::WindowNoState), Qt::WindowStates(Qt::WindowMaximized)}) {
+        SCOPED_TRACE(int(before));
+        frame->setWindowState(before | Qt::WindowMinimized);
+        ASSERT_TRUE(frame->isMinimized());
+        window->Show();
+        EXPECT_EQ(frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), before);
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
+    }
+}
+
+// A window centred on a screen smaller than it shows with its title bar on the screen: one
+// that can be resized is made to fit whole, one of a fixed size keeps at least its top on it.
+TEST(WindowPlacement, AWindowTallerThanTheScreenShowsItsTitleBarAndFitsWhenResizable) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (bool resizable : {true, false}) {
+        SCOPED_TRACE(resizable ? "resizable" : "fixed size");
+        DesktopWindow window;
+        window.SetSize(area.width() / 2, area.height() + 100);
+        window.SetResizeable(resizable);
+        window.SetLocation(DesktopWindow::Locations::MainScreen);
+        window.Show();
+        QCoreApplication::processEvents();
+        const QRect frame = window.widget()->frameGeometry();
+        EXPECT_GE(frame.top(), area.top());
+        EXPECT_GE(frame.left(), area.left());
+        if (resizable)
+            EXPECT_TRUE(area.contains(frame)) << frame.top() << " " << frame.height();
+        else
+            EXPECT_EQ(window.widget()->height(), area.height() + 100);
+    }
 }
 
 TEST_F(UiTest, ReturnPressesTheDefaultButtonAndEscapeTheCancelButton) {

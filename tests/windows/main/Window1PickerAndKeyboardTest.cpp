@@ -15,11 +15,13 @@
 #include "binding/controls/TextField.h"
 #include "platform/database/SQLiteDatabase.h"
 #include "platform/ui/DesktopCanvas.h"
+#include "platform/ui/DesktopDateControl.h"
 #include "platform/ui/DesktopTextField.h"
 #include "platform/ui/ScriptedDialogResponder.h"
 #include "support/TempHome.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -246,6 +248,31 @@ TEST_F(MainWindowDailyUse, TabVisitsOnlyTheTabStopsInTheirOrder) {
     for (platform::DesktopUIControl* control : w->tabOrder())
         order << control->Name();
     EXPECT_EQ(order, (QList<QString>{QStringLiteral("SearchReadings"), QStringLiteral("dtpDate")}));
+}
+
+// The date of birth is no tab stop, yet once clicked into it takes a date typed as a person
+// types one: the day, Tab, the month, Tab, the year; nothing goes into the search.
+TEST_F(MainWindowDailyUse, DateOfBirthTakesADateTypedPartByPartWithTab) {
+    openWindow(QStringLiteral("2026-12-10 08:15:00"));
+    const int rows = w->SearchResults->RowCount();
+    ASSERT_GT(rows, 0);
+    auto* day = w->dteDOB->partWidget(0)->findChild<QLineEdit*>();
+    ASSERT_NE(day, nullptr);
+    // Left of the centred 0, where the insertion point went before it.
+    QTest::mouseClick(day, Qt::LeftButton, {}, QPoint(2, day->height() / 2));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("14"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1960"));
+    EXPECT_EQ(w->dteDOB->Day(), 14);
+    EXPECT_EQ(w->dteDOB->Month(), 3);
+    EXPECT_EQ(w->dteDOB->Year(), 1960);
+    EXPECT_TRUE(w->SearchReadings->Text().isEmpty());
+    EXPECT_EQ(w->SearchResults->RowCount(), rows);
+    // From the year, Tab goes on to the window's next stop: round to the search field.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(w->SearchReadings->HasFocus());
 }
 
 TEST_F(MainWindowDailyUse, AtItsFullSizeTheFormNeitherScrollsNorMoves) {

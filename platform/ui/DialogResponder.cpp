@@ -70,7 +70,8 @@ void leaveRoomForTitle(QMessageBox& box) {
 } // namespace
 
 bool SaveFileRequest::namesNoFile(const QString& fileName) const {
-    QString name = fileName;
+    // Blanks around the name come off first: ".pdf " is the extension alone.
+    QString name = fileName.trimmed();
     // One extension comes off, as the dialog adds one.
     const auto withoutExtension = [&name](const QString& extension) {
         if (!name.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
@@ -82,7 +83,10 @@ bool SaveFileRequest::namesNoFile(const QString& fileName) const {
         if (std::any_of(filter.extensions.cbegin(), filter.extensions.cend(), withoutExtension))
             break;
     name.remove(QLatin1Char('"'));
-    return name.trimmed().isEmpty();
+    name = name.trimmed();
+    // "." and ".." are the folder and its parent, and a name of more dots alone is no name
+    // either: each would be saved as a hidden file ("..pdf").
+    return std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c == QLatin1Char('.'); });
 }
 
 DialogResponder& DialogResponder::current() {
@@ -179,6 +183,17 @@ public:
     void accept() override {
         typedPath.clear();
         QLineEdit* edit = nameField(this);
+        // A chooser of the desktop's own (GTK's, KDE's, the desktop portal's) stands in for this
+        // dialog's widgets, which are then not on screen: it has closed on the name it read, and
+        // that name is answered once the dialog has returned it. Refusing it here would leave this
+        // dialog modal with no window to answer.
+        if (!edit || testAttribute(Qt::WA_DontShowOnScreen)) {
+            if (selectedUrls().isEmpty())
+                QDialog::reject(); // the file dialog would stay open on it, with nothing shown
+            else
+                QFileDialog::accept();
+            return;
+        }
         const QString typed = edit ? edit->text() : QString();
         // A name that names no file is refused as the dialog refuses an empty one: the dialog
         // stays open with the name for mending.
@@ -258,6 +273,9 @@ struct SaveDialog {
             dialog = new SaveFileDialogWidget(parent);
             dialog->setAcceptMode(QFileDialog::AcceptSave);
             title = dialog->windowTitle();
+            // Qt names its own dialog; a desktop's chooser it leaves untitled.
+            if (title.isEmpty())
+                title = QFileDialog::tr("Save As");
             acceptCaption = dialog->labelText(QFileDialog::Accept);
             cancelCaption = dialog->labelText(QFileDialog::Reject);
             if (QLineEdit* name = nameField(dialog))

@@ -630,16 +630,16 @@ protected:
     // The chooser the last action opened, once it has the focus: GTK's, not Qt's own dialog.
     QString waitForChooser() {
         const QString chooser = waitForFocused(QStringLiteral("^Save"));
-        if (!chooser.isEmpty()) {
-            QProcess query;
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("DISPLAY"), x.display());
-            query.setProcessEnvironment(environment);
-            query.start(QStringLiteral("xprop"), {QStringLiteral("-id"), chooser, QStringLiteral("_GTK_THEME_VARIANT"),
-                                                  QStringLiteral("WM_CLASS")});
-            query.waitForFinished(10000);
-            std::cout << query.readAllStandardOutput().toStdString();
-        }
+        if (chooser.isEmpty())
+            return chooser;
+        QProcess query;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), x.display());
+        query.setProcessEnvironment(environment);
+        query.start(QStringLiteral("xprop"), {QStringLiteral("-id"), chooser, QStringLiteral("WM_WINDOW_ROLE")});
+        query.waitForFinished(10000);
+        EXPECT_TRUE(query.readAllStandardOutput().contains("\"GtkFileChooserDialog\""))
+            << "the save dialog is not GTK's chooser";
         return chooser;
     }
 
@@ -675,8 +675,7 @@ TEST_F(EndToEndInAGnomeSession, SavesThroughTheDesktopsChooserAndEndsOnASignalWh
     EXPECT_EQ(integrity(backup), QStringLiteral("ok"));
     EXPECT_EQ(storedReadings(backup), rows);
 
-    // ---- PDF report, shown in the viewer, which is closed again
-    const QStringList before = x.visibleWindows(QString());
+    // ---- PDF report, shown in the viewer; the main window is brought back to the front
     at(638, 593);
     saveInChooser(QStringLiteral("Bericht"));
     const QString pdf = documents() + QStringLiteral("/Bericht.pdf");
@@ -686,7 +685,6 @@ TEST_F(EndToEndInAGnomeSession, SavesThroughTheDesktopsChooserAndEndsOnASignalWh
     const QString report = testsupport::pdfPageTexts(pdf).join(QLatin1Char('\n'));
     EXPECT_TRUE(report.contains(QStringLiteral("Ann Example"))) << report.toStdString();
     EXPECT_TRUE(report.contains(rows[0][0])) << report.toStdString();
-    const QString viewer = x.visibleWindows(QStringLiteral("^PDF View")).value(0);
     x.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow});
     ASSERT_TRUE(e2e::waitFor([&] { return x.focusedWindow() == mainWindow; })) << windows();
 
@@ -736,6 +734,4 @@ TEST_F(EndToEndInAGnomeSession, SavesThroughTheDesktopsChooserAndEndsOnASignalWh
     EXPECT_EQ(readFile(dataFile()), QByteArray("Bea Beispiel\t7\t3\t1960")) << programOutput();
     EXPECT_EQ(integrity(store()), QStringLiteral("ok"));
     EXPECT_EQ(storedReadings(store()), rows);
-    (void)before;
-    (void)viewer;
 }

@@ -166,6 +166,15 @@ QString unquoted(const QString& typed) {
     return isOneQuotedName(typed) ? typed.trimmed().mid(1, typed.trimmed().size() - 2) : typed;
 }
 
+// A file that is there is replaced only when the person says so, in the words of Qt's own dialog.
+bool mayReplace(QFileDialog* dialog, const QFileInfo& info) {
+    if (!info.exists() || dialog->testOption(QFileDialog::DontConfirmOverwrite))
+        return true;
+    return QMessageBox::warning(dialog->isVisible() ? dialog : dialog->parentWidget(), dialog->windowTitle(),
+                                QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
 // The file dialog reads double quotes in a typed name as marks around several names ("a" "b"),
 // and would save under the first quoted word alone, in the folder shown. A save has one name: a
 // name wholly in one pair of quotes is the name inside, as the dialog reads it; any other name
@@ -215,13 +224,8 @@ public:
             path += QLatin1Char('.') + defaultSuffix();
             info = QFileInfo(path);
         }
-        if (info.exists() && !testOption(DontConfirmOverwrite)) {
-            const auto answer = QMessageBox::warning(
-                this, windowTitle(), tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
-                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-            if (answer != QMessageBox::Yes)
-                return;
-        }
+        if (!mayReplace(this, info))
+            return;
         typedPath = path;
         QDialog::accept();
     }
@@ -304,22 +308,36 @@ std::optional<QString> QtDialogResponder::showSaveFileDialog(const SaveFileReque
                          request.actionCaption.isEmpty() ? shared.acceptCaption : request.actionCaption);
     dialog->setLabelText(QFileDialog::Reject,
                          request.cancelCaption.isEmpty() ? shared.cancelCaption : request.cancelCaption);
-    dialog->setDefaultSuffix(!request.filters.isEmpty() && !request.filters.first().extensions.isEmpty()
-                                 ? request.filters.first().extensions.first()
-                                 : QString());
+    const QString extension = !request.filters.isEmpty() && !request.filters.first().extensions.isEmpty()
+                                  ? request.filters.first().extensions.first()
+                                  : QString();
+    // A desktop's chooser (no name field of Qt's) asks before replacing the name it read, but the
+    // extension Qt adds to that name after it has closed would replace a file nobody was asked
+    // about ("backup" typed, backup.sqlite there). With such a chooser the extension is added
+    // here, and a file it then names is asked about.
+    const bool desktopChooser = !nameField(dialog);
+    dialog->setDefaultSuffix(desktopChooser ? QString() : extension);
     // The name typed last time goes: the suggested name, or none, selected for typing over.
     dialog->selectFile(request.suggestedFileName);
     if (QLineEdit* name = nameField(dialog)) {
         name->setText(request.suggestedFileName);
         name->selectAll();
     }
-    if (dialog->exec() != QDialog::Accepted)
-        return std::nullopt;
-    if (!dialog->typedPath.isEmpty())
-        return dialog->typedPath;
-    if (dialog->selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog->selectedFiles().first();
+    for (;;) {
+        if (dialog->exec() != QDialog::Accepted)
+            return std::nullopt;
+        if (!dialog->typedPath.isEmpty())
+            return dialog->typedPath;
+        if (dialog->selectedFiles().isEmpty())
+            return std::nullopt;
+        QString chosen = dialog->selectedFiles().first();
+        if (!desktopChooser || extension.isEmpty() || QFileInfo(chosen).fileName().contains(QLatin1Char('.')))
+            return chosen;
+        chosen += QLatin1Char('.') + extension;
+        if (mayReplace(dialog, QFileInfo(chosen)))
+            return chosen;
+        dialog->selectFile(chosen); // asked again, with the name to mend
+    }
 }
 
 bool QtDialogResponder::showPrinterDialog(QPrinter& printer) {

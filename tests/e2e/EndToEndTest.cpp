@@ -10,6 +10,7 @@
 #include "support/PdfTools.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -627,19 +628,23 @@ protected:
 
     QString documents() const { return home.path() + QStringLiteral("/Documents"); }
 
-    // The chooser the last action opened, once it has the focus: GTK's, not Qt's own dialog.
-    QString waitForChooser() {
-        const QString chooser = waitForFocused(QStringLiteral("^Save"));
-        if (chooser.isEmpty())
-            return chooser;
+    // The role a window gives itself (WM_WINDOW_ROLE): GTK's file chooser says "GtkFileChooserDialog".
+    QString role(const QString& window) const {
         QProcess query;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), x.display());
         query.setProcessEnvironment(environment);
-        query.start(QStringLiteral("xprop"), {QStringLiteral("-id"), chooser, QStringLiteral("WM_WINDOW_ROLE")});
+        query.start(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_WINDOW_ROLE")});
         query.waitForFinished(10000);
-        EXPECT_TRUE(query.readAllStandardOutput().contains("\"GtkFileChooserDialog\""))
-            << "the save dialog is not GTK's chooser";
+        return QString::fromUtf8(query.readAllStandardOutput()).section(QLatin1Char('"'), 1, 1);
+    }
+
+    // The chooser the last action opened, once it has the focus: GTK's, not Qt's own dialog.
+    QString waitForChooser() {
+        const QString chooser = waitForFocused(QStringLiteral("^Save"));
+        if (!chooser.isEmpty()) {
+            EXPECT_EQ(role(chooser), QStringLiteral("GtkFileChooserDialog")) << "the save dialog is not GTK's chooser";
+        }
         return chooser;
     }
 
@@ -674,6 +679,21 @@ TEST_F(EndToEndInAGnomeSession, SavesThroughTheDesktopsChooserAndEndsOnASignalWh
     ASSERT_TRUE(QFileInfo::exists(backup)) << programOutput();
     EXPECT_EQ(integrity(backup), QStringLiteral("ok"));
     EXPECT_EQ(storedReadings(backup), rows);
+    // The chooser asks before replacing the name typed; the extension comes after it has closed,
+    // and the file that name then names is asked about: No, and the chooser is there again.
+    const QDateTime backedUp = QFileInfo(backup).lastModified();
+    at(797, 557);
+    saveInChooser(QStringLiteral("Sicherung"));
+    const QString question = waitForFocused(QStringLiteral("^Save Backup Data"));
+    ASSERT_FALSE(question.isEmpty());
+    EXPECT_NE(role(question), QStringLiteral("GtkFileChooserDialog")) << "no question before replacing the backup";
+    x.key(QStringLiteral("Return")); // No, the default
+    waitGone(question);
+    const QString askedAgain = waitForChooser();
+    ASSERT_FALSE(askedAgain.isEmpty());
+    x.key(QStringLiteral("Escape"));
+    waitGone(askedAgain);
+    EXPECT_EQ(QFileInfo(backup).lastModified(), backedUp);
 
     // ---- PDF report, shown in the viewer; the main window is brought back to the front
     at(638, 593);

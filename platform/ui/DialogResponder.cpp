@@ -203,7 +203,7 @@ public:
                 QFileDialog::accept();
             return;
         }
-        const QString typed = edit ? edit->text() : QString();
+        const QString typed = edit->text();
         // A name that names no file is refused as the dialog refuses an empty one: the dialog
         // stays open with the name for mending.
         if (refuses(typed))

@@ -232,6 +232,7 @@ TEST(StartupRun, ATerminationSignalEndsAsExitWithoutAsking) {
 TEST(StartupRun, ATerminationSignalEndsTheProgramWhateverDialogIsOpen) {
     struct Case {
         const char* name;
+        int signalNumber;
         std::function<void(class Window1*)> open; // opens a dialog, or leaves one modal
         const char* dialogClass;                  // the modal dialog the signal comes over
         QByteArray readings = {};                 // stored before it opened
@@ -240,10 +241,10 @@ TEST(StartupRun, ATerminationSignalEndsTheProgramWhateverDialogIsOpen) {
         QTest::mouseClick(control->widget(), Qt::LeftButton, {}, control->widget()->rect().center());
     };
     const Case cases[] = {
-        {"the save dialog", [&](class Window1* window) { clickOn(window->btnBackupData); }, "QFileDialog"},
-        {"a message box", [](class Window1*) { platform::MessageBox(QStringLiteral("Data is backed up.")); },
+        {"the save dialog", SIGTERM, [&](class Window1* window) { clickOn(window->btnBackupData); }, "QFileDialog"},
+        {"a message box", SIGINT, [](class Window1*) { platform::MessageBox(QStringLiteral("Data is backed up.")); },
          "QMessageBox"},
-        {"the print dialog",
+        {"the print dialog", SIGHUP,
          [&](class Window1* window) {
              pressSegment(window, 1); // New: a report needs a reading
              typeInto(window->numReading, QStringLiteral("120"));
@@ -251,7 +252,7 @@ TEST(StartupRun, ATerminationSignalEndsTheProgramWhateverDialogIsOpen) {
              clickOn(window->btnPrintReport);
          },
          "QPrintDialog", "120"},
-        {"a dialog left modal and hidden",
+        {"a dialog left modal and hidden", SIGTERM,
          [](class Window1* window) {
              auto* left = new QDialog(window->widget());
              left->setAttribute(Qt::WA_DontShowOnScreen);
@@ -275,7 +276,7 @@ TEST(StartupRun, ATerminationSignalEndsTheProgramWhateverDialogIsOpen) {
                 whileOpen.stop();
                 signalled = true;
                 over = QString::fromLatin1(modal->metaObject()->className());
-                std::raise(SIGTERM);
+                std::raise(c.signalNumber);
             }
         });
         platform::Timer::CallLater(0, [&] {
@@ -289,7 +290,7 @@ TEST(StartupRun, ATerminationSignalEndsTheProgramWhateverDialogIsOpen) {
                 whileOpen.stop();
                 signalled = true;
                 over = QString::fromLatin1(QApplication::activeModalWidget()->metaObject()->className());
-                std::raise(SIGTERM);
+                std::raise(c.signalNumber);
             }
         });
         // An end that never comes fails the case rather than the whole run.

@@ -176,8 +176,10 @@ void DesktopApplication::endWithoutAsking() {
     QTimer::singleShot(EndRetryMs, this, [this] { endWithoutAsking(); });
     // A dialog that is open holds the program inside its own event loop, and the code that
     // opened it goes on once it closes: it is dismissed as cancelled, and the quit runs once
-    // the program is back out of it, where nothing waits on an answer any more.
-    if (QWidget* modal = QApplication::activeModalWidget()) {
+    // the program is back out of it, where nothing waits on an answer any more. A hidden one
+    // runs no loop and can be dismissed no further: waiting on it would hold the end forever.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal->isVisible()) {
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
         else

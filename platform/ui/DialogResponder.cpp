@@ -73,7 +73,8 @@ void leaveRoomForTitle(QMessageBox& box) {
 } // namespace
 
 bool SaveFileRequest::namesNoFile(const QString& fileName) const {
-    QString name = fileName;
+    // Blanks around the name come off first: ".pdf " is the extension alone.
+    QString name = fileName.trimmed();
     // One extension comes off, as the dialog adds one.
     const auto withoutExtension = [&name](const QString& extension) {
         if (!name.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
@@ -85,7 +86,10 @@ bool SaveFileRequest::namesNoFile(const QString& fileName) const {
         if (std::any_of(filter.extensions.cbegin(), filter.extensions.cend(), withoutExtension))
             break;
     name.remove(QLatin1Char('"'));
-    return name.trimmed().isEmpty();
+    name = name.trimmed();
+    // "." and ".." are the folder and its parent, and a name of more dots alone is no name
+    // either: each would be saved as a hidden file ("..pdf").
+    return std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c == QLatin1Char('.'); });
 }
 
 DialogResponder& DialogResponder::current() {
@@ -165,6 +169,15 @@ QString unquoted(const QString& typed) {
     return isOneQuotedName(typed) ? typed.trimmed().mid(1, typed.trimmed().size() - 2) : typed;
 }
 
+// A file that is there is replaced only when the person says so, in the words of Qt's own dialog.
+bool mayReplace(QFileDialog* dialog, const QFileInfo& info) {
+    if (!info.exists() || dialog->testOption(QFileDialog::DontConfirmOverwrite))
+        return true;
+    return QMessageBox::warning(dialog->isVisible() ? dialog : dialog->parentWidget(), dialog->windowTitle(),
+                                QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
 // The file dialog reads double quotes in a typed name as marks around several names ("a" "b"),
 // and would save under the first quoted word alone, in the folder shown. A save has one name: a
 // name wholly in one pair of quotes is the name inside, as the dialog reads it; any other name
@@ -182,7 +195,18 @@ public:
     void accept() override {
         typedPath.clear();
         QLineEdit* edit = nameField(this);
-        const QString typed = edit ? edit->text() : QString();
+        // A chooser of the desktop's own (GTK's, KDE's, the desktop portal's) stands in for this
+        // dialog's widgets, which are then not on screen: it has closed on the name it read, and
+        // that name is answered once the dialog has returned it. Refusing it here would leave this
+        // dialog modal with no window to answer.
+        if (!edit || testAttribute(Qt::WA_DontShowOnScreen)) {
+            if (selectedUrls().isEmpty())
+                QDialog::reject(); // the file dialog would stay open on it, with nothing shown
+            else
+                QFileDialog::accept();
+            return;
+        }
+        const QString typed = edit->text();
         // A name that names no file is refused as the dialog refuses an empty one: the dialog
         // stays open with the name for mending.
         if (refuses(typed))
@@ -203,13 +227,8 @@ public:
             path += QLatin1Char('.') + defaultSuffix();
             info = QFileInfo(path);
         }
-        if (info.exists() && !testOption(DontConfirmOverwrite)) {
-            const auto answer = QMessageBox::warning(
-                this, windowTitle(), tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
-                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-            if (answer != QMessageBox::Yes)
-                return;
-        }
+        if (!mayReplace(this, info))
+            return;
         typedPath = path;
         QDialog::accept();
     }
@@ -261,6 +280,9 @@ struct SaveDialog {
             dialog = new SaveFileDialogWidget(parent);
             dialog->setAcceptMode(QFileDialog::AcceptSave);
             title = dialog->windowTitle();
+            // Qt names its own dialog; a desktop's chooser it leaves untitled.
+            if (title.isEmpty())
+                title = QFileDialog::tr("Save As");
             acceptCaption = dialog->labelText(QFileDialog::Accept);
             cancelCaption = dialog->labelText(QFileDialog::Reject);
             if (QLineEdit* name = nameField(dialog))
@@ -289,22 +311,36 @@ std::optional<QString> QtDialogResponder::showSaveFileDialog(const SaveFileReque
                          request.actionCaption.isEmpty() ? shared.acceptCaption : request.actionCaption);
     dialog->setLabelText(QFileDialog::Reject,
                          request.cancelCaption.isEmpty() ? shared.cancelCaption : request.cancelCaption);
-    dialog->setDefaultSuffix(!request.filters.isEmpty() && !request.filters.first().extensions.isEmpty()
-                                 ? request.filters.first().extensions.first()
-                                 : QString());
+    const QString extension = !request.filters.isEmpty() && !request.filters.first().extensions.isEmpty()
+                                  ? request.filters.first().extensions.first()
+                                  : QString();
+    // A desktop's chooser (no name field of Qt's) asks before replacing the name it read, but the
+    // extension Qt adds to that name after it has closed would replace a file nobody was asked
+    // about ("backup" typed, backup.sqlite there). With such a chooser the extension is added
+    // here, and a file it then names is asked about.
+    const bool desktopChooser = !nameField(dialog);
+    dialog->setDefaultSuffix(desktopChooser ? QString() : extension);
     // The name typed last time goes: the suggested name, or none, selected for typing over.
     dialog->selectFile(request.suggestedFileName);
     if (QLineEdit* name = nameField(dialog)) {
         name->setText(request.suggestedFileName);
         name->selectAll();
     }
-    if (dialog->exec() != QDialog::Accepted)
-        return std::nullopt;
-    if (!dialog->typedPath.isEmpty())
-        return dialog->typedPath;
-    if (dialog->selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog->selectedFiles().first();
+    for (;;) {
+        if (dialog->exec() != QDialog::Accepted)
+            return std::nullopt;
+        if (!dialog->typedPath.isEmpty())
+            return dialog->typedPath;
+        if (dialog->selectedFiles().isEmpty())
+            return std::nullopt;
+        QString chosen = dialog->selectedFiles().first();
+        if (!desktopChooser || extension.isEmpty() || QFileInfo(chosen).fileName().contains(QLatin1Char('.')))
+            return chosen;
+        chosen += QLatin1Char('.') + extension;
+        if (mayReplace(dialog, QFileInfo(chosen)))
+            return chosen;
+        dialog->selectFile(chosen); // asked again, with the name to mend
+    }
 }
 
 namespace {

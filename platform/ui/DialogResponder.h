@@ -40,9 +40,9 @@ struct SaveFileRequest {
     QString suggestedFileName;
     QList<FileTypeFilter> filters;
 
-    // True for a file name that names no file: nothing is left once one of the filters'
-    // extensions at its end, its double quotes and its blanks are taken away (a typed "" or " "
-    // would be saved as the hidden file ".sqlite", or " .sqlite").
+    // True for a file name that names no file: nothing but dots is left once its blanks, one of
+    // the filters' extensions at its end and its double quotes are taken away (a typed "" or " "
+    // would be saved as the hidden file ".sqlite" or " .sqlite", "..pdf" as the hidden "..pdf").
     bool namesNoFile(const QString& fileName) const;
 };
 

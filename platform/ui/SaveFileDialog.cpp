@@ -20,14 +20,17 @@ SaveFileRequest SaveFileDialog::request() const {
 
 QString SaveFileDialog::ShowModal(DesktopWindow*) const {
     const SaveFileRequest asked = request();
-    // A file name that names no file is refused as an empty one is, whatever dialog gave it:
-    // the person is asked again, and the caller never sees it.
+    // A file name that names no file is refused, whatever dialog gave it, and the caller never
+    // sees it. Qt's own dialog refuses it while open; a desktop's chooser has closed on it, so
+    // the person is told why before it is asked for again.
     for (;;) {
         const QString chosen = DialogResponder::current().showSaveFileDialog(asked).value_or(QString());
         if (refusesProtected(chosen))
             continue;
-        if (chosen.isEmpty() || !asked.namesNoFile(QFileInfo(chosen).fileName()))
+        const QString name = QFileInfo(chosen).fileName();
+        if (chosen.isEmpty() || !asked.namesNoFile(name))
             return chosen;
+        MessageBox(QStringLiteral("\u201c%1\u201d names no file. Please type a name for the file.").arg(name));
     }
 }
 

@@ -9,15 +9,20 @@
 
 #include "platform/core/Timer.h"
 #include "platform/ui/DesktopApplication.h"
+#include "platform/ui/DesktopButton.h"
+#include "platform/ui/DesktopCustomButton.h"
 #include "platform/ui/DesktopDateControl.h"
 #include "platform/ui/DesktopTextField.h"
 #include "platform/ui/DesktopWindow.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ScriptedDialogResponder.h"
 #include "platform/ui/SessionEndRequest.h"
 #include "support/TempHome.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -25,8 +30,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "app/DataFolder.h"
@@ -223,6 +230,91 @@ TEST(StartupRun, ATerminationSignalEndsAsExitWithoutAsking) {
         EXPECT_TRUE(responder.shown.isEmpty()) << responder.messageBoxTexts().join(' ').toStdString();
         EXPECT_EQ(QDir(home.dataFolder()).entryList(QDir::Files | QDir::Hidden),
                   QStringList({QStringLiteral("Tidemark.dta"), QStringLiteral("Tidemark.sqlite")}));
+    }
+}
+
+// Whatever dialog is open when the signal comes, the program ends as from the main window: the
+// data file written, the store whole. Qt's own dialogs are shown here (offscreen), as the program
+// shows them; the last case is a dialog whose loop has ended while it stays modal and hidden,
+// as a desktop's file chooser that was refused its name once left one, which kept the end waiting
+// on it forever.
+TEST(StartupRun, ATerminationSignalEndsTheProgramWhateverDialogIsOpen) {
+    struct Case {
+        const char* name;
+        int signalNumber;
+        std::function<void(class Window1*)> open; // opens a dialog, or leaves one modal
+        const char* dialogClass;                  // the modal dialog the signal comes over
+        QByteArray readings = {};                 // stored before it opened
+    };
+    const auto clickOn = [](platform::DesktopUIControl* control) {
+        QTest::mouseClick(control->widget(), Qt::LeftButton, {}, control->widget()->rect().center());
+    };
+    const Case cases[] = {
+        {"the save dialog", SIGTERM, [&](class Window1* window) { clickOn(window->btnBackupData); }, "QFileDialog"},
+        {"a message box", SIGINT, [](class Window1*) { platform::MessageBox(QStringLiteral("Data is backed up.")); },
+         "QMessageBox"},
+        {"the print dialog", SIGHUP,
+         [&](class Window1* window) {
+             pressSegment(window, 1); // New: a report needs a reading
+             typeInto(window->numReading, QStringLiteral("120"));
+             pressSegment(window, 3); // Done
+             clickOn(window->btnPrintReport);
+         },
+         "QPrintDialog", "120"},
+        {"a dialog left modal and hidden", SIGTERM,
+         [](class Window1* window) {
+             auto* left = new QDialog(window->widget());
+             left->setAttribute(Qt::WA_DontShowOnScreen);
+             left->setWindowModality(Qt::ApplicationModal);
+             left->show();
+             left->setWindowModality(Qt::NonModal);
+             left->hide();
+         },
+         "QDialog"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempHome home;
+        bool signalled = false;
+        QString over; // the class of the modal dialog when the signal was sent
+        // Sent from inside the dialog's own loop once the dialog is up.
+        QTimer whileOpen;
+        whileOpen.setInterval(0);
+        QObject::connect(&whileOpen, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
+                whileOpen.stop();
+                signalled = true;
+                over = QString::fromLatin1(modal->metaObject()->className());
+                std::raise(c.signalNumber);
+            }
+        });
+        platform::Timer::CallLater(0, [&] {
+            class Window1* window = readyWindow();
+            if (!window)
+                return;
+            typePersonAndReading(window, false);
+            whileOpen.start();
+            c.open(window);
+            if (!signalled && QApplication::activeModalWidget()) {
+                whileOpen.stop();
+                signalled = true;
+                over = QString::fromLatin1(QApplication::activeModalWidget()->metaObject()->className());
+                std::raise(c.signalNumber);
+            }
+        });
+        // An end that never comes fails the case rather than the whole run.
+        QTimer noEnd;
+        noEnd.setSingleShot(true);
+        QObject::connect(&noEnd, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+        noEnd.start(20000);
+        const int exitCode = runTidemark();
+
+        ASSERT_TRUE(signalled);
+        EXPECT_EQ(over.toStdString(), c.dialogClass);
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(readFile(home.dataFolder() + QStringLiteral("/Tidemark.dta")), QByteArray("Bea\t5\t3\t2000"));
+        EXPECT_EQ(storedReadings(home.storePath()), c.readings);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "support/PdfTools.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,8 +18,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -139,6 +142,9 @@ protected:
         ASSERT_FALSE(mainWindow.isEmpty()) << "the program ended: " << programOutput();
     }
 
+    // What the desktop session the program runs in adds to its environment.
+    virtual void session(QProcessEnvironment&) const {}
+
     // Starts the program in the temporary home, on the virtual display.
     void launch() {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -149,6 +155,7 @@ protected:
         environment.insert(QStringLiteral("DISPLAY"), x.display());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        session(environment);
         QDir().mkpath(home.path() + QStringLiteral("/.runtime"));
         QFile::setPermissions(home.path() + QStringLiteral("/.runtime"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -615,4 +622,190 @@ TEST_F(EndToEndOnASmallScreen, TheLicenseWindowShowsWholeAndComesBackWhenMinimis
     pressLicense();
     EXPECT_TRUE(e2e::waitFor([&] { return licenseShown() && x.focusedWindow() == license; }))
         << "the minimised window did not come back; " << windows();
+}
+
+// A person's GNOME session: Qt shows GTK's own file chooser there (through Qt's GTK theme, which
+// Debian installs with Qt), GTK talks to the session's D-Bus, the language is German, with its
+// decimal comma, and the time zone is Newfoundland's, half an hour off the hour.
+class EndToEndInAGnomeSession : public EndToEnd {
+protected:
+    QProcess bus;
+    QString busAddress;
+
+    void SetUp() override {
+        EndToEnd::SetUp();
+        if (IsSkipped() || HasFailure())
+            return;
+        QString why;
+        if (!x.startWindowManager(&why))
+            return cannotRun(why);
+        if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                               QStringLiteral("/platformthemes/libqgtk3.so")))
+            return cannotRun(QStringLiteral("Qt's GTK theme is needed (Debian package qt6-gtk-platformtheme)"));
+        if (!QFileInfo::exists(QStringLiteral(TIDEMARK_TEST_LOCALES "/de_DE.UTF-8/LC_NUMERIC")))
+            return cannotRun(QStringLiteral("the test locale de_DE.UTF-8 is not made (build target test_locales)"));
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty())
+            return cannotRun(QStringLiteral("dbus-daemon is needed (Debian package dbus-daemon)"));
+        bus.setStandardErrorFile(QProcess::nullDevice());
+        bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                           QStringLiteral("--print-address=1")});
+        if (!bus.waitForReadyRead(10000))
+            return cannotRun(QStringLiteral("the D-Bus session bus did not start"));
+        busAddress = QString::fromUtf8(bus.readLine()).trimmed();
+    }
+
+    void TearDown() override {
+        EndToEnd::TearDown();
+        if (bus.state() != QProcess::NotRunning) {
+            bus.terminate();
+            bus.waitForFinished(5000);
+        }
+    }
+
+    void cannotRun(const QString& why) {
+        if (mustRun())
+            FAIL() << why.toStdString() << " (CI=true: the end-to-end run must run)";
+        GTEST_SKIP() << why.toStdString();
+    }
+
+    void session(QProcessEnvironment& environment) const override {
+        environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+        environment.remove(QStringLiteral("LC_ALL"));
+        environment.remove(QStringLiteral("LANGUAGE"));
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+        environment.insert(QStringLiteral("LOCPATH"), QStringLiteral(TIDEMARK_TEST_LOCALES));
+        environment.insert(QStringLiteral("TZ"), QStringLiteral("America/St_Johns"));
+    }
+
+    QString documents() const { return home.path() + QStringLiteral("/Documents"); }
+
+    // The role a window gives itself (WM_WINDOW_ROLE): GTK's file chooser says "GtkFileChooserDialog".
+    QString role(const QString& window) const {
+        QProcess query;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), x.display());
+        query.setProcessEnvironment(environment);
+        query.start(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_WINDOW_ROLE")});
+        query.waitForFinished(10000);
+        return QString::fromUtf8(query.readAllStandardOutput()).section(QLatin1Char('"'), 1, 1);
+    }
+
+    // The chooser the last action opened, once it has the focus: GTK's, not Qt's own dialog.
+    QString waitForChooser() {
+        const QString chooser = waitForFocused(QStringLiteral("^Save"));
+        if (!chooser.isEmpty()) {
+            EXPECT_EQ(role(chooser), QStringLiteral("GtkFileChooserDialog")) << "the save dialog is not GTK's chooser";
+        }
+        return chooser;
+    }
+
+    // Types a name over the one the chooser suggests, in the folder it shows, and Return.
+    void saveInChooser(const QString& name) {
+        const QString chooser = waitForChooser();
+        ASSERT_FALSE(chooser.isEmpty());
+        x.key(QStringLiteral("ctrl+a"));
+        x.type(name);
+        x.key(QStringLiteral("Return"));
+        waitGone(chooser);
+    }
+};
+
+// Backup Data, Report To PDF and Export To Excel each saved through GTK's chooser with a typed
+// name and read back; a name of no file told and asked again; Cancel leaves the window answering;
+// a signal with the chooser open ends the program within a second, keeping the name typed.
+TEST_F(EndToEndInAGnomeSession, SavesThroughTheDesktopsChooserAndEndsOnASignalWhileItIsOpen) {
+    start();
+    ASSERT_TRUE(e2e::waitFor([this] { return QFileInfo::exists(store()); }));
+    typePerson();
+    enterReading({QStringLiteral("07:30"), 98, QStringLiteral("Before"), QStringLiteral("Metformin 500"),
+                  QStringLiteral("Light"), QStringLiteral("No"), QStringLiteral("No"), QStringLiteral("No")});
+    ASSERT_TRUE(e2e::waitFor([&] { return readingsNow(store()).size() == 1; })) << programOutput();
+    const QList<QStringList> rows = storedReadings(store());
+
+    // ---- backup
+    at(797, 557);
+    saveInChooser(QStringLiteral("Sicherung"));
+    answerMessageBox(); // "Data is backed up."
+    const QString backup = documents() + QStringLiteral("/Sicherung.sqlite");
+    ASSERT_TRUE(QFileInfo::exists(backup)) << programOutput();
+    EXPECT_EQ(integrity(backup), QStringLiteral("ok"));
+    EXPECT_EQ(storedReadings(backup), rows);
+    // The chooser asks before replacing the name typed; the extension comes after it has closed,
+    // and the file that name then names is asked about: No, and the chooser is there again.
+    const QDateTime backedUp = QFileInfo(backup).lastModified();
+    at(797, 557);
+    saveInChooser(QStringLiteral("Sicherung"));
+    const QString question = waitForFocused(QStringLiteral("^Save Backup Data"));
+    ASSERT_FALSE(question.isEmpty());
+    EXPECT_NE(role(question), QStringLiteral("GtkFileChooserDialog")) << "no question before replacing the backup";
+    x.key(QStringLiteral("Return")); // No, the default
+    waitGone(question);
+    const QString askedAgain = waitForChooser();
+    ASSERT_FALSE(askedAgain.isEmpty());
+    x.key(QStringLiteral("Escape"));
+    waitGone(askedAgain);
+    EXPECT_EQ(QFileInfo(backup).lastModified(), backedUp);
+
+    // ---- PDF report, shown in the viewer; the main window is brought back to the front
+    at(638, 593);
+    saveInChooser(QStringLiteral("Bericht"));
+    const QString pdf = documents() + QStringLiteral("/Bericht.pdf");
+    ASSERT_TRUE(e2e::waitFor([&] { return !x.visibleWindows(QStringLiteral("^PDF View")).isEmpty(); }))
+        << "no viewer window; " << windows() << "; " << programOutput();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    const QString report = testsupport::pdfPageTexts(pdf).join(QLatin1Char('\n'));
+    EXPECT_TRUE(report.contains(QStringLiteral("Ann Example"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(rows[0][0])) << report.toStdString();
+    x.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow});
+    ASSERT_TRUE(e2e::waitFor([&] { return x.focusedWindow() == mainWindow; })) << windows();
+
+    // ---- workbook
+    at(638, 629);
+    saveInChooser(QStringLiteral("Werte"));
+    answerMessageBox(); // "Export completed successfully"
+    const QString workbook = documents() + QStringLiteral("/Werte.xlsx");
+    ASSERT_TRUE(QFileInfo::exists(workbook));
+    const QJsonObject cells = readWorkbook(workbook).value(QStringLiteral("cells")).toObject();
+    EXPECT_EQ(cells.value(QStringLiteral("J1")).toString(), QStringLiteral("Name: Ann Example"));
+    EXPECT_EQ(cells.value(QStringLiteral("B2")).toDouble(), 98);
+
+    // ---- a name of no file: the chooser has closed on it, so the program says so and asks again
+    at(638, 593);
+    saveInChooser(QStringLiteral(".pdf "));
+    answerMessageBox();
+    const QString again = waitForChooser();
+    ASSERT_FALSE(again.isEmpty());
+    x.key(QStringLiteral("Escape"));
+    waitGone(again);
+    EXPECT_EQ(
+        QDir(documents()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+        QStringList({QStringLiteral("Bericht.pdf"), QStringLiteral("Sicherung.sqlite"), QStringLiteral("Werte.xlsx")}));
+
+    // ---- Cancel: the window answers again
+    at(797, 557);
+    const QString cancelled = waitForChooser();
+    ASSERT_FALSE(cancelled.isEmpty());
+    x.key(QStringLiteral("Escape"));
+    waitGone(cancelled);
+    waitUntilInputIsTaken();
+    typeInto(672, 689, QStringLiteral("Bea Beispiel"));
+
+    // ---- a signal while the chooser is open
+    at(638, 629);
+    ASSERT_FALSE(waitForChooser().isEmpty());
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+    ASSERT_TRUE(program.waitForFinished(5000)) << "the program did not end; " << windows();
+    const qint64 endedAfterMs = clock.elapsed();
+    EXPECT_LT(endedAfterMs, 1000);
+    std::cout << "SIGTERM with GTK's chooser open: the program ended " << endedAfterMs << " ms after it\n";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << programOutput();
+    EXPECT_EQ(program.exitCode(), 0) << programOutput();
+    EXPECT_EQ(readFile(dataFile()), QByteArray("Bea Beispiel\t7\t3\t1960")) << programOutput();
+    EXPECT_EQ(integrity(store()), QStringLiteral("ok"));
+    EXPECT_EQ(storedReadings(store()), rows);
 }

@@ -141,7 +141,8 @@ TEST(QtDialogs, ASaveNameOfQuotesAndBlanksAloneIsRefusedAsAnEmptyOneIs) {
     // typed next is taken.
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
-    const QString typedNames[] = {"", "\"\"", "\" \"", "  \"\"  ", " ", ".sqlite", "\"\".sqlite", "\" .SQLite\""};
+    const QString typedNames[] = {"",        "\"\"",        "\" \"",        "  \"\"  ", " ",
+                                  ".sqlite", "\"\".sqlite", "\" .SQLite\"", ".sqlite ", "..sqlite"};
     platform::QtDialogResponder responder;
     for (const QString& typed : typedNames) {
         SCOPED_TRACE(typed.toStdString());

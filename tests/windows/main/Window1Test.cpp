@@ -818,22 +818,27 @@ TEST_F(MainWindowTest, ASaveNameOfNoFileIsAskedForAgainAndNothingIsWritten) {
             .toStdString();
     };
     const std::string before = entries();
-    // Each name is refused and the dialog asked for again, which is then cancelled.
+    // Each name is refused, with a message saying why (a desktop's own chooser has closed on the
+    // name), and the dialog asked for again, which is then cancelled.
     const struct {
         platform::DesktopUIControl* button;
         QString fileName;
     } cases[] = {
-        {w->btnBackupData, ".sqlite"}, {w->btnBackupData, " .sqlite"},   {w->btnBackupData, "\"\".sqlite"},
-        {w->btnReportToPDF, ".pdf"},   {w->btnReportToPDF, "\" \".pdf"}, {w->btnExportToExcel, ".xlsx"},
+        {w->btnBackupData, ".sqlite"},    {w->btnBackupData, " .sqlite"},   {w->btnBackupData, "\"\".sqlite"},
+        {w->btnReportToPDF, ".pdf"},      {w->btnReportToPDF, "\" \".pdf"}, {w->btnExportToExcel, ".xlsx"},
+        {w->btnReportToPDF, ".pdf "},     {w->btnReportToPDF, "..pdf"},     {w->btnExportToExcel, "...xlsx "},
+        {w->btnBackupData, " . .sqlite"}, {w->btnBackupData, ".."},         {w->btnExportToExcel, "\"..\".xlsx"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE((c.button->Name() + QLatin1Char(' ') + c.fileName).toStdString());
         responder.clear();
         responder.saveFileAnswers.push_back(documents + QLatin1Char('/') + c.fileName);
         click(c.button);
-        ASSERT_EQ(responder.shown.size(), 2);
+        ASSERT_EQ(responder.shown.size(), 3);
         EXPECT_EQ(responder.shown[0].kind, ScriptedDialogResponder::Shown::SaveFile);
-        EXPECT_EQ(responder.shown[1].kind, ScriptedDialogResponder::Shown::SaveFile);
+        EXPECT_EQ(responder.shown[1].kind, ScriptedDialogResponder::Shown::MessageBox);
+        EXPECT_TRUE(responder.shown[1].text.contains(c.fileName)) << responder.shown[1].text.toStdString();
+        EXPECT_EQ(responder.shown[2].kind, ScriptedDialogResponder::Shown::SaveFile);
         EXPECT_EQ(entries(), before);
     }
     // A hidden file with a name of its own is a name like any other.

@@ -342,7 +342,9 @@ TEST_F(ReportCommandsTest, WorkbookHoldsThePeriodsReadings) {
 
     EXPECT_EQ(busy, ShownThenHidden);
     EXPECT_EQ(responder.messageBoxTexts(), QStringList{QStringLiteral("Export completed successfully")});
+    ASSERT_FALSE(responder.shown.isEmpty());
     EXPECT_EQ(responder.shown[0].saveFile.suggestedFileName, QStringLiteral("Tidemark.xlsx"));
+    ASSERT_EQ(responder.shown[0].saveFile.filters.size(), 1);
     EXPECT_EQ(responder.shown[0].saveFile.filters[0].name, QStringLiteral("Excel"));
     EXPECT_EQ(averageReading, 152);
     EXPECT_DOUBLE_EQ(calcA1C, 6.9);

@@ -1,5 +1,6 @@
 #include "platform/printing/SheetWriterWorkbook.h"
 
+#include "platform/core/ScopedCLocale.h"
 #include "platform/files/DiskSync.h"
 #include "platform/files/FolderItem.h"
 #include "platform/printing/SheetWriterException.h"
@@ -61,6 +62,10 @@ SheetWriterWorksheet* SheetWriterWorkbook::AddWorksheet(const QString& name) {
     // An empty name would make the writer choose "Sheet1"; a sheet is named by its caller.
     if (utf8.isEmpty())
         throw SheetWriterException(QStringLiteral("A worksheet needs a name"));
+    // The writer compares names with the C library's case mapping, which in Turkish leaves
+    // "i" and "I" apart: "Readings" and "READINGS" would both go in, and spreadsheets refuse
+    // the file.
+    const ScopedCLocale cLocale;
     check(workbook_validate_sheet_name(m_workbook, utf8.constData()));
     lxw_worksheet* sheet = workbook_add_worksheet(m_workbook, utf8.constData());
     if (!sheet)
@@ -83,7 +88,14 @@ void SheetWriterWorkbook::Close() {
     m_closed = true;
     lxw_workbook* workbook = m_workbook;
     m_workbook = nullptr; // the writer frees it in workbook_close, whatever the outcome
-    const lxw_error error = workbook_close(workbook);
+    // The writer prints every number of the file (values, widths, margins) with the C
+    // library, which in a decimal-comma language writes "98,5": a file no spreadsheet reads
+    // as the number. The file is the same in every language.
+    lxw_error error = LXW_NO_ERROR;
+    {
+        const ScopedCLocale cLocale;
+        error = workbook_close(workbook);
+    }
     if (error != LXW_NO_ERROR) {
         QFile::remove(m_tempPath);
         check(error);

@@ -17,7 +17,9 @@ class FolderItem;
 // then written to a temporary file beside the target and renamed into place only when
 // complete, so a failed Close (or a workbook dropped without Close) leaves no file that looks
 // like a good workbook, and an existing file at the target stays as it was. Every failure of
-// the writer raises SheetWriterException with the writer's message.
+// the writer raises SheetWriterException with the writer's message. The file is the same in
+// whatever language the program runs: numbers with a decimal point, names compared as in
+// English.
 class SheetWriterWorkbook {
 public:
     explicit SheetWriterWorkbook(const QString& path);

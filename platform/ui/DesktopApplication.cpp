@@ -19,6 +19,8 @@
 #include <functional>
 #include <utility>
 
+#include <clocale>
+
 namespace platform {
 
 namespace {
@@ -58,6 +60,12 @@ private:
 
 DesktopApplication::DesktopApplication() {
     s_instance = this;
+    // The QApplication has set the C library's locale from the person's language (and a
+    // platform theme may have done so again). As Qt advises, numbers go back to "C": the
+    // libraries below write and read them in files and queries with printf and strtod, where a
+    // decimal comma would turn 98.5 into 98,5 or 98. What the person sees is formatted by
+    // QLocale, which takes the language from the environment and so stays theirs.
+    std::setlocale(LC_NUMERIC, "C");
     QGuiApplication::setApplicationDisplayName(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     setUnhandledErrorHandler([this](const QString& description) { handleUnhandled(description); });
     QFont font = QApplication::font();

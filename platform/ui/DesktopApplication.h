@@ -14,7 +14,8 @@ class SessionEndRequest;
 
 // The application object base. The program makes exactly one subclass instance after the
 // QApplication exists. Run() raises Opening, then shows the default window (made through the
-// DefaultWindow factory) and runs the event loop until Quit.
+// DefaultWindow factory) and runs the event loop until Quit. Making it puts the C library's
+// numbers back to the "C" locale (a decimal point in every language).
 //
 // Unhandled errors: every event goes through dispatchEvent; what escapes reaches
 // UnhandledException (return true when handled), else the error is logged and shown in a

@@ -343,7 +343,7 @@ TEST_F(EndToEnd, ADayOfReadingsFromFirstStartToRestart) {
             << "reading " << i << " was not saved; " << programOutput();
     }
     QList<QStringList> rows = storedReadings(store());
-    expectDay(rows, day);
+    ASSERT_NO_FATAL_FAILURE(expectDay(rows, day));
     const QString today = rows.first()[0].left(10);
 
     // ---- a search finds the noon reading and selects it; it is edited

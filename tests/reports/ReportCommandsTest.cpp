@@ -11,6 +11,7 @@
 #include "reports/ReportCommands.h"
 #include "reports/window_PDFView.h"
 #include "support/PdfTools.h"
+#include "support/ScopedLocale.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 #include <memory>
@@ -293,6 +295,32 @@ QJsonObject cell(const QJsonObject& workbook, const char* name) {
     return workbook[QStringLiteral("cells")].toObject()[QString::fromLatin1(name)].toObject();
 }
 
+// The files a workbook holds, by name, as text; the moments it was made and changed, which
+// differ from one export to the next, taken out.
+QMap<QString, QString> workbookParts(const QString& path) {
+    const QString script = QStringLiteral(R"(
+import json, sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as z:
+    print(json.dumps({n: z.read(n).decode("utf-8") for n in z.namelist()}))
+)");
+    static const QRegularExpression moment(QStringLiteral("(<dcterms:(created|modified)\\b[^>]*>)[^<]*"));
+    const QJsonObject parts = QJsonDocument::fromJson(testsupport::python(script, {path}).toUtf8()).object();
+    QMap<QString, QString> texts;
+    for (auto it = parts.begin(); it != parts.end(); ++it)
+        texts.insert(it.key(), it.value().toString().replace(moment, QStringLiteral("\\1")));
+    return texts;
+}
+
+// Where two texts first differ, with some of each around it.
+std::string firstDifference(const QString& a, const QString& b) {
+    qsizetype at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    const qsizetype from = std::max<qsizetype>(0, at - 30);
+    return (QStringLiteral("at %1: ").arg(at) + a.mid(from, 60) + QStringLiteral(" | ") + b.mid(from, 60))
+        .toStdString();
+}
+
 } // namespace
 
 TEST_F(ReportCommandsTest, WorkbookHoldsThePeriodsReadings) {
@@ -314,7 +342,9 @@ TEST_F(ReportCommandsTest, WorkbookHoldsThePeriodsReadings) {
 
     EXPECT_EQ(busy, ShownThenHidden);
     EXPECT_EQ(responder.messageBoxTexts(), QStringList{QStringLiteral("Export completed successfully")});
+    ASSERT_FALSE(responder.shown.isEmpty());
     EXPECT_EQ(responder.shown[0].saveFile.suggestedFileName, QStringLiteral("Tidemark.xlsx"));
+    ASSERT_EQ(responder.shown[0].saveFile.filters.size(), 1);
     EXPECT_EQ(responder.shown[0].saveFile.filters[0].name, QStringLiteral("Excel"));
     EXPECT_EQ(averageReading, 152);
     EXPECT_DOUBLE_EQ(calcA1C, 6.9);
@@ -360,7 +390,8 @@ TEST_F(ReportCommandsTest, WorkbookHoldsThePeriodsReadings) {
     const QJsonObject data = cell(wb, "B4");
     EXPECT_FALSE(data[QStringLiteral("bold")].toBool());
     EXPECT_EQ(data[QStringLiteral("align")].toString(), QStringLiteral("left"));
-    EXPECT_EQ(data[QStringLiteral("border")].toArray()[0].toString(), QStringLiteral("thin"));
+    EXPECT_EQ(data[QStringLiteral("border")].toArray(), (QJsonArray{QStringLiteral("thin"), QStringLiteral("thin"),
+                                                                    QStringLiteral("thin"), QStringLiteral("thin")}));
     EXPECT_TRUE(cell(wb, "I2").isEmpty()) << "column I stays empty";
 
     // Widths as set, within the writer's padding for the font.
@@ -374,6 +405,49 @@ TEST_F(ReportCommandsTest, WorkbookHoldsThePeriodsReadings) {
         EXPECT_EQ(w[1].toInt(), widths[i][1]);
         EXPECT_GE(w[2].toDouble(), widths[i][2]);
         EXPECT_LT(w[2].toDouble(), widths[i][2] + 1);
+    }
+}
+
+TEST_F(ReportCommandsTest, WorkbookIsTheSameFileInEveryLanguage) {
+    // Readings with fractions, exported as in the person's own language with the C library
+    // in it (as the QApplication, or a library that resets the locale, leaves it): a
+    // decimal comma would write 98.5 as "98,5", and the column widths and page margins too.
+    StoreFixture fractions({reading("2025-03-02 06:00:00", 98.5, "a"), reading("2025-03-03 06:00:00", 100.25, "b"),
+                            reading("2025-03-04 06:00:00", 142.3, "c")});
+    source.StorePath = fractions.storePath();
+    auto exportIn = [&](const QString& language) {
+        const QString xlsx = output(language + QStringLiteral(".xlsx"));
+        testsupport::ScopedLocale locale(language);
+        if (!locale.ok())
+            return QString();
+        responder.clear();
+        responder.saveFileAnswers.push_back(xlsx);
+        ReportCommands::ExportToExcel(source);
+        EXPECT_EQ(responder.messageBoxTexts(), QStringList{QStringLiteral("Export completed successfully")});
+        return xlsx;
+    };
+    const QMap<QString, QString> reference = workbookParts(exportIn(QStringLiteral("C")));
+    ASSERT_TRUE(reference.contains(QStringLiteral("xl/worksheets/sheet1.xml")))
+        << reference.keys().join(' ').toStdString();
+    for (const QString& language : testsupport::testLocales()) {
+        SCOPED_TRACE(language.toStdString());
+        const QString xlsx = exportIn(language);
+        if (xlsx.isEmpty())
+            continue;
+        const QMap<QString, QString> parts = workbookParts(xlsx);
+        EXPECT_EQ(parts.keys(), reference.keys());
+        for (auto it = reference.cbegin(); it != reference.cend(); ++it)
+            EXPECT_TRUE(parts.value(it.key()) == it.value())
+                << it.key().toStdString() << " differs " << firstDifference(parts.value(it.key()), it.value());
+
+        // A spreadsheet reads it, every fraction exactly.
+        const QJsonObject wb = readWorkbook(xlsx);
+        const struct {
+            const char* name;
+            double value;
+        } numbers[] = {{"B2", 98.5}, {"B3", 100.25}, {"B4", 142.3}};
+        for (const auto& n : numbers)
+            EXPECT_EQ(cell(wb, n.name)[QStringLiteral("value")].toDouble(), n.value) << n.name;
     }
 }
 

@@ -475,6 +475,7 @@ TEST_F(ReportReadingsTest, ARowTallerThanAPageContinuesOnTheNextPages) {
         EXPECT_TRUE(printed == expected) << name << ": the characters printed differ from the medication's";
         // Every page the row takes shows its date and reading, marked as continued after its
         // first; the rows before and after it print once, the next one after its last part.
+        ASSERT_FALSE(times.isEmpty()) << name << ": no times read back";
         EXPECT_EQ(times.first(), QStringLiteral("00:00:00")) << name;
         EXPECT_EQ(times.last(), QStringLiteral("02:00:00")) << name;
         EXPECT_EQ(times.count(QStringLiteral("00:00:00")) + times.count(QStringLiteral("02:00:00")), 2) << name;

@@ -196,6 +196,7 @@ TEST(Binding, ARowEnteredBeforeTheDeferredOpeningStaysInTheForm) {
         form.typeInto(form.txtMedication, "Insulin");
         form.press("Edit");
         EXPECT_TRUE(form.responder.shown.isEmpty());
+        ASSERT_FALSE(store.contents().isEmpty());
         EXPECT_EQ(store.contents().last(), typed ? QStringLiteral("123/Insulin") : QStringLiteral("3/Insulin"));
     }
 }

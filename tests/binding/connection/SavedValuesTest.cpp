@@ -118,6 +118,7 @@ TEST(ExactChange, AnEditBackToTheValueBeforeTheLastSaveIsSaved) {
         EXPECT_FALSE(form.connection->EditingRow());
         EXPECT_EQ(storedLiteral(store, column), QString::fromLatin1(c.literal));
         EXPECT_EQ(shown(), QString::fromLatin1(c.loaded));
+        ASSERT_FALSE(store.contents().isEmpty());
         EXPECT_EQ(store.contents().first(),
                   form.list->CellTextAt(0, 0) + QLatin1Char('/') + form.list->CellTextAt(0, 1));
     }

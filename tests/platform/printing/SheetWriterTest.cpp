@@ -1,6 +1,7 @@
 #include "platform/printing/SheetWriterException.h"
 #include "platform/printing/SheetWriterWorkbook.h"
 #include "support/PdfTools.h"
+#include "support/ScopedLocale.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,6 +121,28 @@ TEST(SheetWriter, WritesCellsFormatsAndWidthsThatReadBack) {
     EXPECT_NEAR(widths.value(QStringLiteral("A")).toDouble(), 22, 1);
     EXPECT_NEAR(widths.value(QStringLiteral("E")).toDouble(), 10, 1);
     EXPECT_FALSE(widths.contains(QStringLiteral("B")));
+}
+
+TEST(SheetWriter, SheetNamesThatDifferOnlyInCaseAreOneNameInEveryLanguage) {
+    // Spreadsheets take sheet names without regard to case and refuse a file with two alike;
+    // in Turkish the C library gives "i" and "I" no common case.
+    for (const QString& language : QStringList{QStringLiteral("C")} + testsupport::testLocales()) {
+        SCOPED_TRACE(language.toStdString());
+        testsupport::ScopedLocale locale(language);
+        if (!locale.ok())
+            continue;
+        QTemporaryDir dir;
+        SheetWriterWorkbook workbook(dir.filePath(QStringLiteral("t.xlsx")));
+        workbook.AddWorksheet(QStringLiteral("Readings"));
+        for (const QString& name : {QStringLiteral("READINGS"), QStringLiteral("readings")}) {
+            try {
+                workbook.AddWorksheet(name);
+                ADD_FAILURE() << name.toStdString() << " went in beside Readings";
+            } catch (const SheetWriterException& error) {
+                EXPECT_EQ(error.Message, QStringLiteral("Worksheet name is already in use."));
+            }
+        }
+    }
 }
 
 TEST(SheetWriter, FailedCloseLeavesNoFileAndKeepsWhatWasThere) {

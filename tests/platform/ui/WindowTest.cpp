@@ -9,11 +9,15 @@
 #include "platform/ui/DesktopMenuBar.h"
 #include "platform/ui/DesktopQuitMenuItem.h"
 #include "platform/ui/DesktopTextField.h"
+#include "support/ScopedLocale.h"
 
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <cstdio>
+#include <cstdlib>
+#include <langinfo.h>
 
 using namespace platform;
 
@@ -309,6 +313,24 @@ TEST(DesktopApplication, RunOpensThenShowsTheDefaultWindowAndQuitEndsTheLoop) {
     EXPECT_TRUE(app.isQuitting());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
+}
+
+TEST(DesktopApplication, TheCLibrarysNumbersKeepTheirPointInEveryLanguage) {
+    // The QApplication leaves the C library in the person's language; once the application
+    // object is made, the libraries below the program write and read numbers with a point,
+    // while the person's characters (UTF-8) stay as they were.
+    for (const QString& language : testsupport::testLocales()) {
+        SCOPED_TRACE(language.toStdString());
+        testsupport::ScopedLocale locale(language);
+        if (!locale.ok())
+            continue;
+        DesktopApplication app;
+        char text[16];
+        std::snprintf(text, sizeof text, "%.2f", 98.5);
+        EXPECT_STREQ(text, "98.50");
+        EXPECT_EQ(std::strtod("98.5", nullptr), 98.5);
+        EXPECT_STREQ(nl_langinfo(CODESET), "UTF-8");
+    }
 }
 
 TEST(DesktopApplication, QuitMenuItemClosesTheWindowsUnlessOneRefuses) {

@@ -8,6 +8,7 @@
 #include "platform/database/SQLiteDatabase.h"
 #include "platform/files/FolderItem.h"
 #include "support/PdfTools.h"
+#include "support/PinnedEnvironment.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -147,18 +148,10 @@ protected:
 
     // Starts the program in the temporary home, on the virtual display.
     void launch() {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/.config"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path() + QStringLiteral("/.runtime"));
-        environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+        QProcessEnvironment environment = testsupport::pinnedEnvironment(home.path());
         environment.insert(QStringLiteral("DISPLAY"), x.display());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         session(environment);
-        QDir().mkpath(home.path() + QStringLiteral("/.runtime"));
-        QFile::setPermissions(home.path() + QStringLiteral("/.runtime"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.setStandardOutputFile(programLog(), QIODevice::Append);

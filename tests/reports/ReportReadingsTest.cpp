@@ -419,7 +419,7 @@ TEST_F(ReportReadingsTest, ARowTallerThanAPageContinuesOnTheNextPages) {
         qsizetype length;
         bool inWords;
     };
-    for (const Case& c : {Case{2000, true}, Case{2000, false}, Case{32767, false}}) {
+    for (const Case& c : {Case{2000, true}, Case{4000, false}, Case{32767, false}}) {
         const std::string name = std::to_string(c.length) + (c.inWords ? " in words" : " as one word");
         const QString medication = longMedication(c.length, c.inWords);
         QList<TestReading> readings = marchReadings(3);

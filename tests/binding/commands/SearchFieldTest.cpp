@@ -105,6 +105,7 @@ TEST(SearchField, TypedTextsSearchTheStore) {
 
 TEST(SearchField, KeysThatWouldBreakARangeOrAComparisonAreRefused) {
     SearchWindow w(false);
+    w.window->dropConnection(); // the keys are the field's own business
     QStringList seen;
     w.field->KeyDown = [&](const QString& key) {
         seen << key;

@@ -200,6 +200,7 @@ TEST(EntryControls, HasValueFollowsEachControlsRule) {
 
 TEST(EntryControls, UnboundControlsTellOnlyTheWindow) {
     Form form;
+    form.window->dropConnection();
     int dateChanges = 0, textChanges = 0;
     form.stamp->DateChanged = [&](const QDateTime&) { ++dateChanges; };
     form.name->TextChanged = [&] { ++textChanges; };

@@ -62,6 +62,12 @@ public:
         connection->Connection = db;
         connection->BindAllControls(this);
     }
+    // Takes the connection away before its deferred opening binds the window's controls: they
+    // stay unbound however long the test takes.
+    void dropConnection() {
+        delete connection;
+        connection = nullptr;
+    }
     BindKit::TableConnection* connection;
 };
 

@@ -272,6 +272,9 @@ TEST(StartupRun, ATerminationSignalEndsTheProgramWhateverDialogIsOpen) {
          },
          "QDialog"},
     };
+    // The program's own dialogs, not a test's answers: the signal must reach through them.
+    platform::QtDialogResponder qtDialogs;
+    const platform::ScopedResponder shown(qtDialogs);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::TempHome home;

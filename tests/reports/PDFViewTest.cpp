@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -33,7 +34,13 @@ TEST(PDFView, OneViewerShowsTheLastFile) {
     ASSERT_TRUE(viewer);
     EXPECT_TRUE(viewer->Visible()) << "a new viewer is visible at once";
     EXPECT_EQ(viewer->Title(), QStringLiteral("PDF View"));
-    EXPECT_EQ(viewer->Width(), 800);
+    // Made 800 x 648; a screen with no room for that width and a frame beside it (the offscreen
+    // screen is 800 wide) has the viewer fitted to it, frame and all.
+    const int screenWidth = QApplication::primaryScreen()->availableGeometry().width();
+    if (screenWidth >= 820)
+        EXPECT_EQ(viewer->Width(), 800);
+    else
+        EXPECT_TRUE(viewer->Width() < screenWidth && viewer->Width() >= screenWidth - 20) << viewer->Width();
     EXPECT_EQ(viewer->Height(), 648);
     EXPECT_FALSE(viewer->PDFViewer()->AllowTabStop());
 

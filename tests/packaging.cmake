@@ -23,6 +23,14 @@ tidemark_setup_check(RunAllowsWarningsAndTestMakesThemErrorsInTheSameBuild werro
 tidemark_setup_check(DatabaseServersStopLeavesNoFolder dbservers)
 tidemark_setup_check(RunWithoutADisplaySaysHowToStartItAndFails no-display)
 tidemark_setup_check(TestOutputNamesEachSkippedTestWithItsReason skipped)
+tidemark_setup_check(DepsWithoutSudoNamesItselfAsWhatToRunAsRoot deps-without-sudo)
+tidemark_setup_check(DatabaseServersWhoseFolderCannotBeMadeFailAtOnce dbservers-folder)
+set_tests_properties(packaging.DatabaseServersWhoseFolderCannotBeMadeFailAtOnce PROPERTIES TIMEOUT 120)
+# What runs in the root ends with it: when the window never comes and when it is interrupted.
+tidemark_setup_check(TryReleaseEndsWhatItRunsWhenItFailsOrIsInterrupted try-release)
+set_tests_properties(packaging.TryReleaseEndsWhatItRunsWhenItFailsOrIsInterrupted PROPERTIES TIMEOUT 240)
+tidemark_setup_check(ShellScriptsHaveNoErrorsAndHideNoFailedCommand shell)
+set_tests_properties(packaging.ShellScriptsHaveNoErrorsAndHideNoFailedCommand PROPERTIES SKIP_RETURN_CODE 77)
 
 add_test(NAME packaging.DesktopEntryValidates COMMAND ${CMAKE_COMMAND} -DCHECK=desktop
   -DENTRY=${CMAKE_BINARY_DIR}/tidemark.desktop -P ${_check})

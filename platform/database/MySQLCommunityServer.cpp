@@ -3,6 +3,7 @@
 #include "platform/database/ColumnType.h"
 #include "platform/database/MySQLPreparedStatement.h"
 #include "platform/database/RowData.h"
+#include "platform/database/ServerHandle.h"
 
 #include <QSqlDatabase>
 #include <memory>
@@ -143,17 +144,17 @@ QString MySQLCommunityServer::insertDefaultsSql(const QString& quotedTable) cons
 QList<int> MySQLCommunityServer::serverColumnTypes(const QVariant& resultHandle) const {
     // QMYSQL's handle is the client library's own: the result of a plain query, or for a
     // prepared one its result description or the statement itself.
-    const QByteArray kind = resultHandle.typeName();
-    if (kind == "MYSQL_RES*" || kind == "st_mysql_res*") {
-        MYSQL_RES* result = *static_cast<MYSQL_RES* const*>(resultHandle.constData());
+    if (detail::holdsClientObject<MYSQL_RES>(resultHandle)) {
+        MYSQL_RES* result = detail::clientObject<MYSQL_RES>(resultHandle);
         return result ? typesOfFields(result) : QList<int>();
     }
-    if (kind == "MYSQL_STMT*" || kind == "st_mysql_stmt*") {
-        MYSQL_STMT* statement = *static_cast<MYSQL_STMT* const*>(resultHandle.constData());
+    if (detail::holdsClientObject<MYSQL_STMT>(resultHandle)) {
+        MYSQL_STMT* statement = detail::clientObject<MYSQL_STMT>(resultHandle);
         std::unique_ptr<MYSQL_RES, void (*)(MYSQL_RES*)> description(
             statement ? mysql_stmt_result_metadata(statement) : nullptr, mysql_free_result);
         return description ? typesOfFields(description.get()) : QList<int>();
     }
+    detail::noteUnreadServerHandle(driverName(), resultHandle);
     return {};
 }
 

@@ -4,10 +4,14 @@
 #include "platform/database/DatabaseException.h"
 #include "platform/database/PostgreSQLPreparedStatement.h"
 #include "platform/database/RowData.h"
+#include "platform/database/ServerHandle.h"
 
 #include <QHash>
 #include <QSqlDatabase>
 #include <libpq-fe.h>
+
+// libpq declares its result and nothing more of it.
+Q_DECLARE_OPAQUE_POINTER(PGresult*)
 
 namespace platform {
 
@@ -160,10 +164,11 @@ QString PostgreSQLDatabase::quotePart(const QString& part) const {
 
 QList<int> PostgreSQLDatabase::serverColumnTypes(const QVariant& resultHandle) const {
     // QPSQL's handle on a result is libpq's own, whose column type ids are the server's.
-    const QByteArray kind = resultHandle.typeName();
-    if (kind != "PGresult*" && kind != "pg_result*")
+    if (!detail::holdsClientObject<PGresult>(resultHandle)) {
+        detail::noteUnreadServerHandle(driverName(), resultHandle);
         return {};
-    const PGresult* result = *static_cast<PGresult* const*>(resultHandle.constData());
+    }
+    const PGresult* result = detail::clientObject<PGresult>(resultHandle);
     if (!result)
         return {};
     QList<int> types;

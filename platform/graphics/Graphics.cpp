@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/SystemFont.h"
+#include "platform/graphics/TextLayoutWork.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -15,7 +16,6 @@
 #include <QTextLayout>
 #include <QTextOption>
 
-#include <atomic>
 #include <cmath>
 
 namespace platform {
@@ -402,14 +402,11 @@ double Graphics::TextHeight(const QString& given, double wrapWidth) const {
 
 namespace {
 
-std::atomic<qint64> s_laidOutBetweenWords{0};
-std::atomic<qint64> s_laidOutAnywhere{0};
-
 // The lines Qt lays a text out on, wrapWidth wide, with the given wrap mode; the spaces a line
 // ends on and its line separator are dropped.
 QStringList layOutLines(const QString& text, const QFont& font, const QPaintDevice* device, double wrapWidth,
                         QTextOption::WrapMode mode, QList<qsizetype>* starts = nullptr) {
-    (mode == QTextOption::WrapAnywhere ? s_laidOutAnywhere : s_laidOutBetweenWords) += text.size();
+    detail::countTextLaidOut(text.size(), mode == QTextOption::WrapAnywhere);
     QString laid = text;
     laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(laid, font, device);
@@ -434,10 +431,6 @@ QStringList layOutLines(const QString& text, const QFont& font, const QPaintDevi
 }
 
 } // namespace
-
-Graphics::TextLayoutWork Graphics::textLayoutWork() {
-    return {s_laidOutBetweenWords.load(), s_laidOutAnywhere.load()};
-}
 
 QStringList Graphics::TextLines(const QString& given, double wrapWidth) const {
     const QString text = printable(given);

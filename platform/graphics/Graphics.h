@@ -60,16 +60,6 @@ public:
     // own line breaks, between words, and inside a word too wide for a line by itself (never
     // inside a character or a grapheme). The spaces a line ends on at a break are dropped.
     QStringList TextLines(const QString& text, double wrapWidth) const;
-    // For checks: the characters TextLines has handed to Qt's text layout in this process so
-    // far, to break between words and to break anywhere. Qt looks for the end of a word again
-    // for every line it breaks between words, which for a word many lines long takes the square
-    // of its length; so such a word is broken anywhere, and each character is handed over about
-    // once.
-    struct TextLayoutWork {
-        qint64 betweenWords = 0;
-        qint64 anywhere = 0;
-    };
-    static TextLayoutWork textLayoutWork();
     // The text on one line: as it is where it is no wider than width, else its longest beginning
     // that fits with an ellipsis ("…") after it.
     QString ElidedText(const QString& text, double width) const;

@@ -17,6 +17,15 @@
 #   CHECK=no-display scripts/run without a display says so and how to start it on Xvfb, fails,
 #                    and installs, builds and starts nothing
 #   CHECK=skipped    the output of scripts/test names the skipped test with its reason
+#   CHECK=deps-without-sudo  scripts/deps, for an ordinary user without sudo, names itself as the
+#                    command to run as root (its own update, options and settings come with it),
+#                    fails and installs nothing
+#   CHECK=dbservers-folder   scripts/dbservers, whose folder cannot be made, fails at once with a
+#                    line or two saying so
+#   CHECK=try-release scripts/try-release ends, and ends what it runs in the root, when ./scripts/run
+#                    never shows its window and when it is sent SIGTERM or Ctrl+C's SIGINT
+#   CHECK=shell      ShellCheck finds no error in the shell scripts and no command substitution
+#                    whose failure an export or a local hides (skipped, exit 77, without it)
 #
 #   CHECK=desktop    desktop-file-validate finds nothing to say about the desktop entry (ENTRY);
 #                    skipped (exit 77) when the tool is not installed
@@ -263,6 +272,146 @@ elseif(CHECK STREQUAL "skipped")
   if(NOT output MATCHES "Faults\\.FillsTheDisk: no small file system can be mounted here to fill: mounting needs root")
     message(FATAL_ERROR "the output of scripts/test does not name the skipped test with its reason:\n${output}")
   endif()
+elseif(CHECK STREQUAL "deps-without-sudo")
+  # Only the stand-ins and a few plain tools on the PATH: no sudo.
+  set(_path ${WORK}/bin)
+  file(REMOVE_RECURSE ${WORK})
+  file(MAKE_DIRECTORY ${WORK}/bin)
+  foreach(_tool bash env grep sed sort tail head)
+    find_program(_found_${_tool} ${_tool} REQUIRED)
+    file(CREATE_LINK ${_found_${_tool}} ${WORK}/bin/${_tool} SYMBOLIC)
+  endforeach()
+  stand_in(dpkg-query "exit 1")
+  stand_in(id "[ \"$1\" = -u ] && { echo 1000; exit 0; }; exec /usr/bin/id \"$@\"")
+  stand_in(apt-cache "[ \"$1 $2\" = 'depends postgresql' ] && printf 'postgresql\\n  Depends: postgresql-99\\n'; exit 0")
+  stand_in(apt-get "exit 0")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env PATH=${_path} bash ${SOURCE}/scripts/deps --tests
+    INPUT_FILE /dev/null RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
+  message("${_out}")
+  if(_rc EQUAL 0 OR NOT _out MATCHES "as root run: [^\n]*scripts/deps --tests\n")
+    message(FATAL_ERROR "scripts/deps without sudo (exit ${_rc}) does not name itself as what to run as root")
+  endif()
+  if(EXISTS ${WORK}/calls)
+    file(READ ${WORK}/calls _calls)
+    if(_calls MATCHES "apt-get")
+      message(FATAL_ERROR "scripts/deps without sudo still ran:\n${_calls}")
+    endif()
+  endif()
+elseif(CHECK STREQUAL "dbservers-folder")
+  # A plain file where the folder goes.
+  file(REMOVE_RECURSE ${WORK})
+  file(WRITE ${WORK}/servers "")
+  foreach(_command start stop)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env TIDEMARK_DBSERVERS_DIR=${WORK}/servers
+        bash ${SOURCE}/scripts/dbservers ${_command} TIMEOUT 30
+      RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
+    string(REGEX MATCHALL "\n" _breaks "${_out}")
+    list(LENGTH _breaks _lines)
+    if(NOT _rc MATCHES "^[1-9][0-9]*$" OR _lines GREATER 2 OR NOT _out MATCHES "${WORK}/servers")
+      string(SUBSTRING "${_out}" 0 2000 _out)
+      message(FATAL_ERROR "scripts/dbservers ${_command} without its folder ended with '${_rc}' after ${_lines} "
+        "lines:\n${_out}")
+    endif()
+    message("${_command}: ${_out}")
+  endforeach()
+elseif(CHECK STREQUAL "try-release")
+  # Stand-ins for the tools that make and enter the root and for the display. unshare's ignores
+  # SIGINT and SIGTERM, as unshare --fork does while it waits for its child, and hangs for good
+  # in the step STAND_IN_HANGS names (list: listing the packages, run: ./scripts/run), noting
+  # its pid in ${WORK}/hanging.
+  foreach(_case "run;;did not show the window" "list;TERM;" "list;INT;")
+    list(GET _case 0 _hangs)
+    list(GET _case 1 _signal)
+    list(GET _case 2 _says)
+    file(REMOVE_RECURSE ${WORK})
+    file(MAKE_DIRECTORY ${WORK}/bin ${WORK}/tree ${WORK}/var)
+    file(COPY ${SOURCE}/scripts DESTINATION ${WORK}/tree)
+    stand_in(id "[ \"$1\" = -u ] && { echo 0; exit 0; }; exec /usr/bin/id \"$@\"")
+    stand_in(mmdebstrap "for a; do case \"$a\" in */root) mkdir -p \"$a/etc/sudoers.d\" ;; esac; done")
+    stand_in(chroot [=[
+shift
+case "$1" in
+  getent) echo "$3:x:1000:1000::/home/$3:/bin/bash" ;;
+  id) echo 1000 ;;
+  dpkg-query) echo ii ;;
+  apt-cache) echo '  Candidate: 1.0' ;;
+esac
+exit 0]=])
+    stand_in(git [=[
+case "$1" in
+  rev-parse) echo 0123456789abcdef0123456789abcdef01234567 ;;
+  clone) for a; do folder=$a; done; mkdir -p "$folder" ;;
+esac
+exit 0]=])
+    foreach(_quiet cp chown dpkg hostname import apt-get)
+      stand_in(${_quiet} "exit 0")
+    endforeach()
+    stand_in(Xvfb "echo \"\${1#:}\" >&3; exec 3>&-; exec sleep 300")
+    stand_in(openbox "exec sleep 300")
+    stand_in(xdotool "exit 1")
+    stand_in(unshare "for a; do command=$a; done
+case \"$command\" in *--list*) step=list ;; *scripts/run*) step=run ;; *) step=other ;; esac
+if [ \"$step\" = \"$STAND_IN_HANGS\" ]; then
+  echo $$ >>'${WORK}/hanging'
+  trap '' INT TERM
+  while :; do sleep 0.1; done
+fi
+[ \"$step\" = list ] && echo cmake
+exit 0")
+    # Started as a job of its own; Ctrl+C is SIGINT to that whole job, SIGTERM goes to the script.
+    execute_process(COMMAND bash -c [=[
+work=$1 hangs=$2 signal=$3
+set -m
+STAND_IN_HANGS=$hangs TRY_RELEASE_WINDOW_SECONDS=2 TRY_RELEASE_DIR=$work/var PATH=$work/bin:$PATH \
+  bash "$work/tree/scripts/try-release" --out "$work/out" trixie >"$work/output" 2>&1 </dev/null &
+pid=$!
+if [ -n "$signal" ]; then
+  for _ in $(seq 300); do [ -s "$work/hanging" ] && break; sleep 0.1; done
+  if [ "$signal" = INT ]; then kill -INT -- "-$pid"; else kill -TERM "$pid"; fi
+fi
+ended=false
+for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || { ended=true; break; }; sleep 0.1; done
+if [ -f "$work/hanging" ]; then
+  while read -r p; do
+    if kill -0 "$p" 2>/dev/null; then echo "left running in the root: $p"; kill -KILL "$p"; fi
+  done <"$work/hanging"
+fi
+if [ "$ended" = true ]; then
+  rc=0; wait "$pid" || rc=$?; echo "ended with $rc"
+else
+  echo "still running after 30 s"; kill -KILL -- "-$pid"
+fi
+for _ in $(seq 50); do [ -z "$(ls -A "$work/var")" ] && break; sleep 0.1; done
+ls -A "$work/var" | sed 's/^/left behind: /']=] _ ${WORK} ${_hangs} "${_signal}"
+      RESULT_VARIABLE _rc OUTPUT_VARIABLE _result ERROR_VARIABLE _result)
+    file(READ ${WORK}/output _output)
+    message("hangs in ${_hangs}, signal '${_signal}': ${_result}${_output}")
+    if(NOT _result MATCHES "ended with [1-9]" OR _result MATCHES "left"
+       OR NOT _output MATCHES "${_says}")
+      message(FATAL_ERROR "scripts/try-release, with ${_hangs} hanging and signal '${_signal}', did not end and "
+        "end what it ran:\n${_result}${_output}")
+    endif()
+  endforeach()
+elseif(CHECK STREQUAL "shell")
+  require_tool(_shellcheck shellcheck shellcheck)
+  file(GLOB _candidates ${SOURCE}/scripts/* ${SOURCE}/.ci/*)
+  set(_scripts)
+  foreach(_file IN LISTS _candidates)
+    file(STRINGS ${_file} _first LIMIT_COUNT 1)
+    if(_first MATCHES "^#!.*[/ ](ba)?sh$")
+      list(APPEND _scripts ${_file})
+    endif()
+  endforeach()
+  # SC2155: `export NAME=$(command)` or `local NAME=$(command)` succeeds whatever the command did.
+  foreach(_options "--severity=error" "--include=SC2155")
+    execute_process(COMMAND ${_shellcheck} ${_options} ${_scripts} RESULT_VARIABLE _rc OUTPUT_VARIABLE _out
+      ERROR_VARIABLE _out)
+    if(NOT _rc EQUAL 0)
+      message(FATAL_ERROR "shellcheck ${_options}:\n${_out}")
+    endif()
+  endforeach()
+  list(LENGTH _scripts _count)
+  message("shellcheck: ${_count} scripts")
 elseif(CHECK STREQUAL "desktop")
   validate_entry(${ENTRY})
 elseif(CHECK STREQUAL "deb")

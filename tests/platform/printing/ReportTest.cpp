@@ -6,6 +6,7 @@
 #include "platform/database/RowSet.h"
 #include "platform/database/SQLiteDatabase.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/graphics/TextLayoutWork.h"
 #include "platform/printing/PDFDocument.h"
 #include "platform/printing/Report.h"
 #include "platform/printing/ReportDateLabel.h"
@@ -460,9 +461,9 @@ TEST_F(ReportRun, WrappingOneLongWordLaysEachCharacterOutAboutOnce) {
         SmallReport report;
         report.reading->CanGrow = true;
         ListDataset rows({QStringLiteral("DateTime"), QStringLiteral("Reading")}, {{QStringLiteral("now"), text}});
-        const Graphics::TextLayoutWork before = Graphics::textLayoutWork();
+        const detail::TextLayoutWork before = detail::textLayoutWork();
         ASSERT_TRUE(report.Run(rows, 578, 758));
-        const Graphics::TextLayoutWork after = Graphics::textLayoutWork();
+        const detail::TextLayoutWork after = detail::textLayoutWork();
         const qint64 betweenWords = after.betweenWords - before.betweenWords;
         const qint64 anywhere = after.anywhere - before.anywhere;
         EXPECT_GE(betweenWords + anywhere, text.size());

@@ -4,6 +4,9 @@
 #include "platform/database/DatabaseException.h"
 #include "platform/database/RowData.h"
 #include "platform/database/SQLitePreparedStatement.h"
+#include "platform/files/DiskSync.h"
+#include "platform/files/IOException.h"
+#include "platform/files/WriteWhole.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -12,7 +15,12 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <QFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <sqlite3.h>
 
@@ -233,7 +241,249 @@ QString textOf(const char* text) {
     return text ? QString::fromUtf8(text) : QString();
 }
 
+// SQLite's own connection behind the QSQLITE connection of that name; null when it is not open.
+sqlite3* handleOf(const QString& connectionName) {
+    const QSqlDatabase connection = QSqlDatabase::database(connectionName, false);
+    const QVariant handle = connection.isValid() && connection.driver() ? connection.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// ---- backup
+
+using RawConnection = std::unique_ptr<sqlite3, int (*)(sqlite3*)>;
+
+// A failure on a connection the backup opened itself: SQLite's words, with the system's
+// reason and error number where a system call failed (else 0).
+struct RawFailure {
+    int system;
+    QString text;
+};
+
+RawFailure rawFailure(sqlite3* db, int code) {
+    const int system = db ? sqlite3_system_errno(db) : 0;
+    // A disk that fills up shows as SQLITE_FULL with no system error, or as a failed write
+    // whose reason is ENOSPC.
+    if ((code & 0xFF) == SQLITE_FULL || system == ENOSPC || system == EDQUOT) {
+        const int full = system == EDQUOT ? EDQUOT : ENOSPC;
+        return {full, writeFailureText(full)};
+    }
+    const QString words = db ? textOf(sqlite3_errmsg(db)) : textOf(sqlite3_errstr(code));
+    if (system != 0 && ((code & 0xFF) == SQLITE_IOERR || (code & 0xFF) == SQLITE_CANTOPEN))
+        return {system, QStringLiteral("%1 (%2)").arg(words, writeFailureText(system))};
+    return {0, words};
+}
+
+RawConnection openRaw(const QString& path, int flags) {
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
+    RawConnection db(raw, sqlite3_close);
+    if (opened != SQLITE_OK)
+        throw rawFailure(raw, opened);
+    return db;
+}
+
+// Runs one statement and returns its rows, each value as text.
+QList<QStringList> rawRows(sqlite3* db, const QString& sql) {
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    const int prepared = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &raw, nullptr);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
+    if (prepared != SQLITE_OK)
+        throw rawFailure(db, prepared);
+    QList<QStringList> rows;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
+        QStringList row;
+        for (int i = 0; i < sqlite3_column_count(raw); ++i)
+            row << textOf(reinterpret_cast<const char*>(sqlite3_column_text(raw, i)));
+        rows << row;
+    }
+    if (step != SQLITE_DONE)
+        throw rawFailure(db, step);
+    return rows;
+}
+
+// A name from the database's own schema, always quoted, whatever it holds.
+QString quotedName(QString name) {
+    name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+// The tables that hold rows (a virtual table's rows live in its shadow tables, which count).
+const QString kTablesSql =
+    QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND rootpage > 0 ORDER BY name");
+
+// What integrity_check or quick_check found, as one line; empty when all is well.
+QString damageFound(const QList<QStringList>& verdict) {
+    if (verdict.size() == 1 && verdict[0].value(0) == QLatin1String("ok"))
+        return {};
+    QStringList lines;
+    for (const QStringList& row : verdict.mid(0, 3))
+        lines << row.value(0);
+    if (verdict.isEmpty())
+        lines << QStringLiteral("no verdict");
+    return lines.join(QStringLiteral("; "));
+}
+
+// The temporary copy and the files SQLite may make beside it, removed unless kept.
+class TemporaryCopy {
+public:
+    explicit TemporaryCopy(QString path) : m_path(std::move(path)) {}
+    ~TemporaryCopy() {
+        if (m_kept)
+            return;
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(m_path + QLatin1String(suffix));
+    }
+    TemporaryCopy(const TemporaryCopy&) = delete;
+    TemporaryCopy& operator=(const TemporaryCopy&) = delete;
+    const QString& path() const { return m_path; }
+    void keep() { m_kept = true; }
+
+private:
+    QString m_path;
+    bool m_kept = false;
+};
+
 } // namespace
+
+void SQLiteDatabase::BackupTo(const FolderItem& target) {
+    if (target.isNull())
+        throw IOException(QStringLiteral("The file has no path."), ENOENT);
+    const QString where = target.NativePath();
+    const auto cannotWrite = [&](const QString& why, int code) {
+        return IOException(QStringLiteral("Cannot write %1: %2").arg(where, why), code);
+    };
+    const QString source = DatabaseFile.isNull() ? QStringLiteral("the database") : DatabaseFile.NativePath();
+    const auto cannotRead = [&](const QString& why, int code) {
+        return IOException(QStringLiteral("Cannot read %1: %2").arg(source, why), code);
+    };
+    sqlite3* db = IsConnected() ? handleOf(connectionName()) : nullptr;
+    if (!db)
+        throw cannotRead(QStringLiteral("it is not open."), EINVAL);
+    if (target.IsFolder())
+        throw cannotWrite(QStringLiteral("it is a folder."), EISDIR);
+    const FolderItem folder = target.Parent();
+    if (folder.Exists() && !folder.IsFolder())
+        throw cannotWrite(QStringLiteral("a file stands at %1, where the folder must be.").arg(folder.NativePath()),
+                          ENOTDIR);
+    if (!folder.IsFolder())
+        throw cannotWrite(QStringLiteral("the folder does not exist."), ENOENT);
+
+    QString temporaryPath;
+    {
+        QTemporaryFile reserved(folder.NativePath() + QStringLiteral("/.") + target.Name() + QStringLiteral(".XXXXXX"));
+        if (!reserved.open())
+            throw cannotWrite(reserved.errorString(), EACCES);
+        reserved.setAutoRemove(false);
+        temporaryPath = reserved.fileName();
+    }
+    TemporaryCopy copy(temporaryPath);
+
+    // One read transaction holds the moment copied: the row counts and the pages come from it,
+    // while writers on other connections go on (in WAL mode) or wait for it (rollback journal).
+    QList<QPair<QString, qint64>> counts;
+    {
+        try {
+            BeginTransaction();
+        } catch (const DatabaseException& e) {
+            throw cannotRead(e.Message, 0);
+        }
+        struct ReadEnds {
+            SQLiteDatabase& db;
+            ~ReadEnds() {
+                try {
+                    db.RollbackTransaction();
+                } catch (const DatabaseException&) {
+                    // Nothing was written; SQLite may have ended the transaction already.
+                }
+            }
+        } readEnds{*this};
+        try {
+            const auto tables = SelectSQL(kTablesSql);
+            for (const DatabaseRow& table : *tables) {
+                const QString name = table.ColumnAt(0).StringValue();
+                counts.append({name, SelectSQL(QStringLiteral("SELECT count(*) FROM ") + quotedName(name))
+                                         ->ColumnAt(0)
+                                         .IntegerValue()});
+            }
+        } catch (const DatabaseException& e) {
+            throw cannotRead(e.Message, 0);
+        }
+
+        try {
+            RawConnection out = openRaw(copy.path(), SQLITE_OPEN_READWRITE);
+            // The copy is thrown away on any failure, so it needs no journal of its own; it
+            // reaches the disk once, whole, before it takes the target's name.
+            rawRows(out.get(), QStringLiteral("PRAGMA journal_mode=OFF"));
+            rawRows(out.get(), QStringLiteral("PRAGMA synchronous=OFF"));
+            sqlite3_backup* backup = sqlite3_backup_init(out.get(), "main", db, "main");
+            if (!backup)
+                throw rawFailure(out.get(), sqlite3_errcode(out.get()));
+            // All pages in one step, under the read transaction above.
+            const int stepped = sqlite3_backup_step(backup, -1);
+            const int finished = sqlite3_backup_finish(backup);
+            if (stepped != SQLITE_DONE || finished != SQLITE_OK)
+                throw rawFailure(out.get(), stepped != SQLITE_DONE ? stepped : finished);
+        } catch (const RawFailure& failure) {
+            throw cannotWrite(failure.text, failure.system);
+        }
+    }
+
+    try {
+        RawConnection check = openRaw(copy.path(), SQLITE_OPEN_READWRITE);
+        // A copy of a store in WAL mode is in that mode too, and would need a log beside it
+        // wherever it goes: it is turned back into a file of its own.
+        const QList<QStringList> mode = rawRows(check.get(), QStringLiteral("PRAGMA journal_mode=DELETE"));
+        if (mode.value(0).value(0).compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+            throw RawFailure{0, QStringLiteral("the copy keeps the journal mode \"%1\"").arg(mode.value(0).value(0))};
+        const QString damage = damageFound(rawRows(check.get(), QStringLiteral("PRAGMA integrity_check")));
+        if (!damage.isEmpty()) {
+            // Damage in the database itself comes across as it is: say which is damaged.
+            bool sourceDamaged = true;
+            try {
+                sourceDamaged = SelectSQL(QStringLiteral("PRAGMA integrity_check"))->ColumnAt(0).StringValue() !=
+                                QLatin1String("ok");
+            } catch (const DatabaseException&) {
+            }
+            if (sourceDamaged)
+                throw cannotRead(QStringLiteral("the database is damaged (%1).").arg(damage), 0);
+            throw RawFailure{0, QStringLiteral("the copy fails SQLite's integrity check (%1).").arg(damage)};
+        }
+        for (const auto& [name, count] : counts) {
+            const qint64 copied = rawRows(check.get(), QStringLiteral("SELECT count(*) FROM ") + quotedName(name))
+                                      .value(0)
+                                      .value(0)
+                                      .toLongLong();
+            if (copied != count)
+                throw RawFailure{0, QStringLiteral("the copy holds %1 rows of %2 where the database "
+                                                   "held %3.")
+                                        .arg(copied)
+                                        .arg(name)
+                                        .arg(count)};
+        }
+        const int closed = sqlite3_close(check.release());
+        if (closed != SQLITE_OK)
+            throw RawFailure{0, textOf(sqlite3_errstr(closed))};
+    } catch (const RawFailure& failure) {
+        throw cannotWrite(failure.text, failure.system);
+    }
+
+    if (!syncFileToDisk(copy.path())) {
+        const int code = errno;
+        throw cannotWrite(writeFailureText(code), code);
+    }
+    // rename() replaces an existing target in one step on the same file system.
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(copy.path()).toStdString()),
+                            std::filesystem::path(QFile::encodeName(where).toStdString()), error);
+    if (error)
+        throw cannotWrite(QString::fromStdString(error.message()), error.value());
+    copy.keep();
+    syncFolderToDisk(folder.NativePath());
+}
 
 std::shared_ptr<detail::RowData> SQLiteDatabase::selectDirect(const QString& sql, const QVariantList& values,
                                                               const QStringList* keep) {
@@ -241,11 +491,7 @@ std::shared_ptr<detail::RowData> SQLiteDatabase::selectDirect(const QString& sql
     const QStringView start = QStringView(sql).trimmed();
     if (!start.startsWith(u"SELECT", Qt::CaseInsensitive))
         return nullptr;
-    const QSqlDatabase connection = QSqlDatabase::database(connectionName(), false);
-    const QVariant handle = connection.isValid() && connection.driver() ? connection.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
+    sqlite3* db = handleOf(connectionName());
     if (!db)
         return nullptr;
 

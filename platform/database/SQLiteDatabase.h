@@ -30,6 +30,15 @@ public:
     void CreateDatabase();
     // The rowid of the last row this connection inserted (0 when none).
     qint64 LastRowID();
+    // Writes a copy of the whole database as it stands at one moment to target, through
+    // SQLite's online backup: rows committed to a write-ahead log are in it, and other
+    // connections may go on writing meanwhile. The copy is made under a temporary name beside
+    // target, checked (it opens, passes SQLite's integrity check and holds as many rows in each
+    // table as the database did at that moment), forced to the disk and only then renamed over
+    // target. It is a file of its own, in rollback-journal mode, needing no log beside it. Any
+    // failure raises IOException saying what failed, and leaves a file already at target as it
+    // was and no temporary file. Not for use inside a transaction of this connection.
+    void BackupTo(const FolderItem& target);
 
 protected:
     QString driverName() const override { return QStringLiteral("QSQLITE"); }

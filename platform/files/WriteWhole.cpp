@@ -29,13 +29,24 @@ int flushWhole(QFileDevice& file) {
     return errno != 0 ? errno : EIO;
 }
 
-QString writeFailureText(const QFileDevice& file, int code) {
-    QString system = file.errorString();
+namespace {
+
+QString failureText(QString system, int code) {
     if (system.isEmpty() || system == QLatin1String("Unknown error"))
         system = QString::fromLocal8Bit(std::strerror(code));
     if (code == ENOSPC || code == EDQUOT)
         return QStringLiteral("the disk is full (%1)").arg(system);
     return system;
+}
+
+} // namespace
+
+QString writeFailureText(const QFileDevice& file, int code) {
+    return failureText(file.errorString(), code);
+}
+
+QString writeFailureText(int code) {
+    return failureText(QString(), code);
 }
 
 } // namespace platform

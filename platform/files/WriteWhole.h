@@ -19,5 +19,7 @@ int flushWhole(QFileDevice& file);
 // Why writing file failed with error number code, as the person reads it: a full disk (or an
 // exhausted quota) is said to be one, anything else in the system's words.
 QString writeFailureText(const QFileDevice& file, int code);
+// The same for a write that went through no QFileDevice, in the system's words alone.
+QString writeFailureText(int code);
 
 } // namespace platform

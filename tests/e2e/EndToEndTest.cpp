@@ -361,7 +361,8 @@ TEST_F(EndToEnd, ADayOfReadingsFromFirstStartToRestart) {
     saveAs(backup);
     answerMessageBox(); // "Data is backed up."
     ASSERT_TRUE(QFileInfo::exists(backup));
-    EXPECT_EQ(readFile(backup), readFile(store()));
+    // SQLite's own copy of the store, a file of its own in rollback-journal mode.
+    EXPECT_EQ(readFile(backup).mid(18, 2), QByteArray("\x01\x01", 2));
     EXPECT_EQ(integrity(backup), QStringLiteral("ok"));
     EXPECT_EQ(storedReadings(backup), rows);
 

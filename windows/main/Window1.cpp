@@ -543,12 +543,20 @@ void Window1::btnBackupData_Pressed(platform::DesktopButton*) {
 
         const platform::FolderItem target(chosen);
         const platform::FolderItem source = storeFile();
-        // The store keeps a rollback journal and no transaction is open while nothing is being
-        // edited, so the file on disk is the whole store. The copy goes to a temporary file
-        // beside the target and replaces it only when complete, so an earlier backup survives
-        // a failed one.
+        // The file on disk alone is not the whole store: in WAL mode, which a person or another
+        // program may have switched it to, the latest readings live in its log until a
+        // checkpoint, and another program may be writing. SQLite's own backup copies what is
+        // committed at one moment, on a connection of its own, to a temporary file beside the
+        // target that replaces it only once checked, so an earlier backup survives a failed one.
         try {
-            source.CopyTo(target);
+            platform::SQLiteDatabase store(source);
+            try {
+                store.Connect();
+            } catch (const platform::DatabaseException& e) {
+                throw platform::IOException(QStringLiteral("Cannot read %1: %2").arg(source.NativePath(), e.Message),
+                                            e.ErrorNumber);
+            }
+            store.BackupTo(target);
         } catch (const platform::IOException& e) {
             platform::MessageBox(QStringLiteral("Error writing file: ") + e.Message);
             return;

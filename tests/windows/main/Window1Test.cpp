@@ -11,6 +11,7 @@
 #include "binding/controls/PopupMenu.h"
 #include "binding/controls/TextField.h"
 #include "platform/core/Clock.h"
+#include "platform/database/DatabaseException.h"
 #include "platform/database/SQLiteDatabase.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/Picture.h"
@@ -50,9 +51,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -687,8 +691,188 @@ TEST_F(MainWindowTest, BackupWritesAWholeConsistentCopy) {
     const QString all = QStringLiteral("*");
     EXPECT_EQ(rows(target, all), rows(home.storePath(), all));
     EXPECT_EQ(rows(target, all).size(), 2);
-    EXPECT_EQ(readFile(target), readFile(home.storePath()));
+    EXPECT_EQ(sqliteShell(target, QStringLiteral(".dump")), sqliteShell(home.storePath(), QStringLiteral(".dump")));
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{QStringLiteral("backup.sqlite")});
+}
+
+// A store in WAL mode keeps its latest readings in its log until a checkpoint: a copy of the
+// main file alone would leave them out.
+TEST_F(MainWindowTest, BackupHoldsReadingsThatLiveOnlyInTheWriteAheadLog) {
+    store()->ExecuteSQL(QStringLiteral("PRAGMA journal_mode=WAL"));
+    openWindow({QStringLiteral("'2025-03-01 08:15:00', 110, 'Before', '', 'None', 'No', 'No', 'No'")});
+    // Another program's connection that never checkpoints, open throughout.
+    auto other = store();
+    other->ExecuteSQL(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+    for (const char* reading : {"321", "95", "204"})
+        other->ExecuteSQL(QStringLiteral("INSERT INTO Readings (DateTime, Reading, Meal) VALUES "
+                                         "('2025-03-02 09:00:00', %1, 'After')")
+                              .arg(QLatin1String(reading)));
+    ASSERT_GT(QFileInfo(home.storePath() + QStringLiteral("-wal")).size(), 0);
+    const QString target = home.path() + QStringLiteral("/backup.sqlite");
+    responder.saveFileAnswers.push_back(target);
+    click(w->btnBackupData);
+
+    EXPECT_EQ(responder.messageBoxTexts(), QStringList{QStringLiteral("Data is backed up.")});
+    // A file of its own, in rollback-journal mode (the header's write and read versions are 1),
+    // as the Restore Instructions take it: nothing beside it, no temporary file left.
+    EXPECT_EQ(readFile(target).mid(18, 2), QByteArray("\x01\x01", 2));
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("backup.sqlite")});
+    EXPECT_EQ(sqliteShell(target, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    const QString all = QStringLiteral("*");
+    EXPECT_EQ(rows(target, QStringLiteral("Reading")), (QList<QStringList>{{"110"}, {"321"}, {"95"}, {"204"}}));
+    EXPECT_EQ(rows(target, all), rows(home.storePath(), all));
+}
+
+// Another program writing all the while: each backup is the store at one moment, every reading
+// committed before the command began and none half-written.
+TEST_F(MainWindowTest, BackupWhileAnotherConnectionWritesHoldsOneWholeMoment) {
+    {
+        auto db = store();
+        db->ExecuteSQL(QStringLiteral("PRAGMA journal_mode=WAL"));
+        db->ExecuteSQL(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+            "INSERT INTO Readings (DateTime, Reading, Meal, Medication, Activity, Illness, Stressed, RoutineChange) "
+            "SELECT datetime('2025-01-01', '+' || i || ' minutes'), 60 + i % 300, 'Before', 'Metformin 500 mg', "
+            "'None', 'No', 'No', 'No' FROM n"));
+    }
+    const int seeded = 20000;
+    openWindow();
+    std::atomic<bool> stop{false};
+    std::atomic<int> written{0};
+    QString writerFailure;
+    std::thread writer([&] {
+        try {
+            platform::SQLiteDatabase db{platform::FolderItem(home.storePath())};
+            db.Connect();
+            db.ExecuteSQL(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+            while (!stop) {
+                db.ExecuteSQL(QStringLiteral("INSERT INTO Readings (DateTime, Reading, Meal) VALUES "
+                                             "('2025-06-01 12:00:00', ?, 'After')"),
+                              {written.load() % 300 + 60});
+                ++written;
+            }
+        } catch (const platform::DatabaseException& e) {
+            writerFailure = e.Message;
+        }
+    });
+    struct Stop {
+        std::atomic<bool>& stop;
+        std::thread& writer;
+        ~Stop() {
+            stop = true;
+            if (writer.joinable())
+                writer.join();
+        }
+    } stopWriter{stop, writer};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return written >= 200; }, 10000));
+
+    struct Backup {
+        QString path;
+        int committedBefore;
+    };
+    QList<Backup> backups;
+    int writtenDuring = 0;
+    for (int i = 0; i < 3; ++i) {
+        const Backup backup{home.path() + QStringLiteral("/backup-%1.sqlite").arg(i), seeded + written.load()};
+        responder.clear();
+        responder.saveFileAnswers.push_back(backup.path);
+        const int start = written;
+        click(w->btnBackupData);
+        writtenDuring += written - start;
+        EXPECT_EQ(responder.messageBoxTexts(), QStringList{QStringLiteral("Data is backed up.")});
+        backups << backup;
+    }
+    stop = true;
+    writer.join();
+    EXPECT_EQ(writerFailure, QString());
+    std::cout << "readings written during the three backups: " << writtenDuring << std::endl;
+    EXPECT_GT(writtenDuring, 0) << "the writer was to write while the backups ran";
+
+    const QString columns = QStringLiteral("ID, DateTime, Reading, Meal");
+    const QList<QStringList> stored = rows(home.storePath(), columns);
+    for (const Backup& backup : backups) {
+        SCOPED_TRACE(backup.path.toStdString());
+        EXPECT_EQ(sqliteShell(backup.path, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        EXPECT_EQ(readFile(backup.path).mid(18, 2), QByteArray("\x01\x01", 2));
+        const QList<QStringList> copied = rows(backup.path, columns);
+        EXPECT_GE(copied.size(), backup.committedBefore);
+        EXPECT_TRUE(copied == stored.mid(0, copied.size())) << copied.size() << " of " << stored.size();
+    }
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"backup-0.sqlite", "backup-1.sqlite", "backup-2.sqlite"}));
+}
+
+// A backup that would carry damage says so, and an earlier backup at the place stays as it was:
+// a damaged page, which reading the rows meets, and an index out of step with its table, which
+// only the check of the copy finds. Both lie in a table the window never reads, so the window
+// goes on working.
+TEST_F(MainWindowTest, BackupOfADamagedStoreSaysSoAndKeepsTheOlderBackup) {
+    openWindow({QStringLiteral("'2025-03-01 08:15:00', 110, 'Before', '', 'None', 'No', 'No', 'No'")});
+    {
+        auto db = store();
+        db->ExecuteSQL(QStringLiteral("CREATE TABLE Other (Note TEXT)"));
+        db->ExecuteSQL(QStringLiteral("CREATE TABLE Notes (Note TEXT)"));
+        db->ExecuteSQL(QStringLiteral("CREATE INDEX NotesByNote ON Notes (Note)"));
+        db->ExecuteSQL(QStringLiteral("INSERT INTO Other VALUES ('kept')"));
+        db->ExecuteSQL(QStringLiteral("INSERT INTO Notes VALUES ('a'), ('b'), ('c')"));
+    }
+    const QByteArray whole = readFile(home.storePath());
+    const QString target = home.path() + QStringLiteral("/backup.sqlite");
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        QString said;
+    };
+    const Case cases[] = {
+        {"a damaged page",
+         [&] {
+             auto db = store();
+             const qint64 page =
+                 db->SelectSQL(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Other'"))
+                     ->ColumnAt(0)
+                     .IntegerValue();
+             const qint64 pageSize = db->SelectSQL(QStringLiteral("PRAGMA page_size"))->ColumnAt(0).IntegerValue();
+             db->Close();
+             QFile file(home.storePath());
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(file.seek((page - 1) * pageSize));
+             ASSERT_EQ(file.write(QByteArray(1, '\x01')), 1); // no page kind SQLite knows
+         },
+         QStringLiteral("Error writing file: Cannot read %1: database disk image is malformed").arg(home.storePath())},
+        {"an index out of step",
+         [&] {
+             // The index holds its rows in rising order, the schema now says falling.
+             auto db = store();
+             db->ExecuteSQL(QStringLiteral("PRAGMA writable_schema=ON"));
+             db->ExecuteSQL(QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE INDEX NotesByNote ON Notes (Note "
+                                           "DESC)' WHERE name = 'NotesByNote'"));
+         },
+         QStringLiteral("Error writing file: Cannot read %1: the database is damaged (row 1 missing from index "
+                        "NotesByNote; row 2 missing from index NotesByNote).")
+             .arg(home.storePath())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile store(home.storePath());
+            ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+            store.write(whole);
+        }
+        c.damage();
+        {
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("last week's backup");
+        }
+        responder.clear();
+        responder.saveFileAnswers.push_back(target);
+        click(w->btnBackupData);
+
+        EXPECT_EQ(responder.messageBoxTexts(), QStringList{c.said});
+        EXPECT_EQ(readFile(target), QByteArray("last week's backup"));
+        EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("backup.sqlite")});
+    }
 }
 
 TEST_F(MainWindowTest, NoSaveReplacesTheStoreItsCompanionsOrTheDataFile) {
@@ -779,7 +963,7 @@ TEST_F(MainWindowTest, NoSaveReplacesTheStoreItsCompanionsOrTheDataFile) {
     responder.saveFileAnswers.push_back(elsewhere);
     click(w->btnBackupData);
     EXPECT_EQ(responder.messageBoxTexts(), QStringList{QStringLiteral("Data is backed up.")});
-    EXPECT_EQ(readFile(elsewhere), readFile(home.storePath()));
+    EXPECT_EQ(sqliteShell(elsewhere, QStringLiteral(".dump")), sqliteShell(home.storePath(), QStringLiteral(".dump")));
 
     // The window still works on its store.
     pressSegment(1);

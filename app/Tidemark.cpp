@@ -228,8 +228,12 @@ bool Tidemark::DeleteOldRecords() {
         try {
             db.ExecuteSQL(QStringLiteral("VACUUM;"));
         } catch (const DatabaseException& error) {
+            // The deletion is committed by now: what failed is only the file's shrinking (a
+            // damaged page outside the readings, or another program holding the file).
             platform::DebugLog(QStringLiteral("Database vacuum error: ") + error.Message);
-            return false;
+            MessageBox(QStringLiteral("Error: Compacting the data file failed: %1. The readings over a year old were "
+                                      "deleted.")
+                           .arg(error.Message));
         }
         return true;
     } catch (const DatabaseException& error) {

@@ -40,8 +40,9 @@ private:
     // that says what is wrong and how a backup is put back.
     bool storeUsable(const platform::FolderItem& store);
     void readDataFile();
-    // Deletes readings older than one year and compacts the store; false after a failure,
-    // which it has reported.
+    // Deletes readings older than one year and compacts the store. False when the readings
+    // could not be deleted, after a report of why; a compaction that fails after the deletion is
+    // reported as that, and the result is true.
     bool DeleteOldRecords();
 
     bool m_storeReady = true;

@@ -206,7 +206,10 @@ TEST_F(AppTest, FailedCompactionIsLoggedAndReportedOnceAfterTheDelete) {
     app->Opening();
     const QString log = QString::fromStdString(::testing::internal::GetCapturedStderr());
 
-    EXPECT_EQ(responder.messageBoxTexts(), QStringList{kPruneFailed});
+    // What failed is the compaction: the deletion before it went through.
+    EXPECT_EQ(responder.messageBoxTexts(),
+              QStringList{QStringLiteral("Error: Compacting the data file failed: database disk image is malformed. "
+                                         "The readings over a year old were deleted.")});
     EXPECT_EQ(log.count(QStringLiteral("Database vacuum error: ")), 1) << log.toStdString();
     EXPECT_EQ(storedDateTimes(), QStringList{QStringLiteral("2024-06-15 08:30:00")});
 }

@@ -2,7 +2,9 @@
 #include "platform/database/ColumnType.h"
 #include "platform/database/DatabaseException.h"
 #include "platform/database/SQLitePreparedStatement.h"
+#include "platform/files/IOException.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -440,6 +442,67 @@ TEST_F(SQLite, WriteAheadLoggingIsOffUnlessAsked) {
     wal.WriteAheadLogging = true;
     wal.Connect();
     EXPECT_EQ(wal.SelectSQL(QStringLiteral("PRAGMA journal_mode"))->ColumnAt(0).StringValue(), QStringLiteral("wal"));
+}
+
+// The backup is one committed moment of the database, taken while another connection holds it
+// in any way it may: writing without committing, holding it whole (which makes the backup
+// fail and say so), or keeping committed rows in its write-ahead log.
+TEST_F(SQLite, BackupToHoldsOneCommittedMomentWhileAnotherConnectionWrites) {
+    db->ExecuteSQL(QStringLiteral("CREATE TABLE \"odd \"\"name\" (Note TEXT)"));
+    db->ExecuteSQL(QStringLiteral("INSERT INTO \"odd \"\"name\" VALUES ('kept')"));
+    const QString target = m_dir.filePath(QStringLiteral("copy.sqlite"));
+    const auto readings = [&] {
+        SQLiteDatabase copy{FolderItem(target)};
+        copy.Connect();
+        QStringList values;
+        auto rows = copy.SelectSQL(QStringLiteral("SELECT Reading FROM Readings ORDER BY ID"));
+        for (const DatabaseRow& row : *rows)
+            values << row.ColumnAt(0).StringValue();
+        values << copy.SelectSQL(QStringLiteral("SELECT Note FROM \"odd \"\"name\""))->ColumnAt(0).StringValue();
+        return values;
+    };
+    const auto header = [&] {
+        QFile file(target);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().mid(18, 2) : QByteArray();
+    };
+    const auto files = [&] { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); };
+    const QByteArray rollbackJournal("\x01\x01", 2);
+
+    auto other = open();
+    other->BeginTransaction();
+    other->ExecuteSQL(QStringLiteral("DELETE FROM Readings WHERE ID = 1"));
+    db->BackupTo(FolderItem(target));
+    EXPECT_EQ(readings(), (QStringList{"120", "145", "98", "kept"}));
+    EXPECT_EQ(header(), rollbackJournal);
+    other->RollbackTransaction();
+
+    other->ExecuteSQL(QStringLiteral("BEGIN EXCLUSIVE"));
+    QFile copy(target);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    const QByteArray before = copy.readAll();
+    copy.close();
+    try {
+        db->BackupTo(FolderItem(target));
+        ADD_FAILURE() << "no IOException";
+    } catch (const IOException& error) {
+        EXPECT_EQ(error.Message, QStringLiteral("Cannot read %1: database is locked").arg(path()));
+    }
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), before);
+    copy.close();
+    EXPECT_EQ(files(), (QStringList{"copy.sqlite", "store.sqlite"}));
+    other->RollbackTransaction();
+
+    other->ExecuteSQL(QStringLiteral("PRAGMA journal_mode=WAL"));
+    other->ExecuteSQL(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+    other->ExecuteSQL(QStringLiteral("INSERT INTO Readings (DateTime, Reading) VALUES ('2025-03-09 07:00:00', 321)"));
+    db->BackupTo(FolderItem(target));
+    EXPECT_EQ(readings(), (QStringList{"120", "145", "98", "321", "kept"}));
+    EXPECT_EQ(header(), rollbackJournal);
+    EXPECT_EQ(files(), (QStringList{"copy.sqlite", "store.sqlite", "store.sqlite-shm", "store.sqlite-wal"}));
+
+    db->Close();
+    EXPECT_THROW(db->BackupTo(FolderItem(target)), IOException);
 }
 
 // Queries read their rows through SQLite directly; statements that are no SELECT go through

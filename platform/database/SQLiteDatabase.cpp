@@ -8,14 +8,13 @@
 #include "platform/files/IOException.h"
 #include "platform/files/WriteWhole.h"
 
+#include <QFile>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
-
-#include <QFile>
 #include <QTemporaryFile>
 
 #include <cerrno>
@@ -365,6 +364,9 @@ void SQLiteDatabase::BackupTo(const FolderItem& target) {
         throw cannotRead(QStringLiteral("it is not open."), EINVAL);
     if (target.IsFolder())
         throw cannotWrite(QStringLiteral("it is a folder."), EISDIR);
+    // Renamed over its own file, the copy would cut the open connection off from it.
+    if (target == DatabaseFile)
+        throw cannotWrite(QStringLiteral("it is the database itself."), EINVAL);
     const FolderItem folder = target.Parent();
     if (folder.Exists() && !folder.IsFolder())
         throw cannotWrite(QStringLiteral("a file stands at %1, where the folder must be.").arg(folder.NativePath()),
@@ -458,8 +460,7 @@ void SQLiteDatabase::BackupTo(const FolderItem& target) {
                                       .value(0)
                                       .toLongLong();
             if (copied != count)
-                throw RawFailure{0, QStringLiteral("the copy holds %1 rows of %2 where the database "
-                                                   "held %3.")
+                throw RawFailure{0, QStringLiteral("the copy holds %1 rows of %2 where the database held %3.")
                                         .arg(copied)
                                         .arg(name)
                                         .arg(count)};

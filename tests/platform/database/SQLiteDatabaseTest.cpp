@@ -501,6 +501,9 @@ TEST_F(SQLite, BackupToHoldsOneCommittedMomentWhileAnotherConnectionWrites) {
     EXPECT_EQ(header(), rollbackJournal);
     EXPECT_EQ(files(), (QStringList{"copy.sqlite", "store.sqlite", "store.sqlite-shm", "store.sqlite-wal"}));
 
+    // Never over its own file, and only while open.
+    EXPECT_THROW(db->BackupTo(FolderItem(path())), IOException);
+    EXPECT_EQ(count(), 4);
     db->Close();
     EXPECT_THROW(db->BackupTo(FolderItem(target)), IOException);
 }

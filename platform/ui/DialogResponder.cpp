@@ -3,6 +3,7 @@
 #include "platform/core/RuntimeException.h"
 #include "platform/files/StandardFolders.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
@@ -367,6 +368,28 @@ void printToFileInDocuments(QPrintDialog& dialog, const QPrinter& printer) {
     name->setText(QDir(documents).filePath(file));
 }
 
+// The file printed to is a PDF, and is named so as the program's other saves name theirs: a name
+// without an extension, chosen with the dialog's "..." chooser (which offers no file type) or
+// typed, takes ".pdf". It is added as soon as the name is chosen or typed, before the dialog
+// asks whether a file that is there may be replaced, so the question is about the file written.
+void printToFileAsPDF(QPrintDialog& dialog) {
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!name)
+        return;
+    auto addExtension = [name] {
+        const QString text = name->text().trimmed();
+        if (!name->isEnabled() || text.isEmpty() || QFileInfo(text).fileName().contains(QLatin1Char('.')))
+            return;
+        if (QFileInfo(text).isDir())
+            return; // a folder is the dialog's own to refuse
+        name->setText(text + QStringLiteral(".pdf"));
+    };
+    // After the dialog's own handling of each: the chooser has set the name, the typing is done.
+    if (auto* browse = dialog.findChild<QAbstractButton*>(QStringLiteral("fileBrowser")))
+        QObject::connect(browse, &QAbstractButton::clicked, name, addExtension);
+    QObject::connect(name, &QLineEdit::editingFinished, name, addExtension);
+}
+
 } // namespace
 
 bool QtDialogResponder::showPrinterDialog(QPrinter& printer) {
@@ -374,6 +397,7 @@ bool QtDialogResponder::showPrinterDialog(QPrinter& printer) {
     // The pages chosen come back in the printer's range, which the print job honours.
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     printToFileInDocuments(dialog, printer);
+    printToFileAsPDF(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 

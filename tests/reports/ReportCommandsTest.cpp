@@ -751,10 +751,12 @@ TEST_F(ReportCommandsTest, DateOfBirthReadsAsTheReportsDateWithTheYearInFull) {
 
         for (const QString& file : {printed, pdf}) {
             const QString header = pdfPages(file).value(0);
-            EXPECT_TRUE(header.contains(QStringLiteral("DOB: ") + dob)) << file.toStdString();
+            EXPECT_TRUE(header.contains(QStringLiteral("DOB: ") + dob)) << file.toStdString() << "\n"
+                                                                        << header.toStdString();
             EXPECT_TRUE(header.contains(QString::fromUtf8(c.reportDate))) << file.toStdString();
         }
-        EXPECT_EQ(cell(readWorkbook(xlsx), "K1")[QStringLiteral("value")].toString(), QStringLiteral("DOB: ") + dob);
-        EXPECT_EQ(myDOB, dob);
+        EXPECT_EQ(cell(readWorkbook(xlsx), "K1")[QStringLiteral("value")].toString().toStdString(),
+                  "DOB: " + dob.toStdString());
+        EXPECT_EQ(myDOB.toStdString(), dob.toStdString());
     }
 }

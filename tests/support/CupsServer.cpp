@@ -81,8 +81,8 @@ CupsServer::CupsServer() : m_dir(QDir::tempPath() + QStringLiteral("/tidemark-cu
     const QByteArray files = "FileDevice Yes\nServerRoot " + root.toUtf8() + "\nStateDir " + root.toUtf8() +
                              "/state\nCacheDir " + root.toUtf8() + "/cache\nRequestRoot " + root.toUtf8() +
                              "/spool\nTempDir " + root.toUtf8() + "/spool/temp\nAccessLog " + root.toUtf8() +
-                             "/log/access_log\nErrorLog " + root.toUtf8() + "/log/error_log\nPageLog " +
-                             root.toUtf8() + "/log/page_log\nServerBin " + root.toUtf8() + "/bin\n";
+                             "/log/access_log\nErrorLog " + root.toUtf8() + "/log/error_log\nPageLog " + root.toUtf8() +
+                             "/log/page_log\nServerBin " + root.toUtf8() + "/bin\n";
     // The backend runs as the scheduler's user only when others may not run it.
     if (!writeFile(dir.filePath(QStringLiteral("cupsd.conf")), conf, readable) ||
         !writeFile(dir.filePath(QStringLiteral("cups-files.conf")), files, readable) ||
@@ -111,8 +111,8 @@ CupsServer::CupsServer() : m_dir(QDir::tempPath() + QStringLiteral("/tidemark-cu
         if (m_cupsd.state() != QProcess::Running)
             break;
         if (QFileInfo::exists(socket())) {
-            http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 1000,
-                                        nullptr);
+            http_t* http =
+                httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 1000, nullptr);
             if (http) {
                 httpClose(http);
                 return;
@@ -163,9 +163,9 @@ bool CupsServer::addQueue(const QString& name) {
     if (!QDir().mkpath(folder))
         return false;
     // Raw: the queue hands on the document as it came, with no filter of its own.
-    return run(QStringLiteral("lpadmin"), {QStringLiteral("-h"), socket(), QStringLiteral("-p"), name,
-                                           QStringLiteral("-E"), QStringLiteral("-v"),
-                                           QStringLiteral("tidemark-files:") + folder}) &&
+    return run(QStringLiteral("lpadmin"),
+               {QStringLiteral("-h"), socket(), QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                QStringLiteral("tidemark-files:") + folder}) &&
            run(QStringLiteral("lpadmin"), {QStringLiteral("-h"), socket(), QStringLiteral("-d"), name});
 }
 

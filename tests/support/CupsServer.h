@@ -54,11 +54,11 @@ private:
 } // namespace testsupport
 
 // Skips the test, or under CI=true fails it, when the server could not start.
-#define TIDEMARK_NEED_CUPS(server)                                                                                    \
+#define TIDEMARK_NEED_CUPS(server)                                                                                     \
     do {                                                                                                               \
         if (!(server).ok()) {                                                                                          \
-            if (testsupport::CupsServer::required())                                                                  \
-                FAIL() << "a CUPS server is required under CI=true: " << (server).reason().toStdString();            \
-            GTEST_SKIP() << "no CUPS server: " << (server).reason().toStdString();                                    \
+            if (testsupport::CupsServer::required())                                                                   \
+                FAIL() << "a CUPS server is required under CI=true: " << (server).reason().toStdString();              \
+            GTEST_SKIP() << "no CUPS server: " << (server).reason().toStdString();                                     \
         }                                                                                                              \
     } while (false)

@@ -293,10 +293,10 @@ TEST(QtDialogs, PrintToFileGivesTheNameChosenThePDFExtensionAndAsksBeforeReplaci
                                                              box->button(QMessageBox::Yes)->click();
                                                          });
                              });
-    EXPECT_EQ(named, chosen + QStringLiteral(".pdf"));
+    EXPECT_EQ(named.toStdString(), (chosen + QStringLiteral(".pdf")).toStdString());
     EXPECT_TRUE(question.startsWith(chosen + QStringLiteral(".pdf already exists"))) << question.toStdString();
     EXPECT_TRUE(printed);
-    EXPECT_EQ(printer.outputFileName(), chosen + QStringLiteral(".pdf"));
+    EXPECT_EQ(printer.outputFileName().toStdString(), (chosen + QStringLiteral(".pdf")).toStdString());
 
     // A name typed, then Return.
     const QString typed = folder.filePath(QStringLiteral("Typed"));
@@ -312,5 +312,5 @@ TEST(QtDialogs, PrintToFileGivesTheNameChosenThePDFExtensionAndAsksBeforeReplaci
                                  QTest::keyClick(name, Qt::Key_Return);
                              });
     EXPECT_TRUE(printed);
-    EXPECT_EQ(printer.outputFileName(), typed + QStringLiteral(".pdf"));
+    EXPECT_EQ(printer.outputFileName().toStdString(), (typed + QStringLiteral(".pdf")).toStdString());
 }

@@ -16,6 +16,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class ReportPrinting : public ReportSourceTest {
@@ -265,11 +267,14 @@ protected:
     // Answers the print dialog as a person printing to the queue would, with the pages chosen
     // in the from-to boxes (from > 0) or typed in the "Pages" field, which the dialog hands to
     // the queue as its page-ranges option.
-    void printToQueue(int from = 0, int to = 0, const QString& pagesField = QString()) {
+    void printToQueue(int from = 0, int to = 0, const QString& pagesField = QString(),
+                      const std::function<void(QPrinter&)>& choose = {}) {
         responder.printerAnswers.push_back(true);
         responder.printerSetup = [=, this](QPrinter& printer) {
             printer.setOutputFormat(QPrinter::NativeFormat);
             printer.setPrinterName(queue);
+            if (choose)
+                choose(printer);
             if (from > 0) {
                 printer.setPrintRange(QPrinter::PageRange);
                 printer.setFromTo(from, to);
@@ -377,4 +382,27 @@ TEST_F(ReportPrintingToAQueue, PagesOutsideTheReportSendNoJob) {
     }
     EXPECT_EQ(cups.jobCount(queue), 0);
     EXPECT_TRUE(QDir(cups.outputFolder(queue)).isEmpty());
+}
+
+// What the person chose in the print dialog besides the pages reaches the queue with the job:
+// the paper and its orientation, the copies and their collation, and the queue's own options
+// (here the billing the dialog's job options set).
+TEST_F(ReportPrintingToAQueue, TheChoicesOfThePrintDialogReachTheQueue) {
+    printToQueue(0, 0, QString(), [](QPrinter& printer) {
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        printer.setCopyCount(2);
+        printer.setCollateCopies(true);
+        printer.printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00),
+                                           QStringList{QStringLiteral("job-billing"), QStringLiteral("ward-7")});
+    });
+    EXPECT_TRUE(responder.messageBoxTexts().isEmpty()) << responder.messageBoxTexts().join("|").toStdString();
+    const QStringList jobs = cups.printedFiles(queue, 1);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_TRUE(
+        testsupport::pdfInfo(jobs[0]).value(QStringLiteral("Page size")).startsWith(QStringLiteral("842 x 595")))
+        << testsupport::pdfInfo(jobs[0]).value(QStringLiteral("Page size")).toStdString();
+    const QStringList options = optionsOf(jobs[0]).split(QLatin1Char(' '));
+    for (const char* option : {"copies=2", "media=A4", "Collate", "job-billing=ward-7"})
+        EXPECT_TRUE(options.contains(QString::fromUtf8(option))) << option << " in " << options.join(' ').toStdString();
 }

@@ -34,7 +34,7 @@ bool writeFile(const QString& path, const QByteArray& text, QFile::Permissions p
 const QByteArray Backend = R"(#!/bin/sh
 [ $# -eq 0 ] && { echo 'direct tidemark-files "Unknown" "Files in a folder"'; exit 0; }
 folder="${DEVICE_URI#tidemark-files:}"
-printf '%s\n' "$5" >"$folder/job-$1.options"
+printf 'copies=%s %s\n' "$4" "$5" >"$folder/job-$1.options"
 if [ -n "$6" ]; then cat "$6"; else cat; fi >"$folder/job-$1.part" && mv "$folder/job-$1.part" "$folder/job-$1.pdf"
 )";
 

@@ -12,7 +12,7 @@ namespace testsupport {
 // of its own, running as whoever runs the test. For its lifetime CUPS_SERVER points at it, in
 // this process (which the program prints from) and in what the test starts. Its queues keep each
 // job they print as a file in a folder, "job-<id>.pdf" with "job-<id>.options" beside it (the
-// options the queue handed on), through a backend of the server's own.
+// copies and the options the queue handed on), through a backend of the server's own.
 class CupsServer {
 public:
     CupsServer();

@@ -16,10 +16,12 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPageRanges>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpacerItem>
 #include <algorithm>
 
@@ -390,6 +392,21 @@ void printToFileAsPDF(QPrintDialog& dialog) {
     QObject::connect(name, &QLineEdit::editingFinished, name, addExtension);
 }
 
+// Qt's dialog hands the pages typed in its "Pages" field to the print queue as a queue option,
+// which a printer writing a PDF file drops: the whole report went into the file. The pages are
+// taken from the field into the printer's range, which the print job honours for every printer.
+void takePagesField(const QPrintDialog& dialog, QPrinter& printer) {
+    const auto* chosen = dialog.findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
+    const auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"));
+    if (!chosen || !field || !chosen->isChecked())
+        return;
+    const QPageRanges ranges = QPageRanges::fromString(field->text());
+    if (ranges.isEmpty())
+        return;
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setPageRanges(ranges);
+}
+
 } // namespace
 
 bool QtDialogResponder::showPrinterDialog(QPrinter& printer) {
@@ -398,7 +415,10 @@ bool QtDialogResponder::showPrinterDialog(QPrinter& printer) {
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     printToFileInDocuments(dialog, printer);
     printToFileAsPDF(dialog);
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    takePagesField(dialog, printer);
+    return true;
 }
 
 } // namespace platform

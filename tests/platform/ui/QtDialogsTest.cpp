@@ -20,6 +20,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -313,4 +314,42 @@ TEST(QtDialogs, PrintToFileGivesTheNameChosenThePDFExtensionAndAsksBeforeReplaci
                              });
     EXPECT_TRUE(printed);
     EXPECT_EQ(printer.outputFileName().toStdString(), (typed + QStringLiteral(".pdf")).toStdString());
+}
+
+// The pages typed in the dialog's "Pages" field are the printer's range, which the print job
+// honours, also when printing to a file: Qt hands the field to the print queue alone, and a
+// printer writing a PDF file dropped it, printing every page.
+TEST(QtDialogs, ThePagesFieldIsThePrintersRangeWhenPrintingToAFile) {
+    testsupport::TempHome home;
+    platform::QtDialogResponder responder;
+    QPrinter printer;
+    bool printed = false;
+    whileShown<QPrintDialog>([&] { printed = responder.showPrinterDialog(printer); },
+                             [&](QPrintDialog* dialog) {
+                                 auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+                                 auto* chosen = dialog->findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
+                                 auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"));
+                                 auto* buttons = dialog->findChild<QDialogButtonBox*>();
+                                 if (!printers || !chosen || !field || !buttons) {
+                                     ADD_FAILURE() << "the print dialog's widgets are not found";
+                                     dialog->reject();
+                                     return;
+                                 }
+                                 printers->setCurrentIndex(printers->count() - 1); // Print to File (PDF)
+                                 chosen->setChecked(true);
+                                 field->setText(QStringLiteral("2-3,5"));
+                                 // Qt 6.4's dialog refuses every text in the field; a later one
+                                 // takes it, as the dialog is taken here after the refusal.
+                                 bool refused = false;
+                                 whileShown<QMessageBox>([&] { buttons->button(QDialogButtonBox::Ok)->click(); },
+                                                         [&](QMessageBox* box) {
+                                                             refused = true;
+                                                             box->accept();
+                                                         });
+                                 if (refused)
+                                     dialog->done(QDialog::Accepted);
+                             });
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(printer.printRange(), QPrinter::PageRange);
+    EXPECT_EQ(printer.pageRanges().toString().toStdString(), "2-3,5");
 }

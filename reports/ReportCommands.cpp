@@ -21,6 +21,7 @@
 #include "reports/SummaryPage.h"
 #include "reports/window_PDFView.h"
 
+#include <QDate>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -61,8 +62,35 @@ QString errorMessage(const std::exception& error) {
     return QString::fromUtf8(error.what());
 }
 
+// A date format with its year in full: every run of "y" outside quoted text becomes "yyyy".
+QString withFullYear(const QString& format) {
+    QString result;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+            result += c;
+        } else if (!quoted && c == QLatin1Char('y')) {
+            while (i + 1 < format.size() && format[i + 1] == QLatin1Char('y'))
+                ++i;
+            result += QStringLiteral("yyyy");
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+// The date of birth in the form of the report's own date, the person's language's short date,
+// with the year in full: month first in the US ("3/7/1960"), day first in Britain
+// ("07/03/1960"), "07.03.1960" in Germany. A date the window cannot hold is shown as its parts.
 QString dobText(const ReportSource& source) {
-    return QStringLiteral("%1/%2/%3").arg(source.DOBDay).arg(source.DOBMonth).arg(source.DOBYear);
+    const QDate date(source.DOBYear, source.DOBMonth, source.DOBDay);
+    if (!date.isValid())
+        return QStringLiteral("%1/%2/%3").arg(source.DOBDay).arg(source.DOBMonth).arg(source.DOBYear);
+    const QLocale language;
+    return language.toString(date, withFullYear(language.dateFormat(QLocale::ShortFormat)));
 }
 
 // The window's busy overlay, hidden again however the command ends.

@@ -5,8 +5,9 @@
 # nothing.
 set(TIDEMARK_TEST_LOCALES ${CMAKE_BINARY_DIR}/test-locales)
 set(_test_locale_files)
-# Decimal commas (de_DE, fr_FR, tr_TR), the dotless i (tr_TR) and a multibyte language (ja_JP).
-foreach(_language de_DE fr_FR tr_TR ja_JP)
+# Decimal commas (de_DE, fr_FR, tr_TR), the dotless i (tr_TR) and a multibyte language (ja_JP);
+# dates month first (en_US) and day first (en_GB).
+foreach(_language de_DE fr_FR tr_TR ja_JP en_US en_GB)
   set(_folder ${TIDEMARK_TEST_LOCALES}/${_language}.UTF-8)
   add_custom_command(OUTPUT ${_folder}/LC_CTYPE
     COMMAND ${CMAKE_COMMAND} -DLANGUAGE=${_language} -DFOLDER=${_folder}

@@ -3,6 +3,7 @@
 #include "platform/core/RuntimeException.h"
 #include "platform/files/WriteWhole.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/printing/PrintQueue.h"
 #include "platform/printing/PrinterSetup.h"
 #include "platform/ui/DialogResponder.h"
 #include "platform/ui/MessageBox.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QTemporaryFile>
 
@@ -32,6 +34,7 @@ std::unique_ptr<PrinterJob> PrinterJob::ShowPrinterDialog(PrinterSetup& setup, c
             break;
         MessageBox(reason);
     }
+    PrintQueue::TakePageRanges(*printer);
     setup.takeFrom(*printer);
     return std::unique_ptr<PrinterJob>(new PrinterJob(std::move(printer)));
 }
@@ -78,6 +81,16 @@ void PrinterJob::start() {
         m_spool->close();
         m_printer->setOutputFileName(m_spool->fileName());
         m_output = std::move(output);
+    } else if (PrintQueue::PrintsToQueue(*m_printer)) {
+        // The queue's own print engine draws the job into a file of ours rather than sending it
+        // itself, which it would do without reading the queue's answer; End sends it.
+        m_spool = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/tidemark-print-XXXXXX"));
+        if (!m_spool->open())
+            throw RuntimeException(
+                QStringLiteral("The printer could not start the print job: %1").arg(m_spool->errorString()));
+        m_spool->close();
+        m_printer->printEngine()->setProperty(QPrintEngine::PPK_OutputFileName, m_spool->fileName());
+        m_toQueue = true;
     }
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_printer.get()))
@@ -146,6 +159,8 @@ void PrinterJob::End() {
         throw RuntimeException(QStringLiteral("The printer could not finish the print job"));
     if (m_output)
         writeFile();
+    if (m_toQueue)
+        PrintQueue::Submit(*m_printer, m_spool->fileName());
 }
 
 void PrinterJob::writeFile() {

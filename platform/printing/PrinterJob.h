@@ -45,8 +45,10 @@ public:
     // file it prints to, if any, as it was.
     int PrintedPageCount() const { return m_printedPageCount; }
 
-    // Finishes the job. Raises RuntimeException when the printer reports a failure, or when
-    // the file the job prints to cannot be written (a full disk, /dev/full). Graphics and
+    // Finishes the job. Raises RuntimeException when the printer reports a failure (with the
+    // print queue's answer when the queue refuses the job), or when the file the job prints to
+    // cannot be written (a full disk, /dev/full). A job that prints none of its pages sends
+    // nothing to the queue. Graphics and
     // NextPage afterwards raise UnsupportedOperationException.
     void End();
 
@@ -68,10 +70,12 @@ private:
     bool m_sheetUsed = false; // something of a printed page is on the printer's current sheet
     bool m_ended = false;
     // A job printed to a file goes to a spool file first and is copied to the file at the end,
-    // where a failed write is seen (the printer's own writing ignores it).
+    // where a failed write is seen (the printer's own writing ignores it); a job for a print
+    // queue goes to a spool file that is sent to the queue at the end.
     std::unique_ptr<QTemporaryFile> m_spool;
     std::unique_ptr<QFile> m_output;
     bool m_outputMade = false; // the job made the file it prints to (none was there)
+    bool m_toQueue = false;    // the spool file goes to the printer's queue at the end
 };
 
 } // namespace platform

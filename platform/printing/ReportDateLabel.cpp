@@ -8,10 +8,11 @@ namespace platform {
 
 ReportDateLabel::ReportDateLabel(const QString& name) : ReportLabel(name) {}
 
+// In the program's language (the system's), as the date of birth beside it is written.
 void ReportDateLabel::prepareText(const ReportRunState& state) {
     switch (DateStyle) {
     case LongDate:
-        Text = QLocale::system().toString(state.started.date(), QLocale::LongFormat);
+        Text = QLocale().toString(state.started.date(), QLocale::LongFormat);
         break;
     case SQLDate:
         Text = state.started.toString(QStringLiteral("yyyy-MM-dd"));
@@ -20,7 +21,7 @@ void ReportDateLabel::prepareText(const ReportRunState& state) {
         Text = state.started.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         break;
     default:
-        Text = QLocale::system().toString(state.started.date(), QLocale::ShortFormat);
+        Text = QLocale().toString(state.started.date(), QLocale::ShortFormat);
         break;
     }
 }

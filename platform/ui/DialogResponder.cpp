@@ -3,6 +3,7 @@
 #include "platform/core/RuntimeException.h"
 #include "platform/files/StandardFolders.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
@@ -15,10 +16,12 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPageRanges>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpacerItem>
 #include <algorithm>
 
@@ -367,6 +370,43 @@ void printToFileInDocuments(QPrintDialog& dialog, const QPrinter& printer) {
     name->setText(QDir(documents).filePath(file));
 }
 
+// The file printed to is a PDF, and is named so as the program's other saves name theirs: a name
+// without an extension, chosen with the dialog's "..." chooser (which offers no file type) or
+// typed, takes ".pdf". It is added as soon as the name is chosen or typed, before the dialog
+// asks whether a file that is there may be replaced, so the question is about the file written.
+void printToFileAsPDF(QPrintDialog& dialog) {
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!name)
+        return;
+    auto addExtension = [name] {
+        const QString text = name->text().trimmed();
+        if (!name->isEnabled() || text.isEmpty() || QFileInfo(text).fileName().contains(QLatin1Char('.')))
+            return;
+        if (QFileInfo(text).isDir())
+            return; // a folder is the dialog's own to refuse
+        name->setText(text + QStringLiteral(".pdf"));
+    };
+    // After the dialog's own handling of each: the chooser has set the name, the typing is done.
+    if (auto* browse = dialog.findChild<QAbstractButton*>(QStringLiteral("fileBrowser")))
+        QObject::connect(browse, &QAbstractButton::clicked, name, addExtension);
+    QObject::connect(name, &QLineEdit::editingFinished, name, addExtension);
+}
+
+// Qt's dialog hands the pages typed in its "Pages" field to the print queue as a queue option,
+// which a printer writing a PDF file drops: the whole report went into the file. The pages are
+// taken from the field into the printer's range, which the print job honours for every printer.
+void takePagesField(const QPrintDialog& dialog, QPrinter& printer) {
+    const auto* chosen = dialog.findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
+    const auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"));
+    if (!chosen || !field || !chosen->isChecked())
+        return;
+    const QPageRanges ranges = QPageRanges::fromString(field->text());
+    if (ranges.isEmpty())
+        return;
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setPageRanges(ranges);
+}
+
 } // namespace
 
 bool QtDialogResponder::showPrinterDialog(QPrinter& printer) {
@@ -374,7 +414,11 @@ bool QtDialogResponder::showPrinterDialog(QPrinter& printer) {
     // The pages chosen come back in the printer's range, which the print job honours.
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     printToFileInDocuments(dialog, printer);
-    return dialog.exec() == QDialog::Accepted;
+    printToFileAsPDF(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    takePagesField(dialog, printer);
+    return true;
 }
 
 } // namespace platform

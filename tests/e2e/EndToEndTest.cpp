@@ -397,7 +397,7 @@ TEST_F(EndToEnd, ADayOfReadingsFromFirstStartToRestart) {
     ASSERT_GE(pages.size(), 2);
     const QString report = pages.mid(0, pages.size() - 1).join(QLatin1Char('\n'));
     EXPECT_TRUE(report.contains(QStringLiteral("Ann Example"))) << report.toStdString();
-    EXPECT_TRUE(report.contains(QStringLiteral("7/3/1960"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("7 Mar 1960"))) << report.toStdString();
     for (const QStringList& row : rows) {
         EXPECT_TRUE(report.contains(row[0])) << row[0].toStdString();
         EXPECT_TRUE(report.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(row[1]))))
@@ -437,7 +437,7 @@ TEST_F(EndToEnd, ADayOfReadingsFromFirstStartToRestart) {
         }
         EXPECT_FALSE(cells.contains(QStringLiteral("A6")));
         EXPECT_EQ(cells.value(QStringLiteral("J1")).toString(), QStringLiteral("Name: Ann Example"));
-        EXPECT_EQ(cells.value(QStringLiteral("K1")).toString(), QStringLiteral("DOB: 7/3/1960"));
+        EXPECT_EQ(cells.value(QStringLiteral("K1")).toString(), QStringLiteral("DOB: 7 Mar 1960"));
         // (98 + 148 + 165 + 121) / 4
         EXPECT_EQ(cells.value(QStringLiteral("J2")).toString(), QStringLiteral("Averge Glucose: 133"));
         EXPECT_TRUE(cells.value(QStringLiteral("J3")).toString().startsWith(QStringLiteral("Calculated A1C: ")));

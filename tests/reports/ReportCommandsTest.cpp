@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QMap>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -106,7 +107,7 @@ TEST_F(ReportCommandsTest, PdfReportHasTheReadingsAndTheSummaryPage) {
     EXPECT_EQ(request.filters[0].name, QStringLiteral("PDF"));
     EXPECT_EQ(request.filters[0].extensions, QStringList{QStringLiteral("pdf")});
     EXPECT_EQ(myName, QStringLiteral("Ann Example"));
-    EXPECT_EQ(myDOB, QStringLiteral("7/3/1960"));
+    EXPECT_EQ(myDOB, QStringLiteral("7 Mar 1960")); // the short date of the tests' language, C
 
     ASSERT_TRUE(QFile::exists(pdf));
     QFile::remove(QStringLiteral(TIDEMARK_BINARY_DIR "/report-review.pdf"));
@@ -120,7 +121,7 @@ TEST_F(ReportCommandsTest, PdfReportHasTheReadingsAndTheSummaryPage) {
     const QStringList pages = pdfPages(pdf);
     ASSERT_EQ(pages.size(), 2);
     const QString report = pages[0];
-    for (const char* text : {"Tidemark Report:", "Ann Example", "7/3/1960", "Date and Time", "Page #"})
+    for (const char* text : {"Tidemark Report:", "Ann Example", "7 Mar 1960", "Date and Time", "Page #"})
         EXPECT_TRUE(report.contains(QString::fromUtf8(text))) << text;
     // The period's readings oldest first, the one without a value included, none from outside.
     qsizetype last = -1;
@@ -360,7 +361,7 @@ TEST_F(ReportCommandsTest, WorkbookHoldsThePeriodsReadings) {
                               {"G1", "Stressed"},
                               {"H1", "Routine Change"},
                               {"J1", "Name: Ann Example"},
-                              {"K1", "DOB: 7/3/1960"},
+                              {"K1", "DOB: 7 Mar 1960"},
                               {"J2", "Averge Glucose: 152"},
                               {"J3", "Calculated A1C: 6.9"}};
     for (const auto& head : heads) {
@@ -631,7 +632,7 @@ TEST_F(ReportCommandsTest, WorkbookCellsAreTheStoredValuesEveryOne) {
         {8, {"s:2025-03-08 06:00:00", "-", "s:Before", "s:x", "s:y", "s:z", "s:No", "s:No"}},
     };
     const char* summary[][2] = {{"J1", "s:Name: Ann Example"},
-                                {"K1", "s:DOB: 7/3/1960"},
+                                {"K1", "s:DOB: 7 Mar 1960"},
                                 {"J2", "s:Averge Glucose: 1501199875790225"},
                                 {"J3", "s:Calculated A1C: 52306615881194.1"}};
     QMap<QString, QString> expected;
@@ -705,4 +706,57 @@ TEST_F(ReportCommandsTest, TextsLongerThanACellAreCutAtTheCellsLimitAndCounted) 
     EXPECT_EQ(text("A5"), QStringLiteral("2025-03-05 08:00:00"));
     EXPECT_EQ(cell(wb, "B5")[QStringLiteral("value")].toDouble(), 150);
     EXPECT_EQ(wb[QStringLiteral("rows")].toInt(), 5);
+}
+
+// The date of birth takes the form of the report's own date in the person's language, with the
+// year in full, on the printout, in the PDF and in the workbook: a US reader reads 3/7/1960 as
+// March 7, not July 3. The C library runs in the language too, as in the program.
+TEST_F(ReportCommandsTest, DateOfBirthReadsAsTheReportsDateWithTheYearInFull) {
+    struct Case {
+        const char* language;
+        const char* reportDate; // the clock's 2025-03-31 in the language's short date
+        const char* dob;        // 1960-03-07
+    };
+    const Case cases[] = {
+        {"en_US", "3/31/25", "3/7/1960"},      {"en_GB", "31/03/2025", "07/03/1960"},
+        {"de_DE", "31.03.25", "07.03.1960"},   {"fr_FR", "31/03/2025", "07/03/1960"},
+        {"ja_JP", "2025/03/31", "1960/03/07"}, {"tr_TR", "31.03.2025", "7.03.1960"},
+    };
+    struct DefaultLanguage {
+        ~DefaultLanguage() { QLocale::setDefault(QLocale::system()); }
+    } restore;
+    for (const Case& c : cases) {
+        const QString language = QString::fromUtf8(c.language);
+        SCOPED_TRACE(c.language);
+        testsupport::ScopedLocale locale(language + QStringLiteral(".UTF-8"));
+        if (!locale.ok())
+            continue;
+        QLocale::setDefault(QLocale(language));
+        const QString dob = QString::fromUtf8(c.dob);
+
+        const QString printed = output(language + QStringLiteral("-printed.pdf"));
+        const QString pdf = output(language + QStringLiteral(".pdf"));
+        const QString xlsx = output(language + QStringLiteral(".xlsx"));
+        responder.clear();
+        responder.printerAnswers.push_back(true);
+        responder.printerSetup = [&](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printed);
+        };
+        ReportCommands::PrintReport(source);
+        responder.saveFileAnswers = {pdf, xlsx};
+        ReportCommands::ReportToPDF(source);
+        ReportCommands::ExportToExcel(source);
+        EXPECT_EQ(responder.messageBoxTexts(), QStringList{QStringLiteral("Export completed successfully")});
+
+        for (const QString& file : {printed, pdf}) {
+            const QString header = pdfPages(file).value(0);
+            EXPECT_TRUE(header.contains(QStringLiteral("DOB: ") + dob)) << file.toStdString() << "\n"
+                                                                        << header.toStdString();
+            EXPECT_TRUE(header.contains(QString::fromUtf8(c.reportDate))) << file.toStdString();
+        }
+        EXPECT_EQ(cell(readWorkbook(xlsx), "K1")[QStringLiteral("value")].toString().toStdString(),
+                  "DOB: " + dob.toStdString());
+        EXPECT_EQ(myDOB.toStdString(), dob.toStdString());
+    }
 }

@@ -4,15 +4,19 @@
 #include "StoreFixture.h"
 
 #include "reports/ReportCommands.h"
+#include "support/CupsServer.h"
 #include "support/PdfTools.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -228,7 +232,7 @@ TEST_F(ReportPrinting, EveryPagePrintsWholeOnThePaperChosen) {
         EXPECT_EQ(noes, 3 * 60) << "each reading's Illness, Stressed and Routine Change";
         for (int p = 0; p + 1 < pages.size(); ++p) {
             const QStringList texts = testsupport::words(pages[p]);
-            for (const char* word : {"Routine", "Change", "Stressed", "Illness", "7/3/1960"})
+            for (const char* word : {"Routine", "Change", "Stressed", "Illness", "Mar", "1960"})
                 EXPECT_TRUE(texts.contains(QString::fromUtf8(word))) << "page " << p + 1 << ": " << word;
         }
         const QString summary = testsupport::words(pages.last()).join(QLatin1Char(' '));
@@ -246,4 +250,159 @@ TEST_F(ReportPrinting, EveryPagePrintsWholeOnThePaperChosen) {
             }
         }
     }
+}
+
+namespace {
+
+// The report printed through a real print queue: a CUPS server of the test's own whose queue
+// keeps each job it is given as a file.
+class ReportPrintingToAQueue : public ReportPrinting {
+protected:
+    void SetUp() override {
+        ReportPrinting::SetUp();
+        TIDEMARK_NEED_CUPS(cups);
+        ASSERT_TRUE(cups.addQueue(queue)) << cups.reason().toStdString();
+    }
+
+    // Answers the print dialog as a person printing to the queue would, with the pages chosen
+    // in the from-to boxes (from > 0) or typed in the "Pages" field, which the dialog hands to
+    // the queue as its page-ranges option.
+    void printToQueue(int from = 0, int to = 0, const QString& pagesField = QString(),
+                      const std::function<void(QPrinter&)>& choose = {}) {
+        responder.printerAnswers.push_back(true);
+        responder.printerSetup = [=, this](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::NativeFormat);
+            printer.setPrinterName(queue);
+            if (choose)
+                choose(printer);
+            if (from > 0) {
+                printer.setPrintRange(QPrinter::PageRange);
+                printer.setFromTo(from, to);
+            }
+            if (!pagesField.isEmpty())
+                printer.printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00),
+                                                   QStringList{QStringLiteral("page-ranges"), pagesField});
+            printerName = printer.printerName();
+        };
+        ReportCommands::PrintReport(source);
+    }
+
+    QStringList printedPages(const QString& file) { return testsupport::pdfPageTexts(file); }
+
+    testsupport::CupsServer cups;
+    const QString queue = QStringLiteral("Tidemark-Test");
+    QString printerName;
+};
+
+QString optionsOf(const QString& job) {
+    QFile file(QString(job).replace(QStringLiteral(".pdf"), QStringLiteral(".options")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+// Every page and every figure of the report reaches the queue, and the pages chosen in either
+// place of the print dialog are the pages the queue gets, chosen once: the program applies the
+// range, and the queue is given none to apply again to what it gets.
+TEST_F(ReportPrintingToAQueue, EveryPageAndFigureReachesTheQueueAndOnlyThePagesChosen) {
+    printToQueue();
+    EXPECT_EQ(printerName, queue);
+    EXPECT_TRUE(responder.messageBoxTexts().isEmpty()) << responder.messageBoxTexts().join("|").toStdString();
+    QStringList jobs = cups.printedFiles(queue, 1);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(testsupport::pdfInfo(jobs[0]).value(QStringLiteral("Pages")), QStringLiteral("3"));
+    const QStringList pages = printedPages(jobs[0]);
+    ASSERT_EQ(pages.size(), 3);
+    const QStringList words = testsupport::words(pages.join(QLatin1Char('\n')));
+    for (int value = 100; value < 160; ++value)
+        EXPECT_EQ(words.count(QString::number(value)), 1) << "the reading " << value;
+    for (const char* text : {"Ann Example", "7 Mar 1960", "Summary Statistics"})
+        EXPECT_TRUE(pages.join(QLatin1Char(' ')).contains(QString::fromUtf8(text))) << text;
+    EXPECT_TRUE(optionsOf(jobs[0]).contains(QStringLiteral("media="))) << optionsOf(jobs[0]).toStdString();
+
+    struct Case {
+        int from, to;
+        QString field;
+        QStringList pages; // the texts that tell each page printed
+    };
+    const Case cases[] = {
+        {2, 3, QString(), {QStringLiteral("2025-03-02 15:00:00"), QStringLiteral("Summary Statistics")}},
+        {0, 0, QStringLiteral("2"), {QStringLiteral("2025-03-02 15:00:00")}},
+        {0, 0, QStringLiteral("1,3-7"), {QStringLiteral("2025-03-01 00:00:00"), QStringLiteral("Summary Statistics")}},
+    };
+    int expected = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field.isEmpty() ? QStringLiteral("%1-%2").arg(c.from).arg(c.to).toStdString()
+                                       : "Pages " + c.field.toStdString());
+        responder.clear();
+        printToQueue(c.from, c.to, c.field);
+        EXPECT_TRUE(responder.messageBoxTexts().isEmpty()) << responder.messageBoxTexts().join("|").toStdString();
+        jobs = cups.printedFiles(queue, ++expected);
+        ASSERT_EQ(jobs.size(), expected);
+        const QStringList printed = printedPages(jobs.last());
+        EXPECT_EQ(printed.size(), c.pages.size());
+        for (int p = 0; p < c.pages.size(); ++p)
+            EXPECT_TRUE(printed.value(p).contains(c.pages[p])) << "page " << p + 1;
+        EXPECT_FALSE(optionsOf(jobs.last()).contains(QStringLiteral("page-ranges")))
+            << optionsOf(jobs.last()).toStdString();
+    }
+}
+
+// A queue that takes no jobs: the person is told, in the queue's words, that nothing was printed.
+TEST_F(ReportPrintingToAQueue, AQueueThatRefusesTheJobIsReported) {
+    ASSERT_TRUE(cups.reject(queue, QStringLiteral("out of paper")));
+    printToQueue();
+    const QStringList shown = responder.messageBoxTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Error: Nothing was printed: the printer Tidemark-Test refused "
+                                                   "the job: ")))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("not accepting jobs"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("out of paper"))) << shown[0].toStdString();
+    EXPECT_EQ(cups.jobCount(queue), 0);
+}
+
+// Pages chosen beyond the report, in the from-to boxes or the "Pages" field: the person is told,
+// and the queue is given no job at all, not even an empty sheet.
+TEST_F(ReportPrintingToAQueue, PagesOutsideTheReportSendNoJob) {
+    struct Case {
+        int from, to;
+        QString field;
+    };
+    const Case cases[] = {
+        {7, 9, QString()}, {4, 4, QString()}, {0, 0, QStringLiteral("7")}, {0, 0, QStringLiteral("4-6,9")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field.isEmpty() ? QStringLiteral("%1-%2").arg(c.from).arg(c.to).toStdString()
+                                       : "Pages " + c.field.toStdString());
+        responder.clear();
+        printToQueue(c.from, c.to, c.field);
+        EXPECT_EQ(responder.messageBoxTexts(),
+                  QStringList{QStringLiteral("Nothing was printed: the report has 3 pages, and none of them is among "
+                                             "the pages chosen.")});
+    }
+    EXPECT_EQ(cups.jobCount(queue), 0);
+    EXPECT_TRUE(QDir(cups.outputFolder(queue)).isEmpty());
+}
+
+// What the person chose in the print dialog besides the pages reaches the queue with the job:
+// the paper and its orientation, the copies and their collation, and the queue's own options
+// (here the billing the dialog's job options set).
+TEST_F(ReportPrintingToAQueue, TheChoicesOfThePrintDialogReachTheQueue) {
+    printToQueue(0, 0, QString(), [](QPrinter& printer) {
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        printer.setCopyCount(2);
+        printer.setCollateCopies(true);
+        printer.printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00),
+                                           QStringList{QStringLiteral("job-billing"), QStringLiteral("ward-7")});
+    });
+    EXPECT_TRUE(responder.messageBoxTexts().isEmpty()) << responder.messageBoxTexts().join("|").toStdString();
+    const QStringList jobs = cups.printedFiles(queue, 1);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_TRUE(
+        testsupport::pdfInfo(jobs[0]).value(QStringLiteral("Page size")).startsWith(QStringLiteral("842 x 595")))
+        << testsupport::pdfInfo(jobs[0]).value(QStringLiteral("Page size")).toStdString();
+    const QStringList options = optionsOf(jobs[0]).split(QLatin1Char(' '));
+    for (const char* option : {"copies=2", "media=A4", "Collate", "job-billing=ward-7"})
+        EXPECT_TRUE(options.contains(QString::fromUtf8(option))) << option << " in " << options.join(' ').toStdString();
 }

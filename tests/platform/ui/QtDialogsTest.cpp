@@ -3,8 +3,10 @@
 #include "platform/ui/DialogResponder.h"
 #include "support/TempHome.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -247,4 +250,106 @@ TEST(QtDialogs, PrintToFileIsOfferedInTheDocumentsFolderWithoutBeingChosen) {
     EXPECT_EQ(QFileInfo(offered).absolutePath(), QDir(home.documents()).absolutePath()) << offered.toStdString();
     EXPECT_TRUE(offered.endsWith(QStringLiteral(".pdf"))) << offered.toStdString();
     EXPECT_FALSE(toFile);
+}
+
+// Printing to a file writes a PDF, named so: a name chosen with the print dialog's "..." chooser
+// (which offers no file type) or typed without an extension takes ".pdf", and a file that name
+// then names is replaced only when the person says so.
+TEST(QtDialogs, PrintToFileGivesTheNameChosenThePDFExtensionAndAsksBeforeReplacing) {
+    testsupport::TempHome home;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString chosen = folder.filePath(QStringLiteral("Printed1"));
+    QFile existing(chosen + QStringLiteral(".pdf"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    platform::QtDialogResponder responder;
+    QPrinter printer;
+    printer.setDocName(QStringLiteral("Tidemark Report"));
+
+    // Through the chooser, then Print: the dialog asks about the file the name now names.
+    QString named, question;
+    bool printed = false;
+    whileShown<QPrintDialog>([&] { printed = responder.showPrinterDialog(printer); },
+                             [&](QPrintDialog* dialog) {
+                                 auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+                                 auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+                                 auto* browse = dialog->findChild<QAbstractButton*>(QStringLiteral("fileBrowser"));
+                                 auto* buttons = dialog->findChild<QDialogButtonBox*>();
+                                 if (!printers || !name || !browse || !buttons) {
+                                     ADD_FAILURE() << "the print dialog's widgets are not found";
+                                     dialog->reject();
+                                     return;
+                                 }
+                                 printers->setCurrentIndex(printers->count() - 1); // Print to File (PDF)
+                                 whileShown<QFileDialog>([&] { browse->click(); },
+                                                         [&](QFileDialog* chooser) {
+                                                             chooser->selectFile(chosen);
+                                                             QMetaObject::invokeMethod(chooser, "accept");
+                                                         });
+                                 named = name->text();
+                                 whileShown<QMessageBox>([&] { buttons->button(QDialogButtonBox::Ok)->click(); },
+                                                         [&](QMessageBox* box) {
+                                                             question = box->text();
+                                                             box->button(QMessageBox::Yes)->click();
+                                                         });
+                             });
+    EXPECT_EQ(named.toStdString(), (chosen + QStringLiteral(".pdf")).toStdString());
+    EXPECT_TRUE(question.startsWith(chosen + QStringLiteral(".pdf already exists"))) << question.toStdString();
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(printer.outputFileName().toStdString(), (chosen + QStringLiteral(".pdf")).toStdString());
+
+    // A name typed, then Return.
+    const QString typed = folder.filePath(QStringLiteral("Typed"));
+    whileShown<QPrintDialog>([&] { printed = responder.showPrinterDialog(printer); },
+                             [&](QPrintDialog* dialog) {
+                                 auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+                                 if (!name) {
+                                     dialog->reject();
+                                     return;
+                                 }
+                                 name->setFocus();
+                                 name->setText(typed);
+                                 QTest::keyClick(name, Qt::Key_Return);
+                             });
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(printer.outputFileName().toStdString(), (typed + QStringLiteral(".pdf")).toStdString());
+}
+
+// The pages typed in the dialog's "Pages" field are the printer's range, which the print job
+// honours, also when printing to a file: Qt hands the field to the print queue alone, and a
+// printer writing a PDF file dropped it, printing every page.
+TEST(QtDialogs, ThePagesFieldIsThePrintersRangeWhenPrintingToAFile) {
+    testsupport::TempHome home;
+    platform::QtDialogResponder responder;
+    QPrinter printer;
+    bool printed = false;
+    whileShown<QPrintDialog>([&] { printed = responder.showPrinterDialog(printer); },
+                             [&](QPrintDialog* dialog) {
+                                 auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+                                 auto* chosen = dialog->findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
+                                 auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"));
+                                 auto* buttons = dialog->findChild<QDialogButtonBox*>();
+                                 if (!printers || !chosen || !field || !buttons) {
+                                     ADD_FAILURE() << "the print dialog's widgets are not found";
+                                     dialog->reject();
+                                     return;
+                                 }
+                                 printers->setCurrentIndex(printers->count() - 1); // Print to File (PDF)
+                                 chosen->setChecked(true);
+                                 field->setText(QStringLiteral("2-3,5"));
+                                 // Qt 6.4's dialog refuses every text in the field; a later one
+                                 // takes it, as the dialog is taken here after the refusal.
+                                 bool refused = false;
+                                 whileShown<QMessageBox>([&] { buttons->button(QDialogButtonBox::Ok)->click(); },
+                                                         [&](QMessageBox* box) {
+                                                             refused = true;
+                                                             box->accept();
+                                                         });
+                                 if (refused)
+                                     dialog->done(QDialog::Accepted);
+                             });
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(printer.printRange(), QPrinter::PageRange);
+    EXPECT_EQ(printer.pageRanges().toString().toStdString(), "2-3,5");
 }

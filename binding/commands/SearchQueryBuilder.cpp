@@ -1,5 +1,6 @@
 #include "binding/commands/SearchQueryBuilder.h"
 
+#include "platform/core/Digits.h"
 #include "platform/database/ColumnType.h"
 #include "platform/database/MySQLPreparedStatement.h"
 #include "platform/database/ODBCPreparedStatement.h"
@@ -23,10 +24,14 @@ using platform::SQLitePreparedStatement;
 
 const QString kRangeSeparator = QStringLiteral("...");
 
-// A typed number: the program's own form ("12.5") or the user's locale ("12,5").
+// A typed number: the program's own form ("12.5") or the user's locale ("12,5"), in the digits
+// of whichever script the keyboard types (١٢٠ or ۱۲۰ read 120 in any language).
 bool parseNumber(const QString& text, double* out) {
+    const QString latin = platform::withLatinDigits(text);
     bool ok = false;
-    double value = text.toDouble(&ok);
+    double value = latin.toDouble(&ok);
+    if (!ok)
+        value = QLocale().toDouble(latin, &ok);
     if (!ok)
         value = QLocale().toDouble(text, &ok);
     if (ok && !std::isfinite(value))

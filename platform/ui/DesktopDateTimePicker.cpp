@@ -16,6 +16,7 @@
 #include <QTextBoundaryFinder>
 #include <QTimeEdit>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 
 namespace platform {
@@ -37,8 +38,14 @@ QStringList dayNames(const QLocale& locale, QLocale::FormatType format) {
     return names;
 }
 
+// Seven different names, none empty and none only a number (Qt's narrow names of the C locale are
+// the days' numbers 1 to 7).
 bool sevenDifferent(const QStringList& names) {
-    return names.size() == 7 && !names.contains(QString()) && QSet<QString>(names.begin(), names.end()).size() == 7;
+    for (const QString& name : names) {
+        if (name.isEmpty() || std::all_of(name.begin(), name.end(), [](QChar c) { return c.isDigit(); }))
+            return false;
+    }
+    return names.size() == 7 && QSet<QString>(names.begin(), names.end()).size() == 7;
 }
 
 // The first characters of a name as a reader counts them (a letter with its marks is one).

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QSet>
+#include <algorithm>
 
 using namespace platform;
 
@@ -37,12 +38,13 @@ TEST_F(UiTest, TheCalendarDrawsADifferentHeaderAboveEachColumn) {
     }
 }
 
-// Every language Qt knows: seven headers, none empty, no two alike, and in the narrow form where
+// Every language Qt knows: seven headers, none empty, none only a number, no two alike, and in the narrow form where
 // that tells the days apart (ن ث ر خ ج س ح for Arabic rather than ال seven times).
 TEST_F(UiTest, WeekdayHeadersAreSevenDifferentDaysInEveryLanguage) {
     const QList<QLocale> all =
         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
     ASSERT_GT(all.size(), 300);
+    ASSERT_TRUE(all.contains(QLocale::c()));
     for (const QLocale& each : all) {
         SCOPED_TRACE(each.bcp47Name().toStdString());
         window->widget()->setLocale(each);
@@ -50,6 +52,9 @@ TEST_F(UiTest, WeekdayHeadersAreSevenDifferentDaysInEveryLanguage) {
         const QStringList headers = picker.weekdayHeaders();
         ASSERT_EQ(headers.size(), 7);
         EXPECT_FALSE(headers.contains(QString()));
+        for (const QString& header : headers)
+            EXPECT_FALSE(std::all_of(header.begin(), header.end(), [](QChar c) { return c.isDigit(); }))
+                << "a number in place of a day's name: " << header.toStdString();
         EXPECT_EQ(QSet<QString>(headers.begin(), headers.end()).size(), 7) << headers.join(u' ').toStdString();
     }
     const struct {
@@ -59,6 +64,7 @@ TEST_F(UiTest, WeekdayHeadersAreSevenDifferentDaysInEveryLanguage) {
         {"ar_EG", QStringLiteral("\u0646 \u062B \u0631 \u062E \u062C \u0633 \u062D")},
         {"fa_IR", QStringLiteral("\u062F \u0633 \u0686 \u067E \u062C \u0634 \u06CC")},
         {"en_US", QStringLiteral("Mo Tu We Th Fr Sa Su")},
+        {"C", QStringLiteral("Mo Tu We Th Fr Sa Su")},
         {"de_DE", QStringLiteral("Mo Di Mi Do Fr Sa So")},
         {"fr_FR", QStringLiteral("lu ma me je ve sa di")},
         {"ja_JP", QStringLiteral("\u6708 \u706B \u6C34 \u6728 \u91D1 \u571F \u65E5")},

@@ -160,9 +160,9 @@ protected:
 
         // Weekday headers, Monday first.
         const QStringList headers = weekdayHeaders();
-        QFont initials = small;
-        initials.setPixelSize(qMax(7, small.pixelSize() - 2));
-        p.setFont(initials);
+        QFont headerFont = small;
+        headerFont.setPixelSize(qMax(7, small.pixelSize() - 2));
+        p.setFont(headerFont);
         p.setPen(pal.color(group, QPalette::PlaceholderText));
         for (int column = 0; column < 7; ++column) {
             const QRect cell(gridLeft() + column * cellWidth(), headingHeight(), cellWidth(), weekdayHeight());

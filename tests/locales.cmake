@@ -6,8 +6,10 @@
 set(TIDEMARK_TEST_LOCALES ${CMAKE_BINARY_DIR}/test-locales)
 set(_test_locale_files)
 # Decimal commas (de_DE, fr_FR, tr_TR), the dotless i (tr_TR) and a multibyte language (ja_JP);
-# dates month first (en_US) and day first (en_GB).
-foreach(_language de_DE fr_FR tr_TR ja_JP en_US en_GB)
+# dates month first (en_US) and day first (en_GB); languages whose digits are not 0-9
+# (Arabic-Indic in ar_EG, Persian in fa_IR, Bengali in bn_BD, Myanmar in my_MM, Devanagari in
+# mr_IN and ne_NP).
+foreach(_language de_DE fr_FR tr_TR ja_JP en_US en_GB ar_EG fa_IR bn_BD my_MM mr_IN ne_NP)
   set(_folder ${TIDEMARK_TEST_LOCALES}/${_language}.UTF-8)
   add_custom_command(OUTPUT ${_folder}/LC_CTYPE
     COMMAND ${CMAKE_COMMAND} -DLANGUAGE=${_language} -DFOLDER=${_folder}

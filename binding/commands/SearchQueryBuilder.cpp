@@ -1,5 +1,6 @@
 #include "binding/commands/SearchQueryBuilder.h"
 
+#include "platform/core/Digits.h"
 #include "platform/database/ColumnType.h"
 #include "platform/database/MySQLPreparedStatement.h"
 #include "platform/database/ODBCPreparedStatement.h"
@@ -23,17 +24,25 @@ using platform::SQLitePreparedStatement;
 
 const QString kRangeSeparator = QStringLiteral("...");
 
-// A typed number: the program's own form ("12.5") or the user's locale ("12,5").
-bool parseNumber(const QString& text, double* out) {
+// A typed number: the program's own form ("12.5") or the user's locale ("12,5"), in the digits
+// of whichever script the keyboard types (١٢٠ or ۱۲۰ read 120 in any language). latin is the
+// text with its digits written 0-9.
+bool parseForms(const QString& latin, const QString& text, double* out) {
     bool ok = false;
-    double value = text.toDouble(&ok);
+    double value = latin.toDouble(&ok);
     if (!ok)
+        value = QLocale().toDouble(latin, &ok);
+    if (!ok && latin != text)
         value = QLocale().toDouble(text, &ok);
     if (ok && !std::isfinite(value))
         ok = false;
     if (ok && out)
         *out = value;
     return ok;
+}
+
+bool parseNumber(const QString& text, double* out) {
+    return parseForms(platform::withLatinDigits(text), text, out);
 }
 
 bool isNumber(const QString& text) {
@@ -77,10 +86,17 @@ double leadingNumber(const QString& text) {
             break;
         run += QChar::requiresSurrogates(c) ? 2 : 1;
     }
-    if (run < trimmed.size() && parseNumber(trimmed.left(run), &value))
+    // The digits are written 0-9 once for all prefixes, where that keeps every character's place
+    // (no digit beyond 16 bits).
+    const QString latin = platform::withLatinDigits(trimmed);
+    auto parsePrefix = [&](qsizetype length) {
+        return latin.size() == trimmed.size() ? parseForms(latin.left(length), trimmed.left(length), &value)
+                                              : parseNumber(trimmed.left(length), &value);
+    };
+    if (run < trimmed.size() && parsePrefix(run))
         return value;
     for (qsizetype length = std::min(run - 1, kLongestNumber); length > 0; --length) {
-        if (parseNumber(trimmed.left(length), &value))
+        if (parsePrefix(length))
             return value;
     }
     return 0;

@@ -158,8 +158,10 @@ public:
     void Close(); // the command controls call it when they close with their window
     // Before the window closes: when the row being entered or edited has unsaved changes, asks
     // the unsaved-changes question. True when closing may go on (nothing to lose, or the user
-    // chose to continue); false when the user cancelled, and the row stays as it is.
-    bool confirmClosing();
+    // chose to continue); false when the user cancelled, and the row stays as it is. A window
+    // that asks where continuing does not close it gives the explanation that is true there in
+    // place of ConfirmExplanation.
+    bool confirmClosing(const QString& explanation = QString());
     platform::RowSet* CurrentRow() const;
 
     // Navigation over a handed row set.

@@ -7,6 +7,7 @@
 
 #include "binding/commands/EditingButton.h"
 #include "binding/commands/QueryRowsListBox.h"
+#include "binding/connection/TableConnectionSupport.h"
 #include "platform/database/Database.h"
 #include "platform/database/DatabaseException.h"
 #include "platform/database/PostgreSQLDatabase.h"
@@ -238,12 +239,16 @@ void TableConnection::Close() {
         UndoRowChanges();
 }
 
-bool TableConnection::confirmClosing() {
+bool TableConnection::confirmClosing(const QString& explanation) {
     if (!m_editingRow || !m_allowCheckForRowChange || !CurrentRowChanged())
         return true;
-    bool goOn = false;
-    ConfirmUnsavedChanges([&goOn]() { goOn = true; }, {});
-    return goOn;
+    if (explanation.isEmpty()) {
+        bool goOn = false;
+        ConfirmUnsavedChanges([&goOn]() { goOn = true; }, {});
+        return goOn;
+    }
+    const QString caption = askToContinue(ConfirmTitle, ConfirmMessage, explanation, ConfirmContinue);
+    return connectionsupport::sameText(caption, ConfirmContinue);
 }
 
 } // namespace BindKit

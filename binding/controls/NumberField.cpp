@@ -1,6 +1,7 @@
 #include "binding/controls/NumberField.h"
 
 #include "binding/connection/KitFunctions.h"
+#include "platform/core/Digits.h"
 #include "platform/core/System.h"
 #include "platform/ui/MessageBox.h"
 
@@ -70,18 +71,20 @@ QString NumberField::NumericTypeFormat() const {
 
 namespace {
 
-// The shown text reduced to digits, minus signs and decimal points. The locale's own digits
-// and minus sign count like 0-9 and "-" (ShowColumnValue writes them: "−12" in Swedish,
-// Arabic-Indic digits in Arabic), so a shown value reads back.
+// The shown text reduced to digits 0-9, minus signs and decimal points. Every decimal digit
+// counts with its value, the locale's own (ShowColumnValue writes them: Arabic-Indic digits in
+// Arabic) and those the person's keyboard types alike, and so does the locale's own minus sign
+// ("−12" in Swedish), so a shown or typed value reads back.
 QString numberCharacters(const QString& text, const QString& separator) {
+    const QString latin = platform::withLatinDigits(text);
     QString number;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        if (ch.isDigit())
-            number += QChar(u'0' + ch.digitValue());
+    for (qsizetype i = 0; i < latin.size(); ++i) {
+        const QChar ch = latin.at(i);
+        if (ch >= u'0' && ch <= u'9')
+            number += ch;
         else if (ch == u'-' || ch == u'\u2212')
             number += u'-';
-        else if (QStringView(text).mid(i).startsWith(separator))
+        else if (QStringView(latin).mid(i).startsWith(separator))
             number += u'.';
     }
     return number;
@@ -151,7 +154,8 @@ bool NumberField::filterKey(const QString& key) {
     if (key == separator)
         return DecimalPlaces == 0 || text.contains(separator);
 
-    if (key.size() != 1 || key.at(0) < QLatin1Char('0') || key.at(0) > QLatin1Char('9'))
+    // A digit is any decimal digit, whichever script the keyboard types it in.
+    if (platform::digitOf(key) < 0)
         return true;
 
     if (DecimalPlaces > 0) {
@@ -167,14 +171,16 @@ QString NumberField::typeableText(const QString& text) const {
     // minus sign included), so a shown value being edited keeps its form.
     const QString separator = numberLocale().decimalPoint();
     QString kept;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype units = 1;
         const QChar ch = text.at(i);
-        if (ch.isDigit() || ch == u'-' || ch == u'\u2212') {
-            kept += ch;
+        if (platform::digitAt(text, i, &units) >= 0 || ch == u'-' || ch == u'\u2212') {
+            kept += QStringView(text).mid(i, units);
         } else if (QStringView(text).mid(i).startsWith(separator)) {
             kept += separator;
-            i += separator.size() - 1;
+            units = separator.size();
         }
+        i += units;
     }
     return kept;
 }

@@ -37,8 +37,8 @@ public:
     // takes it as its Format when it opens.
     QString NumericTypeFormat() const;
 
-    // The shown text as a number: its digits, minus signs and decimal separators, read in
-    // numberLocale; 0 for a text without any.
+    // The shown text as a number: its digits (each decimal digit of any script as its value),
+    // minus signs and decimal separators, read in numberLocale; 0 for a text without any.
     double Number() const;
 
     // The value transfer with the connection. ShowColumnValue shows a column value as a number
@@ -57,7 +57,8 @@ public:
     // The locale numbers are shown and read in: the current default locale.
     static QLocale numberLocale();
 
-    // The key filter, given the typed key as a one-character text: true keeps the key out.
+    // The key filter, given the typed key as a one-character text: true keeps the key out. A
+    // digit is any decimal digit, in whichever script the person's keyboard types it.
     bool filterKey(const QString& key);
 
 protected:

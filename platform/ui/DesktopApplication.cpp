@@ -15,6 +15,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QSessionManager>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <functional>
 #include <utility>
@@ -41,20 +42,41 @@ private:
 constexpr int EndRetryMs = 10;
 
 // The window system ending the program: on X11 the session manager's Die once the session has
-// ended, which Qt delivers to the application as a spontaneous Quit. Qt would close the windows
-// as a person closes them, asking; nobody is there to answer by then.
+// ended. Qt would close the windows as a person closes them, asking; nobody is there to answer by
+// then. Qt delivers the Die as a spontaneous Quit sent to the application, but it delivers
+// QCoreApplication::quit() so too, and a quit() must ask as the program's own Quit does, or a
+// typed reading would be dropped unasked. What tells them apart is where the Die comes from: Qt's
+// X11 session management reads the session manager's messages when the socket notifier of its
+// connection (a child of its QSmSocketReceiver) is activated, and hands the Die over at once,
+// within that activation, with no other event between the two. So a spontaneous Quit is the Die
+// only when the event just before it was that notifier's activation.
 class SessionDieWatcher : public QObject {
 public:
-    SessionDieWatcher(QObject* parent, std::function<void()> onDie) : QObject(parent), m_onDie(std::move(onDie)) {}
+    SessionDieWatcher(QObject* parent, std::function<void()> onDie, std::function<void()> onQuit)
+        : QObject(parent), m_onDie(std::move(onDie)), m_onQuit(std::move(onQuit)) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool afterSessionMessage = std::exchange(m_inSessionMessage, false);
+        if (event->type() == QEvent::SockAct) {
+            m_inSessionMessage = isSessionConnection(watched);
+            return false;
+        }
         if (event->type() != QEvent::Quit || !event->spontaneous() || watched != QCoreApplication::instance())
             return false;
-        m_onDie();
+        if (afterSessionMessage)
+            m_onDie();
+        else
+            m_onQuit();
         return true;
     }
 
 private:
+    static bool isSessionConnection(QObject* watched) {
+        return qobject_cast<QSocketNotifier*>(watched) && watched->parent() &&
+               qstrcmp(watched->parent()->metaObject()->className(), "QSmSocketReceiver") == 0;
+    }
     std::function<void()> m_onDie;
+    std::function<void()> m_onQuit;
+    bool m_inSessionMessage = false;
 };
 } // namespace
 
@@ -76,7 +98,9 @@ DesktopApplication::DesktopApplication() {
             QtSessionEndRequest request(manager);
             dispatchEvent([this, &request] { sessionEnding(request); });
         });
-        gui->installEventFilter(new SessionDieWatcher(this, [this] { QuitWithoutAsking(); }));
+        // A quit() that is not the Die asks as the program's Quit does, and stops where a person stays.
+        gui->installEventFilter(new SessionDieWatcher(
+            this, [this] { QuitWithoutAsking(); }, [this] { Quit(); }));
     }
 }
 

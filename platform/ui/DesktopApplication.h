@@ -65,7 +65,7 @@ public:
     // Raises Opening, shows the default window and runs the event loop; the exit code.
     int Run();
     // Closes every open window (a window whose Closing refuses stops the quit) and ends the
-    // event loop with exit code 0.
+    // event loop with exit code 0. QCoreApplication::quit() comes here too.
     void Quit();
     // True once Quit has closed the windows and ended the event loop.
     bool isQuitting() const { return m_quitting; }
@@ -82,8 +82,9 @@ public:
     // does not say which): every open window's SessionEnding keeps what the window holds without
     // changing what it shows, asking the person only where the session lets the program ask, and
     // a window where the person chose to stay cancels the session's end. The program goes on
-    // running; after a logout the session manager's Die ends it as QuitWithoutAsking does. The
-    // Qt session manager's commit-data request comes here.
+    // running; after a logout the session manager's Die (and only the Die, not another request
+    // to quit) ends it as QuitWithoutAsking does. The Qt session manager's commit-data request
+    // comes here.
     void sessionEnding(SessionEndRequest& request);
 
 private:

@@ -12,8 +12,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QSet>
+#include <QTextBoundaryFinder>
 #include <QTimeEdit>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 
 namespace platform {
@@ -27,8 +30,59 @@ QPalette::ColorGroup groupOf(const QWidget* widget) {
     return widget->isActiveWindow() ? QPalette::Active : QPalette::Inactive;
 }
 
+// The names of the seven days, Monday first, in the locale's form.
+QStringList dayNames(const QLocale& locale, QLocale::FormatType format) {
+    QStringList names;
+    for (int day = 1; day <= 7; ++day)
+        names << locale.dayName(day, format);
+    return names;
+}
+
+// Seven different names, none empty and none only a number (Qt's narrow names of the C locale are
+// the days' numbers 1 to 7).
+bool sevenDifferent(const QStringList& names) {
+    for (const QString& name : names) {
+        if (name.isEmpty() || std::all_of(name.begin(), name.end(), [](QChar c) { return c.isDigit(); }))
+            return false;
+    }
+    return names.size() == 7 && QSet<QString>(names.begin(), names.end()).size() == 7;
+}
+
+// The first characters of a name as a reader counts them (a letter with its marks is one).
+QString firstCharacters(const QString& name, int count) {
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
+    qsizetype end = 0;
+    for (int i = 0; i < count && end >= 0 && end < name.size(); ++i)
+        end = graphemes.toNextBoundary();
+    return end < 0 ? name : name.left(end);
+}
+
+// The headers of the calendar's seven columns, Monday first: each a different day in any
+// language. The locale's narrow names where they tell the days apart (ن ث ر خ ج س ح in Arabic,
+// 月 火 水 … in Japanese); else the fewest first characters of the short names that do (Mo Tu We
+// Th Fr Sa Su in English, whose narrow names repeat T and S). A fixed count of characters would
+// not do: every Arabic day name begins with the article ال.
+QStringList weekdayHeadersOf(const QLocale& locale) {
+    const QStringList narrow = dayNames(locale, QLocale::NarrowFormat);
+    if (sevenDifferent(narrow))
+        return narrow;
+    for (const QLocale::FormatType format : {QLocale::ShortFormat, QLocale::LongFormat}) {
+        const QStringList names = dayNames(locale, format);
+        if (!sevenDifferent(names))
+            continue;
+        for (int count = 1;; ++count) {
+            QStringList headers;
+            for (const QString& name : names)
+                headers << firstCharacters(name, count);
+            if (sevenDifferent(headers))
+                return headers;
+        }
+    }
+    return dayNames(locale, QLocale::LongFormat);
+}
+
 // A compact month calendar: a heading with the month and the arrows to the months before and
-// after, the weekday initials, and the days of the month in a grid of seven columns. A click on
+// after, the weekday headers, and the days of the month in a grid of seven columns. A click on
 // a day or the arrow keys choose a day; Page Up and Page Down turn the month.
 class MonthCalendar : public QWidget {
 public:
@@ -55,6 +109,14 @@ public:
             m_month = date.month();
             update();
         }
+    }
+    // The headers in the calendar's language, worked out again only when that changes.
+    QStringList weekdayHeaders() const {
+        if (m_headers.isEmpty() || m_headersLocale != locale()) {
+            m_headersLocale = locale();
+            m_headers = weekdayHeadersOf(locale());
+        }
+        return m_headers;
     }
     int shownYear() const { return m_year; }
     int shownMonth() const { return m_month; }
@@ -96,14 +158,15 @@ protected:
         p.drawText(title, Qt::AlignCenter,
                    locale().monthName(m_month, QLocale::ShortFormat) + QLatin1Char(' ') + QString::number(m_year));
 
-        // Weekday initials, Monday first.
-        QFont initials = small;
-        initials.setPixelSize(qMax(7, small.pixelSize() - 2));
-        p.setFont(initials);
+        // Weekday headers, Monday first.
+        const QStringList headers = weekdayHeaders();
+        QFont headerFont = small;
+        headerFont.setPixelSize(qMax(7, small.pixelSize() - 2));
+        p.setFont(headerFont);
         p.setPen(pal.color(group, QPalette::PlaceholderText));
         for (int column = 0; column < 7; ++column) {
             const QRect cell(gridLeft() + column * cellWidth(), headingHeight(), cellWidth(), weekdayHeight());
-            p.drawText(cell, Qt::AlignCenter, locale().dayName(column + 1, QLocale::ShortFormat).left(2));
+            p.drawText(cell, Qt::AlignCenter, headers.at(column));
         }
 
         p.setFont(small);
@@ -228,6 +291,8 @@ private:
 
     QDate m_selected;
     int m_year = 2000, m_month = 1;
+    mutable QLocale m_headersLocale;
+    mutable QStringList m_headers;
 };
 
 // An analogue clock face showing a time: hour and minute hands over twelve marks.
@@ -334,6 +399,10 @@ QRect DesktopDateTimePicker::dayRect(const QDate& date) const {
         return {};
     const QRect cell = m_parts->calendar->dayRect(date);
     return cell.isEmpty() ? QRect() : cell.translated(m_parts->calendar->pos());
+}
+
+QStringList DesktopDateTimePicker::weekdayHeaders() const {
+    return m_parts->calendar ? m_parts->calendar->weekdayHeaders() : QStringList();
 }
 
 QDate DesktopDateTimePicker::shownMonth() const {

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QRect>
+#include <QStringList>
 
 namespace platform {
 
@@ -38,12 +39,14 @@ public:
 
     // For tests: the inner widgets (the calendar and the clock are null without graphical display),
     // the cell of a day of the month the calendar shows, relative to widget() (empty for a day
-    // not shown), and the first day of that month.
+    // not shown), the first day of that month, and the calendar's weekday headers, Monday first
+    // (empty without graphical display).
     QWidget* calendarWidget() const;
     QWidget* timeWidget() const;
     QWidget* clockWidget() const;
     QRect dayRect(const QDate& date) const;
     QDate shownMonth() const;
+    QStringList weekdayHeaders() const;
 
     QWidget* childContainer() const override;
     QList<QWidget*> tabWidgets() const override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Digits.h"
+
 #include <QAbstractSpinBox>
 #include <QDateTimeEdit>
 #include <QEvent>
@@ -13,7 +15,8 @@ namespace platform {
 // a section selects it, as desktop time pickers do, so that what is typed next replaces it: the
 // field only placed the insertion point there, and the digits typed then went into the part
 // beside it (a day of 0 typed over as "14" read 140) or were dropped. A double-click or a drag
-// keeps what it selected.
+// keeps what it selected. Digits are read whichever script the person's keyboard types them in
+// and are shown in the locale's own, as the field shows its value.
 template <class Edit> class SectionField : public Edit {
     static_assert(std::is_base_of_v<QAbstractSpinBox, Edit>);
 
@@ -21,6 +24,14 @@ public:
     explicit SectionField(QWidget* parent) : Edit(parent) { this->lineEdit()->installEventFilter(this); }
 
 protected:
+    // Every edit of the text passes here before the field reads it: a digit of another script
+    // (٣ typed on an Arabic keyboard into a field showing 0-9, or 3 into one showing ٠-٩) would
+    // leave the field's parser, which knows only the locale's own digits, with no number.
+    QValidator::State validate(QString& text, int& position) const override {
+        text = withLocaleDigits(text, this->locale(), &position);
+        return Edit::validate(text, position);
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         // On the release, once the press has placed the insertion point.
         if (watched == this->lineEdit() && event->type() == QEvent::MouseButtonRelease &&

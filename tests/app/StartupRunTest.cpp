@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -35,6 +36,8 @@
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "app/DataFolder.h"
 
@@ -94,11 +97,58 @@ private:
     bool m_mayAsk;
 };
 
-// The session manager's Die, as Qt delivers it: a Quit the window system sends the application.
+const QString kOrdinaryExplanation = QStringLiteral("If you continue, your changes will not be saved.");
+const QString kSessionExplanation =
+    QStringLiteral("If you continue, your changes stay here unsaved, and they are lost if the session ends.");
+
+} // namespace
+
+// Qt's X11 session management as far as the Die goes (Qt 6.4's xcb platform): it reads the
+// session manager's messages when the socket notifier of its connection, a child of its
+// QSmSocketReceiver, is activated, and hands the Die on within that activation as a spontaneous
+// Quit sent to the application. QCoreApplication::quit() sends such a Quit too, from anywhere.
+class QSmSocketReceiver : public QObject {
+    Q_OBJECT
+public:
+    QSmSocketReceiver() {
+        m_ok = ::socketpair(AF_UNIX, SOCK_STREAM, 0, m_sockets) == 0;
+        if (!m_ok)
+            return;
+        auto* notifier = new QSocketNotifier(m_sockets[0], QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this] {
+            char message = 0;
+            if (::read(m_sockets[0], &message, 1) != 1)
+                return;
+            m_delivered = true;
+            QEvent quit(QEvent::Quit);
+            QSpontaneKeyEvent::setSpontaneous(&quit);
+            QCoreApplication::instance()->notify(QCoreApplication::instance(), &quit);
+        });
+    }
+    ~QSmSocketReceiver() override {
+        if (m_ok) {
+            ::close(m_sockets[0]);
+            ::close(m_sockets[1]);
+        }
+    }
+    // The session manager sends its Die; true once it has been handed on.
+    bool die() {
+        if (!m_ok || ::write(m_sockets[1], "d", 1) != 1)
+            return false;
+        return QTest::qWaitFor([this] { return m_delivered; }, 5000);
+    }
+
+private:
+    int m_sockets[2] = {-1, -1};
+    bool m_ok = false;
+    bool m_delivered = false;
+};
+
+namespace {
+
 void sessionManagerDie() {
-    QEvent quit(QEvent::Quit);
-    QSpontaneKeyEvent::setSpontaneous(&quit);
-    QCoreApplication::instance()->notify(QCoreApplication::instance(), &quit);
+    QSmSocketReceiver sessionManagement;
+    EXPECT_TRUE(sessionManagement.die());
 }
 
 } // namespace
@@ -393,9 +443,67 @@ TEST(StartupRun, TheSessionsRequestKeepsTheDataAndTheTypedReading) {
         EXPECT_EQ(dataFileAfter, QByteArray("Bea\t5\t3\t2000"));
         EXPECT_EQ(endedByDie, c.then == Then::Die);
         EXPECT_EQ(responder.shown.size(), c.expectQuestions);
-        for (const auto& asked : responder.shown)
+        // Continue keeps the reading in the form: the question says so, true at a checkpoint
+        // and at a logout alike.
+        for (const auto& asked : responder.shown) {
             EXPECT_EQ(asked.dialog.title, QStringLiteral("Unsaved Changes"));
+            EXPECT_EQ(asked.dialog.explanation, kSessionExplanation);
+        }
         EXPECT_EQ(readFile(home.dataFolder() + QStringLiteral("/Tidemark.dta")), QByteArray("Bea\t5\t3\t2000"));
         EXPECT_EQ(storedReadings(home.storePath()), c.then == Then::Done ? QByteArray("205") : QByteArray());
     }
 }
+
+// QCoreApplication::quit() reaches the program as the session's Die does, a spontaneous Quit, but
+// it is no end of the session: it asks as Exit does, with the question's own words, Cancel keeps
+// the program and the reading, Continue ends it having written the name.
+TEST(StartupRun, AQuitRequestThatIsNotTheSessionsDieAsksAsExitDoes) {
+    for (const bool stay : {true, false}) {
+        SCOPED_TRACE(stay ? "Cancel" : "Continue");
+        testsupport::TempHome home;
+        platform::ScriptedDialogResponder responder;
+        platform::ScopedResponder scope(responder);
+        responder.dialogAnswers = {stay ? platform::MessageDialogButton::Cancel
+                                        : platform::MessageDialogButton::Action};
+        bool openAfter = false, editingAfter = false;
+        QString readingAfter;
+        qsizetype questionsAfter = -1;
+        platform::Timer::CallLater(0, [&] {
+            class Window1* window = readyWindow();
+            if (!window)
+                return;
+            typePersonAndReading(window, true);
+            QCoreApplication::quit();
+            questionsAfter = responder.shown.size();
+            openAfter = !window->isClosed() && window->Visible();
+            editingAfter = openAfter && window->isEditing();
+            readingAfter = openAfter ? window->numReading->Text() : QString();
+            if (openAfter) {
+                responder.dialogAnswers.push_back(platform::MessageDialogButton::Action);
+                MainMenuBar()
+                    ->Child(QStringLiteral("FileMenu"))
+                    ->Child(QStringLiteral("FileQuit"))
+                    ->action()
+                    ->trigger();
+            }
+        });
+        QTimer noEnd;
+        noEnd.setSingleShot(true);
+        QObject::connect(&noEnd, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+        noEnd.start(20000);
+        const int exitCode = runTidemark();
+
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(questionsAfter, 1);
+        ASSERT_FALSE(responder.shown.isEmpty());
+        EXPECT_EQ(responder.shown.first().dialog.title, QStringLiteral("Unsaved Changes"));
+        EXPECT_EQ(responder.shown.first().dialog.explanation, kOrdinaryExplanation);
+        EXPECT_EQ(openAfter, stay);
+        EXPECT_EQ(editingAfter, stay);
+        EXPECT_EQ(readingAfter, stay ? QStringLiteral("205") : QString());
+        EXPECT_EQ(readFile(home.dataFolder() + QStringLiteral("/Tidemark.dta")), QByteArray("Bea\t5\t3\t2000"));
+        EXPECT_EQ(storedReadings(home.storePath()), QByteArray());
+    }
+}
+
+#include "StartupRunTest.moc"

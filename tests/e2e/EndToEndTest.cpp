@@ -3,6 +3,7 @@
 // ones: a save dialog gets the path typed and Return, a message box gets Return. The results
 // are read where the user would find them: the store, the data file, the backup, the PDF and
 // the workbook.
+#include "SessionManager.h"
 #include "XSession.h"
 
 #include "platform/database/SQLiteDatabase.h"
@@ -25,6 +26,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -802,4 +804,105 @@ TEST_F(EndToEndInAGnomeSession, SavesThroughTheDesktopsChooserAndEndsOnASignalWh
     EXPECT_EQ(readFile(dataFile()), QByteArray("Bea Beispiel\t7\t3\t1960")) << programOutput();
     EXPECT_EQ(integrity(store()), QStringLiteral("ok"));
     EXPECT_EQ(storedReadings(store()), rows);
+}
+
+// A desktop session whose manager (XSMP) the program joins: the test's own session manager.
+class EndToEndInASession : public EndToEnd {
+protected:
+    e2e::SessionManager manager;
+
+    void SetUp() override {
+        EndToEnd::SetUp();
+        if (IsSkipped() || HasFailure())
+            return;
+        if (!manager.ok()) {
+            if (mustRun())
+                FAIL() << manager.why().toStdString() << " (CI=true: the end-to-end run must run)";
+            GTEST_SKIP() << manager.why().toStdString();
+        }
+    }
+
+    void session(QProcessEnvironment& environment) const override {
+        environment.insert(QStringLiteral("SESSION_MANAGER"), manager.address());
+    }
+
+    // Waits for a condition while the session manager reads what the program sends.
+    bool waitInSession(const std::function<bool()>& condition) {
+        return e2e::waitFor([&] {
+            manager.process(20);
+            return condition();
+        });
+    }
+
+    // Starts the program as start() does, the session manager answering it meanwhile: the
+    // program joins the session before it shows its window, and waits for the answers.
+    void startInSession() {
+        launch();
+        ASSERT_TRUE(waitInSession([this] { return manager.registered() || program.waitForFinished(0); }));
+        ASSERT_TRUE(manager.registered()) << "the program did not join the session; " << programOutput();
+        ASSERT_TRUE(waitInSession([this] {
+            for (const QString& window : x.visibleWindows(QStringLiteral("^Tidemark$"))) {
+                const QList<int> size = x.windowSize(window);
+                if (size.size() == 2 && size[0] == 867 && size[1] >= 750) {
+                    mainWindow = window;
+                    menuBarHeight = size[1] - 750;
+                    return true;
+                }
+            }
+            return false;
+        })) << "no main window; "
+            << windows() << "; " << programOutput();
+    }
+
+    // The window named like pattern that has the focus, once one has, read while the session
+    // manager reads on.
+    QString focusedInSession(const QString& pattern) {
+        QString found;
+        waitInSession([&] {
+            const QString focused = x.focusedWindow();
+            found = focused != mainWindow && x.visibleWindows(pattern).contains(focused) ? focused : QString();
+            return !found.isEmpty();
+        });
+        return found;
+    }
+};
+
+// At a checkpoint the program asks about the reading being typed, and Cancel keeps it for Done;
+// the session manager's Die then ends the program at once, asking nothing, with the name written
+// and the reading typed after given up.
+TEST_F(EndToEndInASession, TheSessionsDieEndsTheProgramUnaskedAndACheckpointKeepsTheReading) {
+    startInSession();
+    typePerson();
+    segment(1); // New
+    typeInto(576, 315, QStringLiteral("205"));
+    waitUntilInputIsTaken();
+
+    // ---- a checkpoint: the question, Cancel (its default), and the reading stays
+    manager.saveYourself(false);
+    const QString question = focusedInSession(QStringLiteral("^Unsaved Changes$"));
+    ASSERT_FALSE(question.isEmpty()) << "no question at the checkpoint; " << windows() << "; " << programOutput();
+    EXPECT_TRUE(manager.interactionAsked());
+    x.key(QStringLiteral("Escape"));
+    ASSERT_TRUE(waitInSession([this] { return manager.saveDone(); })) << windows();
+    EXPECT_FALSE(manager.saveSucceeded()); // the person chose to stay with the reading
+    EXPECT_EQ(readFile(dataFile()), QByteArray("Ann Example\t7\t3\t1960"));
+    segment(3); // Done
+    ASSERT_TRUE(waitInSession([this] { return readingsNow(store()).size() == 1; })) << programOutput();
+
+    // ---- a reading typed, then the session's Die
+    segment(1);
+    typeInto(576, 315, QStringLiteral("206"));
+    waitUntilInputIsTaken();
+    QElapsedTimer clock;
+    clock.start();
+    manager.die();
+    ASSERT_TRUE(waitInSession([this] { return program.waitForFinished(0); }))
+        << "the program did not end at the Die; " << windows() << "; " << programOutput();
+    std::cout << "the session manager's Die: the program ended " << clock.elapsed() << " ms after it\n";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << programOutput();
+    EXPECT_EQ(program.exitCode(), 0) << programOutput();
+    EXPECT_EQ(readFile(dataFile()), QByteArray("Ann Example\t7\t3\t1960"));
+    const QList<QStringList> rows = storedReadings(store());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][1], QStringLiteral("205"));
 }

@@ -140,9 +140,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const QString separator = NumberField::numberLocale().decimalPoint();
     const QString text = field->Text();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('-') && QString(c) != separator)
+    // A digit is any decimal digit, in whichever script the keyboard types it.
+    for (const uint c : text.toUcs4()) {
+        const char32_t character = c;
+        if (QChar::category(character) != QChar::Number_DecimalDigit && character != U'-' &&
+            QString::fromUcs4(&character, 1) != separator)
             fail("the key filter let a character through", text);
     }
     if (text.count(separator) > (field->DecimalPlaces > 0 ? 1 : 0))

@@ -6,7 +6,9 @@
 namespace testsupport {
 
 // The languages the build makes for the tests (into TIDEMARK_TEST_LOCALES): decimal commas
-// (de_DE, fr_FR, tr_TR), Turkish's dotless i, and a multibyte language (ja_JP).
+// (de_DE, fr_FR, tr_TR), Turkish's dotless i, and a multibyte language (ja_JP). The build also
+// makes languages whose digits are not 0-9 (ar_EG, fa_IR, bn_BD, my_MM, mr_IN, ne_NP) for the tests
+// of typed digits; they are not in this list.
 QStringList testLocales();
 
 // For the object's lifetime the C library runs in one of the test locales ("de_DE.UTF-8"),

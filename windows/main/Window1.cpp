@@ -46,6 +46,10 @@ using platform::HexColor;
 namespace {
 
 const QString kEditingRefusal = QStringLiteral("Please complete your editing or creating a reading first");
+// The session asks the same at a checkpoint, after which the program goes on with the reading
+// still in the form, as at a logout, after which it is lost: words true of both.
+const QString kSessionExplanation =
+    QStringLiteral("If you continue, your changes stay here unsaved, and they are lost if the session ends.");
 
 using TidemarkFiles::dataFile;
 using TidemarkFiles::storeFile;
@@ -456,7 +460,7 @@ bool Window1::Window1_SessionEnding(bool mayAsk) {
     writeDataFile();
     bool goOn = true;
     if (mayAsk)
-        guarded([this, &goOn] { goOn = ReadingsConnection->confirmClosing(); });
+        guarded([this, &goOn] { goOn = ReadingsConnection->confirmClosing(kSessionExplanation); });
     return !goOn;
 }
 

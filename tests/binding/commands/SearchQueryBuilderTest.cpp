@@ -192,13 +192,28 @@ TEST(SearchQueryBuilder, BindCodesByKind) {
 
 namespace {
 
+// The text with every decimal digit, of any script, written as 0-9.
+QString withDigitsAsLatin(const QString& text) {
+    QString latin;
+    for (const uint code : text.toUcs4()) {
+        const char32_t c = code;
+        if (QChar::category(c) == QChar::Number_DecimalDigit)
+            latin += QChar(u'0' + QChar::digitValue(c));
+        else
+            latin += QString::fromUcs4(&c, 1);
+    }
+    return latin;
+}
+
 // What a comparison reads from any text: the number that its longest prefix (after leading
-// spaces) reads as, in the program's own form or the user's locale, else 0. Written the plain
-// way, one prefix after another, for short texts.
+// spaces) reads as, in the program's own form or the user's locale, its digits in any script,
+// else 0. Written the plain way, one prefix after another, for short texts.
 double prefixByPrefix(const QString& text) {
     auto parse = [](const QString& t, double* out) {
         bool ok = false;
-        double v = t.toDouble(&ok);
+        double v = withDigitsAsLatin(t).toDouble(&ok);
+        if (!ok)
+            v = QLocale().toDouble(withDigitsAsLatin(t), &ok);
         if (!ok)
             v = QLocale().toDouble(t, &ok);
         if (ok && std::isfinite(v)) {
@@ -260,6 +275,11 @@ TEST(SearchQueryBuilder, ComparisonsReadTheNumberTheTextBeginsWith) {
         {"fr_FR", "1 234,5 g", 1234.5},
         {"sv_SE", "\u22123,5x", -3.5},
         {"ar_EG", "\u0661\u0662x", 12},
+        // The digits a person's keyboard types, whatever the language.
+        {"fa_IR", "\u0661\u0662\u0660", 120},
+        {"ar_EG", "\u06F1\u06F2\u06F0", 120},
+        {"en_US", "\u0661\u0662.\u0665 mg", 12.5},
+        {"de_DE", "\u09E7\u09E8,\u09EB", 12.5},
         // Digits beyond the Basic Multilingual Plane: two code units each, one digit to the parser.
         {"ccp", "\U00011137\U00011138,\U00011139\U0001113a,\U0001113b\U0001113c\U0001113d mg", 1234567},
         {"ff_Adlm", "\U0001e951\u2e41\U0001e952\U0001e953\U0001e954\u2e41\U0001e955\U0001e956\U0001e957 mg", 1234567},

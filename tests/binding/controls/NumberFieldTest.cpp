@@ -276,3 +276,44 @@ TEST(NumberField, ErrorHandlerReplacesTheRangeMessage) {
     EXPECT_EQ(platform::beepCount(), beeps + 1);
     EXPECT_EQ(focusLost, 2);
 }
+
+// A digit is any decimal digit, in whichever script the person's keyboard types it: typed into
+// the field it stays as typed and reads as its value, in the field's own language or another.
+TEST(NumberField, DigitsOfEveryScriptAreTypedAndReadAsTheirValue) {
+    struct Case {
+        const char* locale;
+        QString typed;
+        double number;
+    };
+    const QList<Case> cases = {
+        {"ar_EG", QStringLiteral("\u0661\u0662\u0663"), 123},  // Arabic-Indic
+        {"fa_IR", QStringLiteral("\u06F1\u06F2\u06F3"), 123},  // Persian
+        {"bn_BD", QStringLiteral("\u09E7\u09E8\u09E9"), 123},  // Bengali
+        {"my_MM", QStringLiteral("\u1041\u1042\u1043"), 123},  // Myanmar
+        {"mr_IN", QStringLiteral("\u0967\u0968\u0969"), 123},  // Devanagari
+        {"ne_NP", QStringLiteral("\u0967\u0968\u0969"), 123},  // Devanagari
+        {"en_US", QStringLiteral("\u0661\u0662\u0663"), 123},  // an Arabic keyboard in English
+        {"ar_EG", QStringLiteral("\u06F4\u06F5"), 45},         // a Persian keyboard in Arabic
+        {"ar_EG", QStringLiteral("-\u0669x\u0668"), -98},      // a minus at the start, no letters
+        {"en_US", QStringLiteral("\U0001D7D0\U0001D7D7"), 29}, // digits beyond 16 bits
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.typed.toStdString());
+        kittest::LocaleGuard locale{QLocale(QString::fromLatin1(c.locale))};
+        FieldWindow w;
+        w.window->open();
+        w.field->SetText(QString());
+        w.input()->setFocus();
+        for (const uint code : c.typed.toUcs4()) {
+            const char32_t ch = code;
+            const QString key = QString::fromUcs4(&ch, 1);
+            QTest::sendKeyEvent(QTest::Press, w.input(), Qt::Key(code), key, Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, w.input(), Qt::Key(code), key, Qt::NoModifier);
+        }
+        QString kept = c.typed;
+        kept.remove(QLatin1Char('x'));
+        EXPECT_EQ(w.field->Text(), kept);
+        EXPECT_TRUE(w.field->HasValue());
+        EXPECT_DOUBLE_EQ(w.field->Number(), c.number);
+    }
+}

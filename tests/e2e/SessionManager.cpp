@@ -1,0 +1,215 @@
+#include "SessionManager.h"
+
+#include <cstdlib>
+#include <poll.h>
+#include <vector>
+
+#include <X11/ICE/ICElib.h>
+#include <X11/SM/SMlib.h>
+
+namespace e2e {
+
+struct SessionManager::State {
+    IceListenObj* listeners = nullptr;
+    int listenerCount = 0;
+    IceConn ice = nullptr;
+    SmsConn client = nullptr;
+    QString address;
+    QString why;
+    bool ok = false;
+    bool registered = false;
+    bool saveDone = false;
+    bool saveSucceeded = false;
+    bool interactionAsked = false;
+
+    void accept(IceListenObj listener);
+    void dropConnection();
+};
+
+namespace {
+
+// Any program of this user on this machine may join: the test's sockets are its own.
+Bool anyHost(char*) {
+    return True;
+}
+
+// libICE's own handlers end the process on a broken connection; a program that ends is what
+// the test waits for, and a broken connection is dropped where it is found.
+void ignoreIoError(IceConn) {}
+void ignoreError(IceConn, Bool, int, unsigned long, int, int, IcePointer) {}
+
+SessionManager::State* managerOf(SmPointer data) {
+    return static_cast<SessionManager::State*>(data);
+}
+
+Status newClient(SmsConn sms, SmPointer self, unsigned long* mask, SmsCallbacks* callbacks, char**);
+
+} // namespace
+
+SessionManager::SessionManager() : d(std::make_unique<State>()) {
+    IceSetIOErrorHandler(ignoreIoError);
+    IceSetErrorHandler(ignoreError);
+    char error[256] = {};
+    if (!SmsInitialize(const_cast<char*>("Tidemark tests"), const_cast<char*>("1.0"), newClient, d.get(), anyHost,
+                       sizeof error, error)) {
+        d->why = QStringLiteral("the session protocol could not be set up: ") + QString::fromLocal8Bit(error);
+        return;
+    }
+    if (!IceListenForConnections(&d->listenerCount, &d->listeners, sizeof error, error) || d->listenerCount == 0) {
+        d->why = QStringLiteral("no socket to listen on: ") + QString::fromLocal8Bit(error);
+        return;
+    }
+    for (int i = 0; i < d->listenerCount; ++i)
+        IceSetHostBasedAuthProc(d->listeners[i], anyHost);
+    char* ids = IceComposeNetworkIdList(d->listenerCount, d->listeners);
+    d->address = QString::fromLocal8Bit(ids);
+    std::free(ids);
+    d->ok = true;
+}
+
+SessionManager::~SessionManager() {
+    d->dropConnection();
+    if (d->listeners)
+        IceFreeListenObjs(d->listenerCount, d->listeners);
+}
+
+namespace {
+
+Status newClient(SmsConn sms, SmPointer self, unsigned long* mask, SmsCallbacks* callbacks, char**) {
+    managerOf(self)->client = sms;
+    *mask = SmsRegisterClientProcMask | SmsInteractRequestProcMask | SmsInteractDoneProcMask |
+            SmsSaveYourselfRequestProcMask | SmsSaveYourselfP2RequestProcMask | SmsSaveYourselfDoneProcMask |
+            SmsCloseConnectionProcMask | SmsSetPropertiesProcMask | SmsDeletePropertiesProcMask |
+            SmsGetPropertiesProcMask;
+    callbacks->register_client.manager_data = self;
+    callbacks->register_client.callback = [](SmsConn conn, SmPointer data, char* previousId) -> Status {
+        std::free(previousId);
+        char* id = SmsGenerateClientID(conn);
+        const Status status = SmsRegisterClientReply(conn, id);
+        std::free(id);
+        managerOf(data)->registered = true;
+        return status;
+    };
+    callbacks->interact_request.manager_data = self;
+    callbacks->interact_request.callback = [](SmsConn conn, SmPointer data, int) {
+        managerOf(data)->interactionAsked = true;
+        SmsInteract(conn);
+    };
+    callbacks->interact_done.manager_data = self;
+    callbacks->interact_done.callback = [](SmsConn, SmPointer, Bool) {};
+    callbacks->save_yourself_request.manager_data = self;
+    callbacks->save_yourself_request.callback = [](SmsConn, SmPointer, int, Bool, int, Bool, Bool) {};
+    callbacks->save_yourself_phase2_request.manager_data = self;
+    callbacks->save_yourself_phase2_request.callback = [](SmsConn conn, SmPointer) { SmsSaveYourselfPhase2(conn); };
+    callbacks->save_yourself_done.manager_data = self;
+    callbacks->save_yourself_done.callback = [](SmsConn conn, SmPointer data, Bool success) {
+        SessionManager::State* manager = managerOf(data);
+        manager->saveDone = true;
+        manager->saveSucceeded = success;
+        SmsSaveComplete(conn);
+    };
+    callbacks->close_connection.manager_data = self;
+    callbacks->close_connection.callback = [](SmsConn, SmPointer, int count, char** reasons) {
+        SmFreeReasons(count, reasons);
+    };
+    callbacks->set_properties.manager_data = self;
+    callbacks->set_properties.callback = [](SmsConn, SmPointer, int count, SmProp** properties) {
+        for (int i = 0; i < count; ++i)
+            SmFreeProperty(properties[i]);
+        std::free(properties);
+    };
+    callbacks->delete_properties.manager_data = self;
+    callbacks->delete_properties.callback = [](SmsConn, SmPointer, int count, char** names) {
+        for (int i = 0; i < count; ++i)
+            std::free(names[i]);
+        std::free(names);
+    };
+    callbacks->get_properties.manager_data = self;
+    callbacks->get_properties.callback = [](SmsConn conn, SmPointer) { SmsReturnProperties(conn, 0, nullptr); };
+    return 1;
+}
+
+} // namespace
+
+void SessionManager::State::accept(IceListenObj listener) {
+    IceAcceptStatus status = IceAcceptSuccess;
+    IceConn connection = IceAcceptConnection(listener, &status);
+    if (!connection || status != IceAcceptSuccess)
+        return;
+    // The program sends its side of the set-up at once.
+    while (IceConnectionStatus(connection) == IceConnectPending) {
+        if (IceProcessMessages(connection, nullptr, nullptr) == IceProcessMessagesIOError)
+            break;
+    }
+    if (IceConnectionStatus(connection) != IceConnectAccepted) {
+        IceCloseConnection(connection);
+        return;
+    }
+    dropConnection();
+    ice = connection;
+}
+
+void SessionManager::State::dropConnection() {
+    if (client) {
+        SmsCleanUp(client);
+        client = nullptr;
+    }
+    if (ice) {
+        IceSetShutdownNegotiation(ice, False);
+        IceCloseConnection(ice);
+        ice = nullptr;
+    }
+}
+
+bool SessionManager::ok() const {
+    return d->ok;
+}
+QString SessionManager::why() const {
+    return d->why;
+}
+QString SessionManager::address() const {
+    return d->address;
+}
+bool SessionManager::registered() const {
+    return d->client && d->registered;
+}
+bool SessionManager::saveDone() const {
+    return d->saveDone;
+}
+bool SessionManager::saveSucceeded() const {
+    return d->saveSucceeded;
+}
+bool SessionManager::interactionAsked() const {
+    return d->interactionAsked;
+}
+
+void SessionManager::process(int timeoutMs) {
+    std::vector<pollfd> fds;
+    for (int i = 0; i < d->listenerCount; ++i)
+        fds.push_back({IceGetListenConnectionNumber(d->listeners[i]), POLLIN, 0});
+    const IceConn polled = d->ice;
+    if (polled)
+        fds.push_back({IceConnectionNumber(polled), POLLIN, 0});
+    if (::poll(fds.data(), fds.size(), timeoutMs) <= 0)
+        return;
+    for (int i = 0; i < d->listenerCount; ++i)
+        if (fds[std::size_t(i)].revents & POLLIN)
+            d->accept(d->listeners[i]);
+    if (polled && polled == d->ice && fds.back().revents) {
+        if (IceProcessMessages(d->ice, nullptr, nullptr) == IceProcessMessagesIOError)
+            d->dropConnection();
+    }
+}
+
+void SessionManager::saveYourself(bool shutdown) {
+    d->saveDone = d->saveSucceeded = d->interactionAsked = false;
+    if (d->client)
+        SmsSaveYourself(d->client, SmSaveBoth, shutdown ? True : False, SmInteractStyleAny, False);
+}
+
+void SessionManager::die() {
+    if (d->client)
+        SmsDie(d->client);
+}
+
+} // namespace e2e

@@ -721,23 +721,29 @@ protected:
         waitUntilInputIsTaken();
     }
 
-    // The readings of a backup.
-    QList<QStringList> backedUp(const QString& path) {
+    // The readings of a backup, one line each, or "missing".
+    static std::string backedUp(const QString& path) {
         if (!QFileInfo::exists(path))
-            return {};
+            return "missing";
         EXPECT_EQ(integrity(path), QStringLiteral("ok"));
-        return storedReadings(path);
+        return lines(storedReadings(path));
+    }
+    static std::string lines(const QList<QStringList>& rows) {
+        QStringList shown;
+        for (const QStringList& row : rows)
+            shown << row.join(QLatin1Char('|'));
+        return shown.join(QLatin1Char('\n')).toStdString();
     }
 
-    // The person, one reading, and the store's rows.
-    QList<QStringList> aReadingStored() {
+    // The person, one reading, and the store's rows, one line each.
+    std::string aReadingStored() {
         start();
         EXPECT_TRUE(e2e::waitFor([this] { return QFileInfo::exists(store()); }));
         typePerson();
         enterReading({QStringLiteral("07:30"), 98, QStringLiteral("Before"), QStringLiteral("Metformin 500"),
                       QStringLiteral("Light"), QStringLiteral("No"), QStringLiteral("No"), QStringLiteral("No")});
         EXPECT_TRUE(e2e::waitFor([&] { return readingsNow(store()).size() == 1; })) << programOutput();
-        return storedReadings(store());
+        return lines(storedReadings(store()));
     }
 
     // The files in Documents, by name, for a comparison that shows them.
@@ -747,7 +753,7 @@ protected:
 
     // Backup Data, the name typed, Return; Backup Data, a click on Cancel; Backup Data, another
     // name typed, Return: each name typed is the file written, and nothing else is.
-    void backupsAroundACancelledOne(const QList<QStringList>& rows, int cancelFromRight, int cancelFromBottom) {
+    void backupsAroundACancelledOne(const std::string& rows, int cancelFromRight, int cancelFromBottom) {
         QStringList expected = QDir(documents()).entryList(QDir::Files);
         const auto written = [&](const QString& name) {
             expected << name;
@@ -940,7 +946,7 @@ protected:
 // Each save through the portal offers its own name, whatever the save before it was saved as, and
 // after a click on Cancel the name typed is the name saved; each file is read back.
 TEST_F(EndToEndThroughThePortal, EachSaveOffersItsOwnNameAndSavesTheNameTyped) {
-    const QList<QStringList> rows = aReadingStored();
+    const std::string rows = aReadingStored();
     ASSERT_FALSE(HasFailure());
 
     // ---- a PDF report saved as AAA, shown in the viewer; the main window back in front
@@ -990,7 +996,7 @@ protected:
 // After KDE's dialog was closed with a click on Cancel, the next save saves the name typed; a
 // workbook and a PDF then each get their own type. Each file is read back.
 TEST_F(EndToEndInAPlasmaSession, ASaveAfterACancelClickSavesTheNameTyped) {
-    const QList<QStringList> rows = aReadingStored();
+    const std::string rows = aReadingStored();
     ASSERT_FALSE(HasFailure());
 
     // KDE's Cancel is the rightmost button at the bottom.

@@ -19,7 +19,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSpacerItem>
 #include <algorithm>
 
@@ -272,18 +271,29 @@ QString titleFor(const SaveFileRequest& request, const QFileDialog& dialog) {
     return dialog.windowTitle().isEmpty() ? QFileDialog::tr("Save As") : dialog.windowTitle();
 }
 
+// The dialog of the last save, hidden, until the next save or the end of the run. Taking a file
+// dialog down writes Qt's file dialog settings (the folder last visited, the history, the view,
+// which the next dialog reads) and syncs them to disk, which would hold up the file just asked
+// for; the next save takes it down before its own dialog opens.
+QPointer<SaveFileDialogWidget>& lastSaveDialog() {
+    static QPointer<SaveFileDialogWidget> dialog;
+    return dialog;
+}
+
 // A dialog of its own for each save, as Qt's static functions make one. A desktop's chooser kept
 // from one save to the next keeps what the last one left: KDE's its focus (after a click on
 // Cancel, on that button, so the name typed next went nowhere and Return saved under the name
 // offered) and its file type, the desktop portal's the name saved last time, offered again in
 // place of the one asked for.
 SaveFileDialogWidget* newSaveDialog(const SaveFileRequest& request, const QString& extension) {
-    // Over the window in front; not over a save dialog just closed, which may still count as
-    // that window for a moment and goes soon, taking its children with it.
+    // Over the window in front, which may still be the last save's dialog for a moment.
     QWidget* parent = QApplication::activeWindow();
     while (parent && (dynamic_cast<SaveFileDialogWidget*>(parent) || !parent->isVisible()))
         parent = parent->parentWidget();
+    delete lastSaveDialog().data();
     auto* dialog = new SaveFileDialogWidget(parent);
+    lastSaveDialog() = dialog;
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog, &QObject::deleteLater);
     dialog->request = request;
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setWindowTitle(titleFor(request, *dialog));
@@ -315,15 +325,7 @@ std::optional<QString> QtDialogResponder::showSaveFileDialog(const SaveFileReque
                                   : QString();
     SaveFileRequest asked = request;
     for (;;) {
-        QPointer<SaveFileDialogWidget> dialog = newSaveDialog(asked, extension);
-        // Taking a file dialog down writes Qt's file dialog settings (the folder last visited,
-        // the history, the view, which the next dialog reads) and syncs them to disk, which
-        // would hold up the file just asked for. It goes once the program is back in its event
-        // loop, when whatever the save was for is done.
-        const auto takeDown = qScopeGuard([&dialog] {
-            if (dialog)
-                dialog->deleteLater();
-        });
+        const QPointer<SaveFileDialogWidget> dialog = newSaveDialog(asked, extension);
         const bool desktopChooser = !nameField(dialog);
         if (dialog->exec() != QDialog::Accepted || !dialog)
             return std::nullopt;

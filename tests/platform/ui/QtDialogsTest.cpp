@@ -15,7 +15,6 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -187,9 +186,7 @@ TEST(QtDialogs, ACompletionThatArrivesAfterTheSaveDialogClosedShowsNothing) {
         QFile file(folder + QLatin1Char('/') + QLatin1String(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    // The dialog, and its completer with it, may be gone by the time the listing arrives.
-    QPointer<QCompleter> completer;
-    bool completerSeen = false;
+    QCompleter* completer = nullptr;
     std::unique_ptr<QSignalSpy> listed;
     platform::QtDialogResponder responder;
     platform::SaveFileRequest request;
@@ -202,7 +199,6 @@ TEST(QtDialogs, ACompletionThatArrivesAfterTheSaveDialogClosedShowsNothing) {
         auto* model = dialog->findChild<QFileSystemModel*>();
         ASSERT_TRUE(name && model && name->completer());
         completer = name->completer();
-        completerSeen = true;
         completer->popup(); // the list exists, as once anything has been completed
         listed = std::make_unique<QSignalSpy>(model, &QFileSystemModel::directoryLoaded);
         name->clear();
@@ -214,12 +210,9 @@ TEST(QtDialogs, ACompletionThatArrivesAfterTheSaveDialogClosedShowsNothing) {
     };
     whileShown<QFileDialog>([&] { chosen = responder.showSaveFileDialog(request); }, typeAndClose);
     EXPECT_FALSE(chosen.has_value());
-    ASSERT_TRUE(completerSeen && listed);
-    // Until the listing arrives, or the dialog that asked for it is gone with its completion.
+    ASSERT_TRUE(completer && listed);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            if (!completer)
-                return true;
             for (const QList<QVariant>& signal : std::as_const(*listed))
                 if (QDir::cleanPath(signal.value(0).toString()) == folder)
                     return true;
@@ -228,7 +221,7 @@ TEST(QtDialogs, ACompletionThatArrivesAfterTheSaveDialogClosedShowsNothing) {
         10000))
         << "the typed folder was never listed";
     QCoreApplication::processEvents();
-    EXPECT_TRUE(!completer || !completer->popup()->isVisible());
+    EXPECT_FALSE(completer->popup()->isVisible());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 

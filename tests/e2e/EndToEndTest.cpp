@@ -629,11 +629,15 @@ protected:
     virtual QString desktop() const = 0;
     // What the desktop lacks on this machine, with the package that brings it; empty when nothing.
     virtual QString lacking() const { return {}; }
+    // Why the desktop cannot be had on this release at all: the run is skipped, also in CI.
+    virtual QString unavailable() const { return {}; }
 
     void SetUp() override {
         EndToEnd::SetUp();
         if (IsSkipped() || HasFailure())
             return;
+        if (const QString why = unavailable(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
         QString why;
         if (!x.startWindowManager(&why))
             return cannotRun(why);
@@ -980,7 +984,8 @@ class EndToEndInAPlasmaSession : public EndToEndOnADesktop {
 protected:
     QString desktop() const override { return QStringLiteral("KDE"); }
 
-    QString lacking() const override {
+    // scripts/deps installs it where the release packages it.
+    QString unavailable() const override {
         if (!hasQtTheme(QStringLiteral("KDEPlasmaPlatformTheme6.so")))
             return QStringLiteral("Plasma's Qt 6 theme is needed (Debian package plasma-integration, for Qt 6 from "
                                   "Debian 13 on; Debian 12's is for Qt 5)");

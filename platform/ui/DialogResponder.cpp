@@ -266,83 +266,85 @@ public:
     }
 };
 
-// One save dialog for the whole run, hidden between uses: taking a file dialog down writes Qt's
-// file dialog settings to disk and waits for them to reach it, which held up every report just
-// asked for. What a fresh dialog would take from those settings (the folder last visited, the
-// history, the view) it keeps itself; everything a request sets is set anew each time. It goes
-// when the program quits.
-struct SaveDialog {
-    QPointer<SaveFileDialogWidget> dialog;
-    // The dialog's own title and captions, for a request that gives none.
-    QString title;
-    QString acceptCaption;
-    QString cancelCaption;
+// The dialog's title for a request that names none: Qt names its own dialog, a desktop's chooser
+// it leaves untitled.
+QString titleFor(const SaveFileRequest& request, const QFileDialog& dialog) {
+    if (!request.title.isEmpty())
+        return request.title;
+    return dialog.windowTitle().isEmpty() ? QFileDialog::tr("Save As") : dialog.windowTitle();
+}
 
-    SaveFileDialogWidget* forWindow(QWidget* parent) {
-        if (!dialog) {
-            dialog = new SaveFileDialogWidget(parent);
-            dialog->setAcceptMode(QFileDialog::AcceptSave);
-            title = dialog->windowTitle();
-            // Qt names its own dialog; a desktop's chooser it leaves untitled.
-            if (title.isEmpty())
-                title = QFileDialog::tr("Save As");
-            acceptCaption = dialog->labelText(QFileDialog::Accept);
-            cancelCaption = dialog->labelText(QFileDialog::Reject);
-            if (QLineEdit* name = nameField(dialog))
-                QObject::connect(name, &QLineEdit::textChanged, dialog,
-                                 [shown = dialog.data()] { shown->greySaveForRefusedName(); });
-            QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog, &QObject::deleteLater);
-        } else if (dialog->parentWidget() != parent && parent != dialog) {
-            dialog->setParent(parent, dialog->windowFlags());
-        }
-        return dialog;
-    }
-};
+// The dialog of the last save, hidden, until the next save or the end of the run. Taking a file
+// dialog down writes Qt's file dialog settings (the folder last visited, the history, the view,
+// which the next dialog reads) and syncs them to disk, which would hold up the file just asked
+// for; the next save takes it down before its own dialog opens.
+QPointer<SaveFileDialogWidget>& lastSaveDialog() {
+    static QPointer<SaveFileDialogWidget> dialog;
+    return dialog;
+}
+
+// A dialog of its own for each save, as Qt's static functions make one. A desktop's chooser kept
+// from one save to the next keeps what the last one left: KDE's its focus (after a click on
+// Cancel, on that button, so the name typed next went nowhere and Return saved under the name
+// offered) and its file type, the desktop portal's the name saved last time, offered again in
+// place of the one asked for.
+SaveFileDialogWidget* newSaveDialog(const SaveFileRequest& request, const QString& extension) {
+    // Over the window in front, which may still be the last save's dialog for a moment.
+    QWidget* parent = QApplication::activeWindow();
+    while (parent && (dynamic_cast<SaveFileDialogWidget*>(parent) || !parent->isVisible()))
+        parent = parent->parentWidget();
+    delete lastSaveDialog().data();
+    auto* dialog = new SaveFileDialogWidget(parent);
+    lastSaveDialog() = dialog;
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog, &QObject::deleteLater);
+    dialog->request = request;
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setWindowTitle(titleFor(request, *dialog));
+    if (!request.initialFolder.isEmpty())
+        dialog->setDirectory(request.initialFolder);
+    dialog->setNameFilters(filterText(request.filters).split(QStringLiteral(";;"), Qt::SkipEmptyParts));
+    if (!request.actionCaption.isEmpty())
+        dialog->setLabelText(QFileDialog::Accept, request.actionCaption);
+    if (!request.cancelCaption.isEmpty())
+        dialog->setLabelText(QFileDialog::Reject, request.cancelCaption);
+    // A desktop's chooser (no name field of Qt's) asks before replacing the name it read, but the
+    // extension Qt adds to that name after it has closed would replace a file nobody was asked
+    // about ("backup" typed, backup.sqlite there). With such a chooser the extension is added
+    // after it has closed, and a file it then names is asked about.
+    QLineEdit* name = nameField(dialog);
+    dialog->setDefaultSuffix(name ? extension : QString());
+    if (!request.suggestedFileName.isEmpty())
+        dialog->selectFile(request.suggestedFileName);
+    if (name)
+        QObject::connect(name, &QLineEdit::textChanged, dialog, [dialog] { dialog->greySaveForRefusedName(); });
+    return dialog;
+}
 
 } // namespace
 
 std::optional<QString> QtDialogResponder::showSaveFileDialog(const SaveFileRequest& request) {
-    static SaveDialog shared;
-    SaveFileDialogWidget* dialog = shared.forWindow(QApplication::activeWindow());
-    dialog->typedPath.clear();
-    dialog->request = request;
-    dialog->setWindowTitle(request.title.isEmpty() ? shared.title : request.title);
-    if (!request.initialFolder.isEmpty())
-        dialog->setDirectory(request.initialFolder);
-    dialog->setNameFilters(filterText(request.filters).split(QStringLiteral(";;"), Qt::SkipEmptyParts));
-    dialog->setLabelText(QFileDialog::Accept,
-                         request.actionCaption.isEmpty() ? shared.acceptCaption : request.actionCaption);
-    dialog->setLabelText(QFileDialog::Reject,
-                         request.cancelCaption.isEmpty() ? shared.cancelCaption : request.cancelCaption);
     const QString extension = !request.filters.isEmpty() && !request.filters.first().extensions.isEmpty()
                                   ? request.filters.first().extensions.first()
                                   : QString();
-    // A desktop's chooser (no name field of Qt's) asks before replacing the name it read, but the
-    // extension Qt adds to that name after it has closed would replace a file nobody was asked
-    // about ("backup" typed, backup.sqlite there). With such a chooser the extension is added
-    // here, and a file it then names is asked about.
-    const bool desktopChooser = !nameField(dialog);
-    dialog->setDefaultSuffix(desktopChooser ? QString() : extension);
-    // The name typed last time goes: the suggested name, or none, selected for typing over.
-    dialog->selectFile(request.suggestedFileName);
-    if (QLineEdit* name = nameField(dialog)) {
-        name->setText(request.suggestedFileName);
-        name->selectAll();
-    }
+    SaveFileRequest asked = request;
     for (;;) {
-        if (dialog->exec() != QDialog::Accepted)
+        const QPointer<SaveFileDialogWidget> dialog = newSaveDialog(asked, extension);
+        const bool desktopChooser = !nameField(dialog);
+        if (dialog->exec() != QDialog::Accepted || !dialog)
             return std::nullopt;
         if (!dialog->typedPath.isEmpty())
             return dialog->typedPath;
         if (dialog->selectedFiles().isEmpty())
             return std::nullopt;
-        QString chosen = dialog->selectedFiles().first();
+        const QString chosen = dialog->selectedFiles().first();
         if (!desktopChooser || extension.isEmpty() || QFileInfo(chosen).fileName().contains(QLatin1Char('.')))
             return chosen;
-        chosen += QLatin1Char('.') + extension;
-        if (mayReplace(dialog, QFileInfo(chosen)))
-            return chosen;
-        dialog->selectFile(chosen); // asked again, with the name to mend
+        const QFileInfo named(chosen + QLatin1Char('.') + extension);
+        if (mayReplace(dialog, named))
+            return named.filePath();
+        // Asked again, with the name to mend.
+        asked.initialFolder = named.absolutePath();
+        asked.suggestedFileName = named.fileName();
     }
 }
 

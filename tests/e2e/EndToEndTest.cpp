@@ -620,29 +620,39 @@ TEST_F(EndToEndOnASmallScreen, TheLicenseWindowShowsWholeAndComesBackWhenMinimis
         << "the minimised window did not come back; " << windows();
 }
 
-// A person's GNOME session: Qt shows GTK's own file chooser there (through Qt's GTK theme, which
-// Debian installs with Qt), GTK talks to the session's D-Bus, the language is German, with its
-// decimal comma, and the time zone is Newfoundland's, half an hour off the hour.
-class EndToEndInAGnomeSession : public EndToEnd {
+// A person's desktop session: a window manager, and the session's D-Bus, which the desktop's
+// file chooser and the services it starts talk to. Those services get the display, the desktop's
+// name and the test's home from the bus that starts them.
+class EndToEndOnADesktop : public EndToEnd {
 protected:
     QProcess bus;
     QString busAddress;
+
+    // The desktop's name in XDG_CURRENT_DESKTOP.
+    virtual QString desktop() const = 0;
+    // What the desktop lacks on this machine, with the package that brings it; empty when nothing.
+    virtual QString lacking() const { return {}; }
+    // Why the desktop cannot be had on this release at all: the run is skipped, also in CI.
+    virtual QString unavailable() const { return {}; }
 
     void SetUp() override {
         EndToEnd::SetUp();
         if (IsSkipped() || HasFailure())
             return;
+        if (const QString why = unavailable(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
         QString why;
         if (!x.startWindowManager(&why))
             return cannotRun(why);
-        if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
-                               QStringLiteral("/platformthemes/libqgtk3.so")))
-            return cannotRun(QStringLiteral("Qt's GTK theme is needed (Debian package qt6-gtk-platformtheme)"));
-        if (!QFileInfo::exists(QStringLiteral(TIDEMARK_TEST_LOCALES "/de_DE.UTF-8/LC_NUMERIC")))
-            return cannotRun(QStringLiteral("the test locale de_DE.UTF-8 is not made (build target test_locales)"));
+        if (const QString missing = lacking(); !missing.isEmpty())
+            return cannotRun(missing);
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (daemon.isEmpty())
             return cannotRun(QStringLiteral("dbus-daemon is needed (Debian package dbus-daemon)"));
+        QProcessEnvironment environment = testsupport::pinnedEnvironment(home.path());
+        environment.insert(QStringLiteral("DISPLAY"), x.display());
+        environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), desktop());
+        bus.setProcessEnvironment(environment);
         bus.setStandardErrorFile(QProcess::nullDevice());
         bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
                            QStringLiteral("--print-address=1")});
@@ -657,6 +667,10 @@ protected:
             bus.terminate();
             bus.waitForFinished(5000);
         }
+        // The services the bus started end with it; the portal's document store unmounts the
+        // folder it mounted in the home's runtime folder, which can only then be removed.
+        e2e::waitFor([this] { return !readFile(QStringLiteral("/proc/self/mounts")).contains(home.path().toUtf8()); },
+                     10000);
     }
 
     void cannotRun(const QString& why) {
@@ -666,14 +680,14 @@ protected:
     }
 
     void session(QProcessEnvironment& environment) const override {
-        environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+        environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), desktop());
         environment.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
-        environment.remove(QStringLiteral("LC_ALL"));
-        environment.remove(QStringLiteral("LANGUAGE"));
-        environment.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
-        environment.insert(QStringLiteral("LOCPATH"), QStringLiteral(TIDEMARK_TEST_LOCALES));
-        environment.insert(QStringLiteral("TZ"), QStringLiteral("America/St_Johns"));
+    }
+
+    static bool hasQtTheme(const QString& plugin) {
+        return QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platformthemes/") +
+                                 plugin);
     }
 
     QString documents() const { return home.path() + QStringLiteral("/Documents"); }
@@ -689,14 +703,8 @@ protected:
         return QString::fromUtf8(query.readAllStandardOutput()).section(QLatin1Char('"'), 1, 1);
     }
 
-    // The chooser the last action opened, once it has the focus: GTK's, not Qt's own dialog.
-    QString waitForChooser() {
-        const QString chooser = waitForFocused(QStringLiteral("^Save"));
-        if (!chooser.isEmpty()) {
-            EXPECT_EQ(role(chooser), QStringLiteral("GtkFileChooserDialog")) << "the save dialog is not GTK's chooser";
-        }
-        return chooser;
-    }
+    // The chooser the last action opened, once it has the focus.
+    virtual QString waitForChooser() { return waitForFocused(QStringLiteral("^Save")); }
 
     // Types a name over the one the chooser suggests, in the folder it shows, and Return.
     void saveInChooser(const QString& name) {
@@ -706,6 +714,109 @@ protected:
         x.type(name);
         x.key(QStringLiteral("Return"));
         waitGone(chooser);
+    }
+
+    // A click on the chooser's Cancel button, which lies at the given distance from the
+    // chooser's bottom right corner; the chooser goes and the main window answers again.
+    void cancelWithAClick(int fromRight, int fromBottom) {
+        const QString chooser = waitForChooser();
+        ASSERT_FALSE(chooser.isEmpty());
+        const QList<int> size = x.windowSize(chooser);
+        ASSERT_EQ(size.size(), 2);
+        x.click(chooser, size[0] - fromRight, size[1] - fromBottom);
+        waitGone(chooser);
+        waitUntilInputIsTaken();
+    }
+
+    // The readings of a backup, one line each, or "missing".
+    static std::string backedUp(const QString& path) {
+        if (!QFileInfo::exists(path))
+            return "missing";
+        EXPECT_EQ(integrity(path), QStringLiteral("ok"));
+        return lines(storedReadings(path));
+    }
+    static std::string lines(const QList<QStringList>& rows) {
+        QStringList shown;
+        for (const QStringList& row : rows)
+            shown << row.join(QLatin1Char('|'));
+        return shown.join(QLatin1Char('\n')).toStdString();
+    }
+
+    // The person, one reading, and the store's rows, one line each.
+    std::string aReadingStored() {
+        start();
+        EXPECT_TRUE(e2e::waitFor([this] { return QFileInfo::exists(store()); }));
+        typePerson();
+        enterReading({QStringLiteral("07:30"), 98, QStringLiteral("Before"), QStringLiteral("Metformin 500"),
+                      QStringLiteral("Light"), QStringLiteral("No"), QStringLiteral("No"), QStringLiteral("No")});
+        EXPECT_TRUE(e2e::waitFor([&] { return readingsNow(store()).size() == 1; })) << programOutput();
+        return lines(storedReadings(store()));
+    }
+
+    // The files in Documents, by name, for a comparison that shows them.
+    std::string documentFiles() const {
+        return QDir(documents()).entryList(QDir::Files, QDir::Name).join(QLatin1Char(' ')).toStdString();
+    }
+
+    // Backup Data, the name typed, Return; Backup Data, a click on Cancel; Backup Data, another
+    // name typed, Return: each name typed is the file written, and nothing else is.
+    void backupsAroundACancelledOne(const std::string& rows, int cancelFromRight, int cancelFromBottom) {
+        QStringList expected = QDir(documents()).entryList(QDir::Files);
+        const auto written = [&](const QString& name) {
+            expected << name;
+            expected.sort();
+            return expected.join(QLatin1Char(' ')).toStdString();
+        };
+        at(797, 557); // Backup Data
+        saveInChooser(QStringLiteral("B1"));
+        answerMessageBox(); // "Data is backed up."
+        EXPECT_EQ(documentFiles(), written(QStringLiteral("B1.sqlite")));
+        EXPECT_EQ(backedUp(documents() + QStringLiteral("/B1.sqlite")), rows);
+
+        at(797, 557);
+        ASSERT_NO_FATAL_FAILURE(cancelWithAClick(cancelFromRight, cancelFromBottom));
+        EXPECT_EQ(documentFiles(), expected.join(QLatin1Char(' ')).toStdString()) << "Cancel saved a file";
+
+        at(797, 557);
+        saveInChooser(QStringLiteral("B2"));
+        answerMessageBox();
+        EXPECT_EQ(documentFiles(), written(QStringLiteral("B2.sqlite")))
+            << "after the cancelled save, a name other than the one typed was saved";
+        EXPECT_EQ(backedUp(documents() + QStringLiteral("/B2.sqlite")), rows);
+    }
+};
+
+// A person's GNOME session: Qt shows GTK's own file chooser there (through Qt's GTK theme, which
+// Debian installs with Qt), GTK talks to the session's D-Bus, the language is German, with its
+// decimal comma, and the time zone is Newfoundland's, half an hour off the hour.
+class EndToEndInAGnomeSession : public EndToEndOnADesktop {
+protected:
+    QString desktop() const override { return QStringLiteral("GNOME"); }
+
+    QString lacking() const override {
+        if (!hasQtTheme(QStringLiteral("libqgtk3.so")))
+            return QStringLiteral("Qt's GTK theme is needed (Debian package qt6-gtk-platformtheme)");
+        if (!QFileInfo::exists(QStringLiteral(TIDEMARK_TEST_LOCALES "/de_DE.UTF-8/LC_NUMERIC")))
+            return QStringLiteral("the test locale de_DE.UTF-8 is not made (build target test_locales)");
+        return {};
+    }
+
+    void session(QProcessEnvironment& environment) const override {
+        EndToEndOnADesktop::session(environment);
+        environment.remove(QStringLiteral("LC_ALL"));
+        environment.remove(QStringLiteral("LANGUAGE"));
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+        environment.insert(QStringLiteral("LOCPATH"), QStringLiteral(TIDEMARK_TEST_LOCALES));
+        environment.insert(QStringLiteral("TZ"), QStringLiteral("America/St_Johns"));
+    }
+
+    // The chooser the last action opened, once it has the focus: GTK's, not Qt's own dialog.
+    QString waitForChooser() override {
+        const QString chooser = EndToEndOnADesktop::waitForChooser();
+        if (!chooser.isEmpty()) {
+            EXPECT_EQ(role(chooser), QStringLiteral("GtkFileChooserDialog")) << "the save dialog is not GTK's chooser";
+        }
+        return chooser;
     }
 };
 
@@ -905,4 +1016,114 @@ TEST_F(EndToEndInASession, TheSessionsDieEndsTheProgramUnaskedAndACheckpointKeep
     const QList<QStringList> rows = storedReadings(store());
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0][1], QStringLiteral("205"));
+}
+
+// A GNOME session whose programs choose their files through the desktop portal, as a program in
+// a sandbox does, or one told to (QT_QPA_PLATFORMTHEME=xdgdesktopportal): the portal's own
+// process shows GTK's chooser, and the program only hears the name chosen.
+class EndToEndThroughThePortal : public EndToEndOnADesktop {
+protected:
+    QString desktop() const override { return QStringLiteral("GNOME"); }
+
+    QString lacking() const override {
+        if (!hasQtTheme(QStringLiteral("libqxdgdesktopportal.so")))
+            return QStringLiteral("Qt's portal theme is needed (Debian package qt6-xdgdesktopportal-platformtheme)");
+        for (const char* service : {"xdg-desktop-portal", "xdg-desktop-portal-gtk"})
+            if (!QFileInfo::exists(QStringLiteral("/usr/libexec/") + QLatin1String(service)))
+                return QStringLiteral("the desktop portal is needed (Debian package %1)").arg(QLatin1String(service));
+        return {};
+    }
+
+    void session(QProcessEnvironment& environment) const override {
+        EndToEndOnADesktop::session(environment);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QStringLiteral("xdgdesktopportal"));
+    }
+
+    // GTK's chooser, shown by the portal, not by the program.
+    QString waitForChooser() override {
+        const QString chooser = EndToEndOnADesktop::waitForChooser();
+        if (!chooser.isEmpty()) {
+            EXPECT_EQ(role(chooser), QStringLiteral("GtkFileChooserDialog")) << "the save dialog is not GTK's chooser";
+            EXPECT_NE(x.xdotool({QStringLiteral("getwindowpid"), chooser}).toLongLong(), program.processId())
+                << "the chooser is the program's own, not the portal's";
+        }
+        return chooser;
+    }
+};
+
+// Each save through the portal offers its own name, whatever the save before it was saved as, and
+// after a click on Cancel the name typed is the name saved; each file is read back.
+TEST_F(EndToEndThroughThePortal, EachSaveOffersItsOwnNameAndSavesTheNameTyped) {
+    const std::string rows = aReadingStored();
+    ASSERT_FALSE(HasFailure());
+
+    // ---- a PDF report saved as AAA, shown in the viewer; the main window back in front
+    at(638, 593);
+    saveInChooser(QStringLiteral("AAA"));
+    ASSERT_TRUE(e2e::waitFor([&] { return !x.visibleWindows(QStringLiteral("^PDF View")).isEmpty(); }))
+        << "no viewer window; " << windows() << "; " << programOutput();
+    const QString pdf = documents() + QStringLiteral("/AAA.pdf");
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(testsupport::pdfPageTexts(pdf).join(QLatin1Char('\n')).contains(QStringLiteral("Ann Example")));
+    x.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow});
+    ASSERT_TRUE(e2e::waitFor([&] { return x.focusedWindow() == mainWindow; })) << windows();
+
+    // ---- Backup Data offers "Tidemark.sqlite", not the PDF's name: Return saves the backup so
+    at(797, 557);
+    const QString chooser = waitForChooser();
+    ASSERT_FALSE(chooser.isEmpty());
+    x.key(QStringLiteral("Return"));
+    waitGone(chooser);
+    answerMessageBox(); // "Data is backed up."
+    EXPECT_EQ(documentFiles(), "AAA.pdf Tidemark.sqlite") << "the save before offered its name again";
+    EXPECT_EQ(backedUp(documents() + QStringLiteral("/Tidemark.sqlite")), rows);
+
+    // ---- saves around a cancelled one; GTK's Cancel is left of Save at the bottom right
+    backupsAroundACancelledOne(rows, 140, 26);
+}
+
+// A person's Plasma session: Qt shows KDE's own file dialog there, through Plasma's Qt theme
+// (plasma-integration), in the program's own process.
+class EndToEndInAPlasmaSession : public EndToEndOnADesktop {
+protected:
+    QString desktop() const override { return QStringLiteral("KDE"); }
+
+    // scripts/deps installs it where the release packages it.
+    QString unavailable() const override {
+        if (!hasQtTheme(QStringLiteral("KDEPlasmaPlatformTheme6.so")))
+            return QStringLiteral("Plasma's Qt 6 theme is needed (Debian package plasma-integration, for Qt 6 from "
+                                  "Debian 13 on; Debian 12's is for Qt 5)");
+        return {};
+    }
+
+    void session(QProcessEnvironment& environment) const override {
+        EndToEndOnADesktop::session(environment);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QStringLiteral("kde"));
+    }
+};
+
+// After KDE's dialog was closed with a click on Cancel, the next save saves the name typed; a
+// workbook and a PDF then each get their own type. Each file is read back.
+TEST_F(EndToEndInAPlasmaSession, ASaveAfterACancelClickSavesTheNameTyped) {
+    const std::string rows = aReadingStored();
+    ASSERT_FALSE(HasFailure());
+
+    // KDE's Cancel is the rightmost button at the bottom.
+    backupsAroundACancelledOne(rows, 50, 25);
+
+    at(638, 629); // Export To Excel
+    saveInChooser(QStringLiteral("W1"));
+    answerMessageBox(); // "Export completed successfully"
+    const QString workbook = documents() + QStringLiteral("/W1.xlsx");
+    ASSERT_TRUE(QFileInfo::exists(workbook)) << documentFiles();
+    EXPECT_EQ(readWorkbook(workbook).value(QStringLiteral("cells")).toObject().value(QStringLiteral("B2")).toDouble(),
+              98);
+
+    at(638, 593); // Report To PDF
+    saveInChooser(QStringLiteral("R1"));
+    const QString pdf = documents() + QStringLiteral("/R1.pdf");
+    ASSERT_TRUE(e2e::waitFor([&] { return QFileInfo::exists(pdf); })) << documentFiles() << "; " << programOutput();
+    ASSERT_TRUE(e2e::waitFor([&] { return !x.visibleWindows(QStringLiteral("^PDF View")).isEmpty(); }))
+        << "no viewer window; " << windows();
+    EXPECT_TRUE(testsupport::pdfPageTexts(pdf).join(QLatin1Char('\n')).contains(QStringLiteral("Ann Example")));
 }

@@ -228,6 +228,90 @@ TEST(QtDialogs, ACompletionThatArrivesAfterTheSaveDialogClosedShowsNothing) {
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
+TEST(QtDialogs, EachSaveOpensAsTheFirstDidWhateverTheLastOneWasLeftWith) {
+    // A save opens with its suggested name selected in the Name field, which has the focus, and
+    // its own file type; the name typed is the name saved. The save before it was left with the
+    // focus in the file list, another file clicked there and a name half typed, then cancelled.
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    for (const char* name : {"Old.sqlite", "Older.sqlite"}) {
+        QFile file(temp.path() + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const auto saveOf = [&](const QString& type, const QString& extension, const QString& suggested) {
+        platform::SaveFileRequest request;
+        request.initialFolder = temp.path();
+        request.suggestedFileName = suggested;
+        request.filters = {platform::FileTypeFilter{type, {extension}}};
+        return request;
+    };
+    struct Opened {
+        QString focus, name, selected, type;
+    };
+    const auto opened = [](QFileDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QWidget* focus = dialog->focusWidget();
+        return Opened{focus ? focus->objectName() : QString(), name ? name->text() : QString(),
+                      name ? name->selectedText() : QString(), dialog->selectedNameFilter()};
+    };
+    platform::QtDialogResponder responder;
+    const platform::SaveFileRequest backup =
+        saveOf(QStringLiteral("SQLite"), QStringLiteral("sqlite"), QStringLiteral("Tidemark.sqlite"));
+    const platform::SaveFileRequest pdf =
+        saveOf(QStringLiteral("PDF"), QStringLiteral("pdf"), QStringLiteral("Tidemark"));
+
+    // A save left in the file list: a file clicked, a letter typed there, then Cancel.
+    std::optional<QString> chosen;
+    whileShown<QFileDialog>([&] { chosen = responder.showSaveFileDialog(backup); },
+                            [&](QFileDialog* dialog) {
+                                auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+                                ASSERT_NE(list, nullptr);
+                                list->setFocus();
+                                dialog->selectFile(temp.path() + QStringLiteral("/Old.sqlite"));
+                                QTest::keyClick(list, Qt::Key_O);
+                                QPushButton* cancel =
+                                    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel);
+                                cancel->setFocus(Qt::MouseFocusReason); // as a click gives it
+                                QTest::mouseClick(cancel, Qt::LeftButton);
+                            });
+    EXPECT_FALSE(chosen.has_value());
+
+    const struct {
+        const char* what;
+        platform::SaveFileRequest request;
+        QString typed, saved;
+        QString type;
+    } saves[] = {
+        {"a backup after the cancelled one", backup, QStringLiteral("B2"), QStringLiteral("B2.sqlite"),
+         QStringLiteral("SQLite (*.sqlite)")},
+        {"a PDF after a backup", pdf, QStringLiteral("AAA"), QStringLiteral("AAA.pdf"), QStringLiteral("PDF (*.pdf)")},
+        {"a backup after a PDF", backup, QStringLiteral("B3"), QStringLiteral("B3.sqlite"),
+         QStringLiteral("SQLite (*.sqlite)")},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.what);
+        Opened seen;
+        chosen.reset();
+        whileShown<QFileDialog>([&] { chosen = responder.showSaveFileDialog(save.request); },
+                                [&](QFileDialog* dialog) {
+                                    seen = opened(dialog);
+                                    // Typed as a person types: into whatever has the focus.
+                                    QWidget* focus = dialog->focusWidget();
+                                    ASSERT_NE(focus, nullptr);
+                                    QTest::keyClicks(focus, save.typed);
+                                    QTest::keyClick(focus, Qt::Key_Return);
+                                    if (dialog->isVisible())
+                                        dialog->reject(); // the typed name went nowhere
+                                });
+        EXPECT_EQ(seen.focus, QStringLiteral("fileNameEdit"));
+        EXPECT_EQ(seen.name, save.request.suggestedFileName);
+        EXPECT_EQ(seen.selected, save.request.suggestedFileName);
+        EXPECT_EQ(seen.type, save.type);
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(QDir::cleanPath(*chosen), temp.path() + QLatin1Char('/') + save.saved);
+    }
+}
+
 TEST(QtDialogs, PrintToFileIsOfferedInTheDocumentsFolderWithoutBeingChosen) {
     // Qt's print dialog would name the file after the folder the program was started from.
     testsupport::TempHome home;

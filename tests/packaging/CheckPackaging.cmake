@@ -521,7 +521,8 @@ home=$(getent passwd "$(id -u)" | cut -d: -f6)
 mkdir -p "$home/.config"
 echo test >"$home/.config/tidemark-test-wrote-this"
 echo session >"$ACCOUNT_HOME/.sm-address"]=])
-  run_script(test ACCOUNT_HOME=${_account}/home LD_PRELOAD=libnss_wrapper.so NSS_WRAPPER_PASSWD=${_account}/passwd
+  # Every stage, also when the run this check is part of is a quick one.
+  run_script(test --unset=TIDEMARK_QUICK ACCOUNT_HOME=${_account}/home LD_PRELOAD=libnss_wrapper.so NSS_WRAPPER_PASSWD=${_account}/passwd
     NSS_WRAPPER_GROUP=${_account}/group)
   file(REMOVE_RECURSE ${_account})
   string(REGEX MATCHALL "(^|\n)ctest " _ctest_runs "${calls}")

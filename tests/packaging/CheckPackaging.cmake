@@ -560,8 +560,14 @@ if [ "$signal" = INT ]; then kill -INT -- "-$pid"; else kill -TERM "$pid"; fi
 ended=false
 for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || { ended=true; break; }; sleep 0.1; done
 sleep 0.5
+# An ended process whose parent is gone stays a zombie where nothing reaps orphans (a PID
+# namespace whose first process is not an init): not running.
 for p in $(cat "$work/started"); do
-  if kill -0 "$p" 2>/dev/null; then echo "left running: $p $(cat "/proc/$p/cmdline" | tr '\0' ' ')"; kill -KILL "$p"; fi
+  state=$(sed 's/.*) //' "/proc/$p/stat" 2>/dev/null | cut -d' ' -f1)
+  if [ -n "$state" ] && [ "$state" != Z ]; then
+    echo "left running: $p $(tr '\0' ' ' <"/proc/$p/cmdline")"
+    kill -KILL "$p"
+  fi
 done
 if [ "$ended" = true ]; then rc=0; wait "$pid" || rc=$?; echo "ended with $rc"; else echo "still running after 30 s"; kill -KILL -- "-$pid"; fi
 ls -A "$work/tmp" | sed 's/^/left behind: /']=] _ ${WORK} ${_script} ${_signal}

@@ -29,6 +29,16 @@ set_tests_properties(packaging.DatabaseServersWhoseFolderCannotBeMadeFailAtOnce 
 # What runs in the root ends with it: when the window never comes and when it is interrupted.
 tidemark_setup_check(TryReleaseEndsWhatItRunsWhenItFailsOrIsInterrupted try-release)
 set_tests_properties(packaging.TryReleaseEndsWhatItRunsWhenItFailsOrIsInterrupted PROPERTIES TIMEOUT 240)
+# A person's machine: in another language, its package manager in use by another program, its
+# desktop writing in the home meanwhile, a run cancelled.
+tidemark_setup_check(DepsFindsTheReleasesServerInAnotherLanguage deps-language -DLOCALES=${TIDEMARK_TEST_LOCALES})
+set_tests_properties(packaging.DepsFindsTheReleasesServerInAnotherLanguage PROPERTIES SKIP_RETURN_CODE 77)
+tidemark_setup_check(DepsWaitsForABusyPackageManagerAndTakesHalfConfiguredPackagesAsThere deps-busy)
+tidemark_setup_check(TestCatchesATestWritingInTheAccountsHomeAndNotTheDesktopAndRunsEveryStage test-home)
+set_tests_properties(packaging.TestCatchesATestWritingInTheAccountsHomeAndNotTheDesktopAndRunsEveryStage
+  PROPERTIES SKIP_RETURN_CODE 77)
+tidemark_setup_check(InterruptedTestRunsEndAllTheyStartedAndLeaveNoFolder interrupt)
+set_tests_properties(packaging.InterruptedTestRunsEndAllTheyStartedAndLeaveNoFolder PROPERTIES TIMEOUT 300)
 tidemark_setup_check(ShellScriptsHaveNoErrorsAndHideNoFailedCommand shell)
 set_tests_properties(packaging.ShellScriptsHaveNoErrorsAndHideNoFailedCommand PROPERTIES SKIP_RETURN_CODE 77)
 

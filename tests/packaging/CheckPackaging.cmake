@@ -24,6 +24,16 @@
 #                    line or two saying so
 #   CHECK=try-release scripts/try-release ends, and ends what it runs in the root, when ./scripts/run
 #                    never shows its window and when it is sent SIGTERM or Ctrl+C's SIGINT
+#   CHECK=deps-language  scripts/deps, in French (LOCALES: the test locales), finds the release's
+#                    PostgreSQL server through the real apt-cache (skipped without package lists)
+#   CHECK=deps-busy  scripts/deps waits for the package manager's lock, saying so once, and gives up
+#                    with a line saying so only past its time; a package with only its triggers
+#                    left to run is not installed again
+#   CHECK=test-home  scripts/test catches a test writing in the account's home, in a folder that
+#                    was there, and not a desktop session writing there meanwhile; the stages after
+#                    the failed check still run (skipped without nss_wrapper)
+#   CHECK=interrupt  scripts/test-desktop-terminal sent SIGTERM, and scripts/test sent SIGTERM or
+#                    Ctrl+C's SIGINT, end the tests and what they started and leave no folder
 #   CHECK=shell      ShellCheck finds no error in the shell scripts and no command substitution
 #                    whose failure an export or a local hides (skipped, exit 77, without it)
 #
@@ -69,15 +79,14 @@ function(stand_in name body)
   file(CHMOD ${WORK}/bin/${name} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endfunction()
 
-# Runs scripts/<script> of a copy of SOURCE/scripts in ${WORK}/tree with the stand-ins first on
-# the PATH and the environment entries `ARGN` (NAME=value or --unset=NAME). Sets `calls`,
-# `output` (stdout and stderr) and `rc` in the caller.
-function(run_script script)
+# Makes a copy of SOURCE/scripts in ${WORK}/tree and the stand-ins in ${WORK}/bin. The stand-in
+# CTest also runs CTEST_DOES (shell) when given.
+function(prepare_tree)
   file(REMOVE_RECURSE ${WORK})
   file(MAKE_DIRECTORY ${WORK}/bin ${WORK}/tree/build)
   file(COPY ${SOURCE}/scripts DESTINATION ${WORK}/tree)
   foreach(_slow format-check fuzz dbservers)
-    file(WRITE ${WORK}/tree/scripts/${_slow} "#!/bin/sh\nexit 0\n")
+    file(WRITE ${WORK}/tree/scripts/${_slow} "#!/bin/sh\necho \"${_slow} $*\" >>'${WORK}/calls'\nexit 0\n")
   endforeach()
   # As on a fresh machine: nothing installed, an ordinary user who installs through sudo.
   stand_in(dpkg-query "exit 1")
@@ -114,7 +123,7 @@ exec \"$@\"")
   # CMake scripts (-P) run; configuring and building do not.
   stand_in(cmake "case \" $* \" in *\" -P \"*) exec '${CMAKE_COMMAND}' \"$@\" ;; esac; exit 0")
   stand_in(xvfb-run "exit 0")
-  stand_in(ctest [=[
+  set(_ctest [=[
 while [ $# -gt 0 ]; do
   if [ "$1" = --output-junit ]; then
     mkdir -p "$(dirname "$2")"
@@ -137,11 +146,19 @@ no small file system can be mounted here to fill: mounting needs root
 XML
   fi
   shift
-done
-exit 0]=])
+done]=])
+  stand_in(ctest "${_ctest}\n${CTEST_DOES}\nexit 0")
   file(WRITE ${WORK}/tree/build/Tidemark "#!/bin/sh\necho \"Tidemark $*\" >>'${WORK}/calls'\n")
   file(CHMOD ${WORK}/tree/build/Tidemark PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env "PATH=${WORK}/bin:$ENV{PATH}" ${ARGN}
+endfunction()
+
+# Runs scripts/<script> of a copy of SOURCE/scripts in ${WORK}/tree with the stand-ins first on
+# the PATH and the environment entries `ARGN` (NAME=value or --unset=NAME). Sets `calls`,
+# `output` (stdout and stderr) and `rc` in the caller.
+function(run_script script)
+  prepare_tree()
+  # The package manager's locks are files of the check's own, which nothing holds.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env "PATH=${WORK}/bin:$ENV{PATH}" TIDEMARK_LOCK_FILES=${WORK}/lock ${ARGN}
       bash ${WORK}/tree/scripts/${script}
     INPUT_FILE /dev/null RESULT_VARIABLE _rc OUTPUT_VARIABLE _output ERROR_VARIABLE _output)
   set(_calls "")
@@ -330,6 +347,7 @@ elseif(CHECK STREQUAL "try-release")
     stand_in(mmdebstrap "for a; do case \"$a\" in */root) mkdir -p \"$a/etc/sudoers.d\" ;; esac; done")
     stand_in(chroot [=[
 shift
+[ "$1" = env ] && shift 2
 case "$1" in
   getent) echo "$3:x:1000:1000::/home/$3:/bin/bash" ;;
   id) echo 1000 ;;
@@ -390,6 +408,175 @@ ls -A "$work/var" | sed 's/^/left behind: /']=] _ ${WORK} ${_hangs} "${_signal}"
        OR NOT _output MATCHES "${_says}")
       message(FATAL_ERROR "scripts/try-release, with ${_hangs} hanging and signal '${_signal}', did not end and "
         "end what it ran:\n${_result}${_output}")
+    endif()
+  endforeach()
+elseif(CHECK STREQUAL "deps-language")
+  # The release's own apt-cache, in French, on a machine without a PostgreSQL server.
+  if(NOT EXISTS ${LOCALES}/fr_FR.UTF-8/LC_CTYPE)
+    message("no French test locale in ${LOCALES}: skipped")
+    cmake_language(EXIT 77)
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C apt-cache depends postgresql OUTPUT_VARIABLE _english
+    ERROR_QUIET)
+  if(NOT _english MATCHES "Depends: postgresql-[0-9]+")
+    message("the package lists name no PostgreSQL server (apt-get update has not run): skipped")
+    cmake_language(EXIT 77)
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env LOCPATH=${LOCALES} LANG=fr_FR.UTF-8 apt-cache depends postgresql
+    OUTPUT_VARIABLE _french ERROR_QUIET)
+  file(REMOVE_RECURSE ${WORK})
+  file(MAKE_DIRECTORY ${WORK}/bin)
+  stand_in(dpkg-query "exit 1")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env "PATH=${WORK}/bin:$ENV{PATH}" LOCPATH=${LOCALES} LANG=fr_FR.UTF-8
+      bash ${SOURCE}/scripts/deps --list --tests
+    INPUT_FILE /dev/null RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
+  if(NOT _rc EQUAL 0 OR NOT _out MATCHES "\npostgresql-[0-9]+\n")
+    message(FATAL_ERROR "scripts/deps --list --tests in French (exit ${_rc}) names no PostgreSQL server; apt-cache "
+      "says in French:\n${_french}\nscripts/deps says:\n${_out}")
+  endif()
+  message("apt-cache in French:\n${_french}")
+elseif(CHECK STREQUAL "deps-busy")
+  # Another program holds the package manager's lock (a stand-in file here) for HOLD seconds;
+  # scripts/deps may wait WAIT seconds. Installed are all but two packages: cmake with only its
+  # triggers left to run, which is there, and lintian, of which only settings are left.
+  foreach(_case "4;60" "60;4")
+    list(GET _case 0 _hold)
+    list(GET _case 1 _wait)
+    file(REMOVE_RECURSE ${WORK})
+    file(MAKE_DIRECTORY ${WORK}/bin)
+    stand_in(id "[ \"$1\" = -u ] && { echo 1000; exit 0; }; exec /usr/bin/id \"$@\"")
+    stand_in(sudo "exec \"$@\"")
+    stand_in(apt-get "exit 0")
+    stand_in(dpkg-query [=[
+for last; do :; done
+case "$*" in
+  *'${Package}'*) echo "postgresql-99 install ok triggers-pending" ;;
+  *) case "$last" in
+       cmake) echo "install ok triggers-pending" ;;
+       lintian) echo "deinstall ok config-files" ;;
+       *) echo "install ok installed" ;;
+     esac ;;
+esac]=])
+    execute_process(COMMAND bash -c [=[
+work=$1 source=$2 hold=$3 wait=$4
+# As apt and dpkg lock: fcntl on the whole file; the check's note once it is given up.
+perl -e '
+  use Fcntl;
+  my ($seconds, $path, $work) = @ARGV;
+  open(my $file, ">>", $path) or die "$path: $!";
+  my $lock = pack("s s x4 q q l x4", F_WRLCK, 0, 0, 0, 0);
+  fcntl($file, F_SETLKW, $lock) or die "locking: $!";
+  open(my $held, ">", "$work/held"); close($held);
+  sleep $seconds;
+  close($file);
+  open(my $calls, ">>", "$work/calls"); print $calls "lock given up\n"; close($calls);' "$hold" "$work/lock" "$work" &
+holder=$!
+for _ in $(seq 100); do [ -e "$work/held" ] && break; sleep 0.1; done
+rc=0
+PATH=$work/bin:$PATH TIDEMARK_LOCK_FILES=$work/lock TIDEMARK_LOCK_WAIT_SECONDS=$wait bash "$source/scripts/deps" --tests   </dev/null || rc=$?
+kill "$holder" 2>/dev/null
+wait "$holder" 2>/dev/null
+echo "exit $rc"]=] _ ${WORK} ${SOURCE} ${_hold} ${_wait} RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
+    file(READ ${WORK}/calls _calls)
+    message("lock held ${_hold} s, waiting up to ${_wait} s:\n${_out}")
+    string(REGEX MATCHALL "deps: waiting for the package manager, in use by perl \\(process [0-9]+\\), which holds ${WORK}/lock"
+      _said "${_out}")
+    list(LENGTH _said _times)
+    if(NOT _times EQUAL 1)
+      message(FATAL_ERROR "scripts/deps said ${_times} times that it waits for the package manager held by the "
+        "stand-in (once expected)")
+    endif()
+    if(_hold LESS _wait)
+      string(REGEX MATCHALL "\napt-get install [^\n]*" _installs "${_calls}")
+      string(FIND "${_calls}" "lock given up" _given_up)
+      string(FIND "${_calls}" "apt-get update" _update)
+      if(NOT _out MATCHES "exit 0" OR _given_up EQUAL -1 OR _update LESS _given_up
+         OR NOT _installs MATCHES "^\napt-get install -y -q --no-install-recommends lintian -oDPkg::Lock::Timeout=[0-9]+$")
+        message(FATAL_ERROR "scripts/deps did not wait for the lock and then install lintian alone "
+          "(a package with its triggers left to run is there):\n${_calls}")
+      endif()
+    elseif(NOT _out MATCHES "gave up after [^\n]* still in use by perl [^\n]*; run [^\n]*scripts/deps --tests again"
+           OR _out MATCHES "exit 0" OR _calls MATCHES "apt-get")
+      message(FATAL_ERROR "scripts/deps, the lock held past its wait, did not give up with a line saying so:\n"
+        "${_calls}")
+    endif()
+  endforeach()
+elseif(CHECK STREQUAL "test-home")
+  # The account's home, as the password database names it, is ${WORK}/home, where a desktop
+  # session writes meanwhile; a test writes in ~/.config, a folder that was there before.
+  find_file(_wrapper libnss_wrapper.so PATHS /usr/lib/x86_64-linux-gnu /usr/lib/aarch64-linux-gnu /usr/lib)
+  if(NOT _wrapper)
+    message("nss_wrapper is not installed (Debian package libnss-wrapper): skipped")
+    cmake_language(EXIT 77)
+  endif()
+  set(_account ${WORK}-account)
+  file(REMOVE_RECURSE ${_account})
+  file(MAKE_DIRECTORY ${_account}/home/.config)
+  execute_process(COMMAND getent passwd OUTPUT_VARIABLE _passwd)
+  execute_process(COMMAND getent group OUTPUT_VARIABLE _group)
+  file(WRITE ${_account}/passwd "dev:x:1000:1000::${_account}/home:/bin/bash\n${_passwd}")
+  file(WRITE ${_account}/group "dev:x:1000:\n${_group}")
+  set(CTEST_DOES [=[
+home=$(getent passwd "$(id -u)" | cut -d: -f6)
+mkdir -p "$home/.config"
+echo test >"$home/.config/tidemark-test-wrote-this"
+echo session >"$ACCOUNT_HOME/.sm-address"]=])
+  # Every stage, also when the run this check is part of is a quick one.
+  run_script(test --unset=TIDEMARK_QUICK ACCOUNT_HOME=${_account}/home LD_PRELOAD=libnss_wrapper.so NSS_WRAPPER_PASSWD=${_account}/passwd
+    NSS_WRAPPER_GROUP=${_account}/group)
+  file(REMOVE_RECURSE ${_account})
+  string(REGEX MATCHALL "(^|\n)ctest " _ctest_runs "${calls}")
+  list(LENGTH _ctest_runs _runs)
+  message("${output}")
+  if(rc EQUAL 0 OR NOT output MATCHES "wrote in the home[^\n]*\n(\\./[^\n]*\n)*\\./\\.config/tidemark-test-wrote-this"
+     OR output MATCHES "sm-address")
+    message(FATAL_ERROR "scripts/test (exit ${rc}) does not catch exactly the test's write in ~/.config")
+  endif()
+  if(NOT _runs EQUAL 2 OR NOT calls MATCHES "\nfuzz")
+    message(FATAL_ERROR "scripts/test, its first check failed, skipped stages after it:\n${calls}")
+  endif()
+elseif(CHECK STREQUAL "interrupt")
+  # CTest hangs, with a child of its own (a test, a display) and a test's temporary folder; the
+  # script is sent SIGTERM, or Ctrl+C's SIGINT to its whole job.
+  set(CTEST_DOES [=[
+mkdir "${TMPDIR:-/tmp}/tidemark-test-home-of-a-test"
+sleep 300 &
+echo "$! $$" >>"$WORK_STARTED"
+wait]=])
+  foreach(_case "test-desktop-terminal;TERM" "test;TERM" "test;INT")
+    list(GET _case 0 _script)
+    list(GET _case 1 _signal)
+    prepare_tree()
+    file(MAKE_DIRECTORY ${WORK}/tmp)
+    stand_in(Xvfb "echo \"$$\" >>'${WORK}/started'; echo 99 >&3; exec 3>&-; exec sleep 300")
+    stand_in(localedef "exit 0")
+    execute_process(COMMAND bash -c [=[
+work=$1 script=$2 signal=$3
+set -m
+PATH=$work/bin:$PATH TMPDIR=$work/tmp TIDEMARK_LOCK_FILES=$work/lock WORK_STARTED=$work/started   bash "$work/tree/scripts/$script" >"$work/output" 2>&1 </dev/null &
+pid=$!
+for _ in $(seq 300); do grep -q ' ' "$work/started" 2>/dev/null && break; sleep 0.1; done
+if [ "$signal" = INT ]; then kill -INT -- "-$pid"; else kill -TERM "$pid"; fi
+ended=false
+for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || { ended=true; break; }; sleep 0.1; done
+sleep 0.5
+# An ended process whose parent is gone stays a zombie where nothing reaps orphans (a PID
+# namespace whose first process is not an init): not running.
+for p in $(cat "$work/started"); do
+  state=$(sed 's/.*) //' "/proc/$p/stat" 2>/dev/null | cut -d' ' -f1)
+  if [ -n "$state" ] && [ "$state" != Z ]; then
+    echo "left running: $p $(tr '\0' ' ' <"/proc/$p/cmdline")"
+    kill -KILL "$p"
+  fi
+done
+if [ "$ended" = true ]; then rc=0; wait "$pid" || rc=$?; echo "ended with $rc"; else echo "still running after 30 s"; kill -KILL -- "-$pid"; fi
+ls -A "$work/tmp" | sed 's/^/left behind: /']=] _ ${WORK} ${_script} ${_signal}
+      RESULT_VARIABLE _rc OUTPUT_VARIABLE _result ERROR_VARIABLE _result)
+    file(READ ${WORK}/output _output)
+    message("scripts/${_script}, signal ${_signal}: ${_result}")
+    if(NOT _result MATCHES "ended with [1-9]" OR _result MATCHES "left")
+      message(FATAL_ERROR "scripts/${_script}, sent SIG${_signal} while the tests ran, did not end all it started "
+        "and remove its folders:\n${_result}${_output}")
     endif()
   endforeach()
 elseif(CHECK STREQUAL "shell")

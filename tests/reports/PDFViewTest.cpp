@@ -34,11 +34,12 @@ TEST(PDFView, OneViewerShowsTheLastFile) {
     ASSERT_TRUE(viewer);
     EXPECT_TRUE(viewer->Visible()) << "a new viewer is visible at once";
     EXPECT_EQ(viewer->Title(), QStringLiteral("PDF View"));
-    // Made 800 x 648; a screen with no room for that width and a frame beside it (the offscreen
-    // screen is 800 wide) has the viewer fitted to it, frame and all.
+    // Made 800 x 648: a screen with room for that width and a frame beside it keeps it (CTest
+    // runs this on a desktop's 1920-wide screen too), and one without (the offscreen screen is
+    // 800 wide) has the viewer fitted to it, frame and all.
     const int screenWidth = QApplication::primaryScreen()->availableGeometry().width();
     if (screenWidth >= 820)
-        EXPECT_EQ(viewer->Width(), 800);
+        EXPECT_EQ(viewer->Width(), 800) << "on a screen " << screenWidth << " wide";
     else
         EXPECT_TRUE(viewer->Width() < screenWidth && viewer->Width() >= screenWidth - 20) << viewer->Width();
     EXPECT_EQ(viewer->Height(), 648);

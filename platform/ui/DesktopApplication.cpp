@@ -99,8 +99,9 @@ DesktopApplication::DesktopApplication() {
             dispatchEvent([this, &request] { sessionEnding(request); });
         });
         // A quit() that is not the Die asks as the program's Quit does, and stops where a person stays.
-        gui->installEventFilter(new SessionDieWatcher(
-            this, [this] { QuitWithoutAsking(); }, [this] { Quit(); }));
+        auto onDie = [this] { QuitWithoutAsking(); };
+        auto onQuit = [this] { Quit(); };
+        gui->installEventFilter(new SessionDieWatcher(this, onDie, onQuit));
     }
 }
 

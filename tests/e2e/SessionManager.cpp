@@ -1,5 +1,7 @@
 #include "SessionManager.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <cstdlib>
 #include <poll.h>
 #include <vector>
@@ -16,6 +18,9 @@ struct SessionManager::State {
     SmsConn client = nullptr;
     QString address;
     QString why;
+    // libICE keeps its local sockets in this fixed folder, made on the first listen; one the
+    // test made is taken away again, as a session would have made it.
+    bool madeSocketFolder = false;
     bool ok = false;
     bool registered = false;
     bool saveDone = false;
@@ -28,9 +33,19 @@ struct SessionManager::State {
 
 namespace {
 
-// Any program of this user on this machine may join: the test's sockets are its own.
-Bool anyHost(char*) {
-    return True;
+const QString kSocketFolder = QStringLiteral("/tmp/.ICE-unix");
+
+// libICE listens on a local socket and on TCP as well: only a program on this machine, through
+// the local socket, may join; a connection from the network is refused.
+Bool localHostOnly(char* host) {
+    return host && QLatin1String(host).startsWith(QLatin1String("local/")) ? True : False;
+}
+
+bool isLocal(IceListenObj listener) {
+    char* id = IceGetListenConnectionString(listener);
+    const bool local = id && QLatin1String(id).startsWith(QLatin1String("local/"));
+    std::free(id);
+    return local;
 }
 
 // libICE's own handlers end the process on a broken connection; a program that ends is what
@@ -50,18 +65,27 @@ SessionManager::SessionManager() : d(std::make_unique<State>()) {
     IceSetIOErrorHandler(ignoreIoError);
     IceSetErrorHandler(ignoreError);
     char error[256] = {};
-    if (!SmsInitialize(const_cast<char*>("Tidemark tests"), const_cast<char*>("1.0"), newClient, d.get(), anyHost,
+    if (!SmsInitialize(const_cast<char*>("Tidemark tests"), const_cast<char*>("1.0"), newClient, d.get(), localHostOnly,
                        sizeof error, error)) {
         d->why = QStringLiteral("the session protocol could not be set up: ") + QString::fromLocal8Bit(error);
         return;
     }
+    d->madeSocketFolder = !QFileInfo::exists(kSocketFolder);
     if (!IceListenForConnections(&d->listenerCount, &d->listeners, sizeof error, error) || d->listenerCount == 0) {
         d->why = QStringLiteral("no socket to listen on: ") + QString::fromLocal8Bit(error);
         return;
     }
-    for (int i = 0; i < d->listenerCount; ++i)
-        IceSetHostBasedAuthProc(d->listeners[i], anyHost);
-    char* ids = IceComposeNetworkIdList(d->listenerCount, d->listeners);
+    std::vector<IceListenObj> local;
+    for (int i = 0; i < d->listenerCount; ++i) {
+        IceSetHostBasedAuthProc(d->listeners[i], localHostOnly);
+        if (isLocal(d->listeners[i]))
+            local.push_back(d->listeners[i]);
+    }
+    if (local.empty()) {
+        d->why = QStringLiteral("no local socket to listen on");
+        return;
+    }
+    char* ids = IceComposeNetworkIdList(int(local.size()), local.data());
     d->address = QString::fromLocal8Bit(ids);
     std::free(ids);
     d->ok = true;
@@ -71,6 +95,8 @@ SessionManager::~SessionManager() {
     d->dropConnection();
     if (d->listeners)
         IceFreeListenObjs(d->listenerCount, d->listeners);
+    if (d->madeSocketFolder)
+        QDir().rmdir(kSocketFolder); // only while empty: another program's socket keeps it
 }
 
 namespace {

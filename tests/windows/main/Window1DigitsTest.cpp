@@ -284,7 +284,8 @@ TEST(Window1Digits, TheReadingPastedIsTheReadingStoredOrRefused) {
         r.press(1);
         QWidget* field = r.w->numReading->widget();
         focusAndSelect(field);
-        typeKeys(field, QStringLiteral("7"));
+        typeKeys(field, QStringLiteral("-7")); // the minus key is refused
+        ASSERT_EQ(r.w->numReading->Text(), QStringLiteral("7"));
         lineOf(field)->selectAll();
         paste(field, c.pasted);
         EXPECT_EQ(r.w->numReading->Text(), c.shown);

@@ -206,6 +206,7 @@ private:
     struct ControlValue {
         bool present = false;   // false: the control gives no value (nothing written or compared)
         bool isPicture = false; // picture holds the value, else value does
+        bool tooLarge = false;  // a whole number beyond what a whole-number column holds
         QVariant value;
         platform::Picture picture;
     };

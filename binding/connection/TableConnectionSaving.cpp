@@ -8,6 +8,7 @@
 #include "binding/commands/QueryRowsListBox.h"
 #include "binding/connection/BindableWithData.h"
 #include "binding/connection/KitFunctions.h"
+#include "binding/controls/NumberField.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/System.h"
 #include "platform/database/Database.h"
@@ -127,6 +128,29 @@ TableConnection::SaveOutcome TableConnection::SaveRow() {
             platform::MessageBox(LocalizedMessage(QStringLiteral("To continue <$1> must have a value."),
                                                   {bindable->DisplayNameValue()}));
         }
+        return SaveOutcome::NotSaved;
+    }
+
+    // A whole number beyond 64 bits is refused before anything is written, the typed text kept
+    // for correcting: SQLite would store a REAL in its place, and a Double another number.
+    for (const BoundControlEntry& entry : entries) {
+        auto* number = dynamic_cast<NumberField*>(entry.control.data());
+        if (!number)
+            continue;
+        const ControlValue value = readControlValue(number, [&]() -> int {
+            try {
+                if (newRow)
+                    return int(TableColumnType(entry.Column));
+                return m_currentRow->ColumnType(int(IndexOf(*m_currentRow, entry.Column)));
+            } catch (const DatabaseException&) {
+                return 0; // writing it reports the column
+            }
+        });
+        if (!value.tooLarge)
+            continue;
+        platform::Beep();
+        platform::MessageBox(LocalizedMessage(QStringLiteral("The value of <$1> is too large to be stored."),
+                                              {number->DisplayNameValue()}));
         return SaveOutcome::NotSaved;
     }
 

@@ -165,7 +165,15 @@ TableConnection::ControlValue TableConnection::readControlValue(platform::Deskto
     } else if (auto* label = dynamic_cast<Label*>(control)) {
         result.value = label->Text();
     } else if (auto* numberField = dynamic_cast<NumberField*>(control)) {
-        result.value = numberField->ColumnValue();
+        // A whole number goes to a whole-number column exactly, not through a Double.
+        qint64 whole = 0;
+        const NumberField::WholeNumber form = numberField->wholeNumber(&whole);
+        if (form != NumberField::WholeNumber::NotWhole && isWholeNumberCode(columnTypeCode())) {
+            result.tooLarge = form == NumberField::WholeNumber::TooLarge;
+            result.value = result.tooLarge ? QVariant() : QVariant(whole);
+        } else {
+            result.value = numberField->ColumnValue();
+        }
     } else if (auto* slider = dynamic_cast<Slider*>(control)) {
         result.value = qint64(slider->Value());
     } else if (auto* area = dynamic_cast<TextArea*>(control)) {

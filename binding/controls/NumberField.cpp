@@ -99,6 +99,26 @@ double NumberField::Number() const {
     return leadingNumber(QLocale::c(), number);
 }
 
+NumberField::WholeNumber NumberField::wholeNumber(qint64* value) const {
+    if (Type == NumberTypes::Percentage)
+        return WholeNumber::NotWhole;
+    const QString number = numberCharacters(Text(), numberLocale().decimalPoint());
+    const qsizetype digitsFrom = number.startsWith(u'-') ? 1 : 0;
+    if (number.size() == digitsFrom)
+        return WholeNumber::NotWhole;
+    for (qsizetype i = digitsFrom; i < number.size(); ++i) {
+        if (number.at(i) < u'0' || number.at(i) > u'9')
+            return WholeNumber::NotWhole;
+    }
+    bool ok = false;
+    const qint64 whole = number.toLongLong(&ok);
+    if (!ok)
+        return WholeNumber::TooLarge;
+    if (value)
+        *value = whole;
+    return WholeNumber::Fits;
+}
+
 bool NumberField::HasValue() const {
     const QString number = numberCharacters(Text(), numberLocale().decimalPoint());
     for (const QChar ch : number) {
@@ -113,6 +133,7 @@ void NumberField::SetText(const QString& text) {
     m_settingText = true;
     TextField::SetText(text);
     m_settingText = wasSetting;
+    m_keptText = Text();
 }
 
 void NumberField::ShowColumnValue(const QVariant& value) {
@@ -124,6 +145,10 @@ void NumberField::ShowColumnValue(const QVariant& value) {
     } else if (!ok) {
         // Not a number in the program's own form: show what the column holds.
         text = value.toString();
+    } else if (Type != NumberTypes::Percentage &&
+               (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)) {
+        // A whole number as it is: a Double would round one beyond 2^53.
+        text = numberLocale().toString(value.toLongLong());
     } else {
         if (Type == NumberTypes::Percentage)
             number *= 100;
@@ -147,12 +172,12 @@ bool NumberField::filterKey(const QString& key) {
             return false;
     }
     if (key == QLatin1String("-") && SelectionStart() == 0)
-        return false;
+        return DigitsOnly;
 
     const QString separator = numberLocale().decimalPoint();
     const QString text = Text();
     if (key == separator)
-        return DecimalPlaces == 0 || text.contains(separator);
+        return DigitsOnly || DecimalPlaces == 0 || text.contains(separator);
 
     // A digit is any decimal digit, whichever script the keyboard types it in.
     if (platform::digitOf(key) < 0)
@@ -185,7 +210,36 @@ QString NumberField::typeableText(const QString& text) const {
     return kept;
 }
 
+namespace {
+
+qsizetype nonDigits(const QString& text) {
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype units = 1;
+        if (platform::digitAt(text, i, &units) < 0)
+            ++count;
+        i += units;
+    }
+    return count;
+}
+
+} // namespace
+
 void NumberField::handleTextChanged() {
+    if (!m_settingText && DigitsOnly) {
+        // White space around a pasted number (a line end copied with it) is no part of it.
+        const QString text = Text();
+        const QString trimmed = text.trimmed();
+        if (nonDigits(trimmed) > nonDigits(m_keptText)) {
+            platform::Beep();
+            SetText(m_keptText);
+            return;
+        }
+        if (trimmed != text) {
+            SetText(trimmed);
+            return;
+        }
+    }
     if (!m_settingText) {
         const QString kept = typeableText(Text());
         if (kept != Text()) {
@@ -193,6 +247,7 @@ void NumberField::handleTextChanged() {
             return;
         }
     }
+    m_keptText = Text();
     TextField::handleTextChanged();
 }
 

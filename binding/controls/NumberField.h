@@ -23,6 +23,10 @@ public:
     int DecimalPlaces = 0; // decimals in the format and the limit on typed decimals
     double MinimumValue = 0;
     double MaximumValue = 0; // equal to MinimumValue: no range check
+    // Digits alone, typed or pasted: no sign and no decimal separator. A paste or drop that would
+    // bring anything else is refused whole, so the number a text says is never changed into
+    // another by dropping its sign or its decimal separator.
+    bool DigitsOnly = false;
 
     // Declared for windows; the field never raises it (its key filter decides alone).
     std::function<bool(const QString& key)> KeyDown;
@@ -47,6 +51,12 @@ public:
     // saving stores and what the change check compares: Number, divided by 100 for Percentage.
     void ShowColumnValue(const QVariant& value);
     double ColumnValue() const;
+
+    // The shown text read exactly as a whole number, without the rounding of a Double: Fits with
+    // value set when it is one (digits, a minus sign first at most) that a 64-bit integer holds,
+    // TooLarge when it is one beyond that, NotWhole for any other text (or a Percentage field).
+    enum class WholeNumber { NotWhole, Fits, TooLarge };
+    WholeNumber wholeNumber(qint64* value = nullptr) const;
 
     // A text that does not read as a number (no digits at all) is no value.
     bool HasValue() const override;
@@ -74,6 +84,7 @@ private:
     QString typeableText(const QString& text) const;
 
     bool m_settingText = false;
+    QString m_keptText; // the text after the last change the field let stand
 };
 
 } // namespace BindKit

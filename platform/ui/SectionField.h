@@ -3,8 +3,11 @@
 #include "platform/core/Digits.h"
 
 #include <QAbstractSpinBox>
+#include <QClipboard>
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <type_traits>
@@ -16,7 +19,9 @@ namespace platform {
 // field only placed the insertion point there, and the digits typed then went into the part
 // beside it (a day of 0 typed over as "14" read 140) or were dropped. A double-click or a drag
 // keeps what it selected. Digits are read whichever script the person's keyboard types them in
-// and are shown in the locale's own, as the field shows its value.
+// and are shown in the locale's own, as the field shows its value. A paste from the keyboard into
+// part of the text is typed in, a character at a time, so pasted digits fill the sections as typed
+// ones do.
 template <class Edit> class SectionField : public Edit {
     static_assert(std::is_base_of_v<QAbstractSpinBox, Edit>);
 
@@ -32,6 +37,34 @@ protected:
         return Edit::validate(text, position);
     }
 
+    // The field moves on to the next section by what a key's text holds, counted in code units:
+    // a digit outside the Basic Multilingual Plane (Adlam 𞥐, Mathematical 𝟎) is two of them and
+    // would leave the insertion point in the hours. The field reads the locale's own digit instead,
+    // one unit wherever the locale's digits lie inside that plane.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Paste)) {
+            // A paste over the whole text replaces it as it is (a whole time); any other is typed
+            // in, so 0745 pasted over the hours gives 07:45 as typing it does.
+            if (this->lineEdit()->selectedText() == this->lineEdit()->text()) {
+                Edit::keyPressEvent(event);
+            } else {
+                event->accept();
+                if (!this->isReadOnly())
+                    typeText(QGuiApplication::clipboard()->text());
+            }
+            return;
+        }
+        const QString text = event->text();
+        const QString own = digitOf(text) >= 0 ? withLocaleDigits(text, this->locale()) : text;
+        if (own == text) {
+            Edit::keyPressEvent(event);
+            return;
+        }
+        QKeyEvent ownKey(event->type(), keyOf(own), event->modifiers(), own, event->isAutoRepeat(), event->count());
+        Edit::keyPressEvent(&ownKey);
+        event->setAccepted(ownKey.isAccepted());
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         // On the release, once the press has placed the insertion point.
         if (watched == this->lineEdit() && event->type() == QEvent::MouseButtonRelease &&
@@ -41,6 +74,23 @@ protected:
     }
 
 private:
+    // The key a keyboard gives with a character: its code point, upper case for a letter.
+    static Qt::Key keyOf(const QString& character) {
+        const QList<uint> codes = character.toUcs4();
+        return codes.size() == 1 ? Qt::Key(QChar::toUpper(char32_t(codes.first()))) : Qt::Key_unknown;
+    }
+
+    void typeText(const QString& text) {
+        for (const uint code : text.toUcs4()) {
+            const char32_t c = code;
+            if (QChar::category(c) == QChar::Other_Control)
+                continue; // a line end or a tab copied with the time
+            const QString character = QString::fromUcs4(&c, 1);
+            QKeyEvent key(QEvent::KeyPress, keyOf(character), Qt::NoModifier, character);
+            keyPressEvent(&key);
+        }
+    }
+
     void selectSectionAtCursor() {
         if constexpr (std::is_base_of_v<QDateTimeEdit, Edit>)
             selectDateTimeSection();

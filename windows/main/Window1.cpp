@@ -316,6 +316,8 @@ void Window1::makeControls() {
     numReading->DecimalPlaces = 0;
     numReading->MinimumValue = 0.0;
     numReading->MaximumValue = 0.0;
+    // A reading is a count of mg/dL: a pasted sign or decimal separator would store another one.
+    numReading->DigitsOnly = true;
 
     popMeal = new BindKit::PopupMenu(this, QStringLiteral("popMeal"));
     place(popMeal, {529, 336, 95, 22, no, T, R, no, 18, no});

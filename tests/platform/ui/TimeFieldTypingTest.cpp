@@ -4,6 +4,7 @@
 
 #include "platform/ui/DesktopDateTimePicker.h"
 
+#include <QClipboard>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 
@@ -30,6 +31,17 @@ QPoint onCharacter(QLineEdit* line, int index, bool rightHalf) {
 
 std::string shown(const QDateTime& value) {
     return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+}
+
+// Types text as a keyboard does, a key press and release for each character, the character as
+// the key's text (two code units for one outside the Basic Multilingual Plane).
+void typeKeys(QWidget* widget, const QString& text) {
+    for (const uint code : text.toUcs4()) {
+        const char32_t c = code;
+        const QString character = QString::fromUcs4(&c, 1);
+        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key(c), character, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key(c), character, Qt::NoModifier);
+    }
 }
 
 struct Click {
@@ -121,4 +133,58 @@ TEST_F(UiTest, CompactDateAndTimeFieldClickedIntoTakesTheTypedPartWhole) {
         QTest::keyClicks(focused(), c.typed);
         EXPECT_EQ(shown(picker->SelectedDate()), shown(c.stored));
     }
+}
+
+// The digits typed over the hour, each a key, or pasted there, fill the hours and then the
+// minutes, in whichever script and plane of Unicode they are written.
+TEST_F(UiTest, TimeFieldTakesTheDigitsOfEveryScriptTypedOrPastedOverTheHour) {
+    auto* picker = new DesktopDateTimePicker(window, QStringLiteral("dtpDate"));
+    picker->SetBounds(10, 10, 348, 191);
+    const QDate day(2026, 12, 13);
+    show();
+    QLineEdit* line = lineOf(picker->timeWidget());
+    ASSERT_NE(line, nullptr);
+
+    const struct Case {
+        QString text;
+        QString shown;
+    } cases[] = {
+        {"0745", "07:45"},
+        {"٠٧٤٥", "07:45"},             // Arabic-Indic, shown in the program's 0-9
+        {"𞥐𞥗𞥔𞥕", "07:45"}, // Adlam, outside the Basic Multilingual Plane
+        {"𞥑𞥑𞥓𞥓", "11:33"},
+        {"𝟏𝟎𝟏𝟎", "10:10"}, // mathematical digits
+        {"𝟎𝟕45", "07:45"},
+        {"07𝟒𝟓", "07:45"},
+        {"𞥐𞥗:𞥔𞥕", "07:45"},
+    };
+    for (const bool pasted : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE((QString::fromLatin1(pasted ? "pasted " : "typed ") + c.text).toStdString());
+            picker->SetSelectedDate(QDateTime(day, QTime(12, 34)));
+            picker->calendarWidget()->setFocus();
+            // The hour selected as a person selects it: a click, Home, Shift+Right twice.
+            QTest::mouseClick(line, Qt::LeftButton, {}, onCharacter(line, 4, true));
+            QTest::keyClick(focused(), Qt::Key_Home);
+            QTest::keyClick(focused(), Qt::Key_Right, Qt::ShiftModifier);
+            QTest::keyClick(focused(), Qt::Key_Right, Qt::ShiftModifier);
+            ASSERT_EQ(line->selectedText(), QStringLiteral("12"));
+            if (pasted) {
+                QGuiApplication::clipboard()->setText(c.text);
+                QTest::keyClick(focused(), Qt::Key_V, Qt::ControlModifier);
+            } else {
+                typeKeys(focused(), c.text);
+            }
+            EXPECT_EQ(line->text(), c.shown);
+            EXPECT_EQ(shown(picker->SelectedDate()),
+                      shown(QDateTime(day, QTime::fromString(c.shown, QStringLiteral("HH:mm")))));
+        }
+    }
+
+    // A whole time pasted over the whole text replaces it.
+    picker->SetSelectedDate(QDateTime(day, QTime(12, 34)));
+    line->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("𝟎𝟕:𝟒𝟓"));
+    QTest::keyClick(focused(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(shown(picker->SelectedDate()), shown(QDateTime(day, QTime(7, 45))));
 }

@@ -13,6 +13,8 @@
 #include "support/ScopedLocale.h"
 #include "support/TempHome.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -94,6 +96,10 @@ TEST(Window1Digits, EveryNumberFieldReadsTheDigitsTheKeyboardTypes) {
         {"de_DE", U'\u0660'}, // an Arabic keyboard where the program shows 0-9
         {"ar_EG", U'\u06F0'}, // a Persian keyboard where the program shows Arabic-Indic digits
         {"fa_IR", U'0'},      // 0-9 where the program shows Persian digits
+        // Digits outside the Basic Multilingual Plane, two code units each: an Adlam keyboard's,
+        // and the mathematical ones a paste brings.
+        {"de_DE", U'\U0001E950'},
+        {"ar_EG", U'\U0001D7CE'},
     };
     for (const Case& c : cases) {
         const QString name = QString::fromLatin1(c.locale);
@@ -166,5 +172,134 @@ TEST(Window1Digits, EveryNumberFieldReadsTheDigitsTheKeyboardTypes) {
         QPointer<class Window1> guard(w);
         w->Close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+namespace {
+
+// A readings window over a fresh store, shown, for one case.
+struct ReadingsWindow {
+    ReadingsWindow() {
+        EXPECT_TRUE(testsupport::copyTemplateStore(home));
+        w = Window1();
+        w->Show();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !w->SearchReadings->Hint().isEmpty(); }, 5000));
+    }
+    ~ReadingsWindow() {
+        w->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void press(int segment) { // 1 New, 3 Done
+        QTest::mouseClick(w->EditingButton1->widget(), Qt::LeftButton, {},
+                          w->EditingButton1->segmentRect(segment).center());
+    }
+    // The readings stored, each as its value, its type in the store and its time.
+    QStringList stored() const {
+        platform::SQLiteDatabase store{platform::FolderItem(home.storePath())};
+        store.Connect();
+        auto rows = store.SelectSQL(QStringLiteral(
+            "SELECT Reading || ' ' || typeof(Reading) || ' ' || substr(DateTime, 12, 5) FROM Readings ORDER BY ID"));
+        QStringList found;
+        for (; !rows->AfterLastRow(); rows->MoveToNextRow())
+            found << rows->ColumnAt(0).StringValue();
+        return found;
+    }
+    testsupport::TempHome home;
+    platform::ScriptedDialogResponder responder;
+    platform::ScopedResponder scoped{responder};
+    class Window1* w = nullptr;
+};
+
+void paste(QWidget* focused, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(focused, Qt::Key_V, Qt::ControlModifier);
+}
+
+} // namespace
+
+// The time typed over the hour, selected as a person selects it (a click into the field, Home,
+// Shift+Right twice), is the time stored, whatever plane of Unicode its digits lie in.
+TEST(Window1Digits, TheTimeTypedOrPastedOverTheHourIsTheTimeStored) {
+    const struct Case {
+        const char* what;
+        QString text;
+        bool pasted;
+    } cases[] = {
+        {"Adlam, typed", QStringLiteral("𞥐𞥗𞥔𞥕"), false},
+        {"Adlam, pasted", QStringLiteral("𞥐𞥗𞥔𞥕"), true},
+        {"mathematical and Latin, typed", QStringLiteral("𝟎𝟕45"), false},
+        {"mathematical, pasted", QStringLiteral("𝟎𝟕𝟒𝟓"), true},
+        {"Latin, pasted", QStringLiteral("0745"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadingsWindow r;
+        r.press(1);
+        focusAndSelect(r.w->numReading->widget());
+        typeKeys(r.w->numReading->widget(), QStringLiteral("123"));
+        QLineEdit* time = lineOf(r.w->dtpDate->timeWidget());
+        QTest::mouseClick(time, Qt::LeftButton, {}, QPoint(time->width() - 4, time->height() / 2));
+        QWidget* field = QApplication::focusWidget();
+        QTest::keyClick(field, Qt::Key_Home);
+        QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
+        ASSERT_EQ(time->selectedText().size(), 2);
+        if (c.pasted)
+            paste(field, c.text);
+        else
+            typeKeys(field, c.text);
+        EXPECT_EQ(time->text(), QStringLiteral("07:45"));
+        r.press(3);
+        EXPECT_EQ(r.responder.messageBoxTexts(), QStringList());
+        EXPECT_EQ(r.stored(), QStringList{QStringLiteral("123 integer 07:45")});
+    }
+}
+
+// The Reading field holds digits alone, typed or pasted, and a number the store cannot keep
+// whole is refused at Done with the typed text kept, nothing stored.
+TEST(Window1Digits, TheReadingPastedIsTheReadingStoredOrRefused) {
+    const QString tooLarge = QStringLiteral("The value of numReading is too large to be stored.");
+    const struct Case {
+        QString pasted;
+        QString shown;  // the field's text after the paste
+        QString stored; // empty: refused at Done
+    } cases[] = {
+        // A paste with anything but digits is refused whole: dropping its sign or separator
+        // would make another number of it.
+        {QStringLiteral("-５٠"), QStringLiteral("7"), QStringLiteral("7 integer")},
+        {QStringLiteral("5.5"), QStringLiteral("7"), QStringLiteral("7 integer")},
+        {QStringLiteral("120 mg/dL"), QStringLiteral("7"), QStringLiteral("7 integer")},
+        {QStringLiteral("１２０"), QStringLiteral("１２０"), QStringLiteral("120 integer")},
+        {QStringLiteral(" 98\t"), QStringLiteral("98"), QStringLiteral("98 integer")},
+        {QStringLiteral("9007199254740993"), QStringLiteral("9007199254740993"),
+         QStringLiteral("9007199254740993 integer")},
+        {QStringLiteral("9223372036854775807"), QStringLiteral("9223372036854775807"),
+         QStringLiteral("9223372036854775807 integer")},
+        {QStringLiteral("9223372036854775808"), QStringLiteral("9223372036854775808"), QString()},
+        {QStringLiteral("123456789012345678901"), QStringLiteral("123456789012345678901"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted.toStdString());
+        ReadingsWindow r;
+        r.press(1);
+        QWidget* field = r.w->numReading->widget();
+        focusAndSelect(field);
+        typeKeys(field, QStringLiteral("-7")); // the minus key is refused
+        ASSERT_EQ(r.w->numReading->Text(), QStringLiteral("7"));
+        lineOf(field)->selectAll();
+        paste(field, c.pasted);
+        EXPECT_EQ(r.w->numReading->Text(), c.shown);
+        r.press(3);
+        if (c.stored.isEmpty()) {
+            EXPECT_EQ(r.responder.messageBoxTexts(), QStringList{tooLarge});
+            EXPECT_EQ(r.stored(), QStringList());
+            EXPECT_EQ(r.w->numReading->Text(), c.shown);
+        } else {
+            EXPECT_EQ(r.responder.messageBoxTexts(), QStringList());
+            ASSERT_EQ(r.stored().size(), 1);
+            EXPECT_TRUE(r.stored().constFirst().startsWith(c.stored + u' ')) << r.stored().constFirst().toStdString();
+            // The form shows the number stored, not one a Double rounds it to.
+            EXPECT_EQ(r.w->numReading->Text(), c.stored.section(u' ', 0, 0));
+        }
     }
 }

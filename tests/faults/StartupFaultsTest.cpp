@@ -330,6 +330,54 @@ TEST_F(StartupFaults, ABackupPutBackAsTheInstructionsSayIsExactlyTheBackup) {
     }
 }
 
+// The start's first write takes the mark off a backup put back, and a crash may cut it short:
+// before the header is written, the journal beside the marked backup holds the very header it
+// has, and is set aside; once the header is written, the unmarked store's journal is its own,
+// and SQLite rolls it back to the marked header. Either way the next start gives the backup.
+TEST_F(StartupFaults, TakingABackupsMarkOffCutShortStillGivesBackTheBackup) {
+    struct Case {
+        const char* step;
+        bool markedWhenKilled;
+        QString setAside;
+    };
+    const Case cases[] = {
+        {"unmark-write", true, QStringLiteral("Tidemark.sqlite-journal.replaced")},
+        {"unmark-sync", false, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        QDir(home.dataFolder()).removeRecursively();
+        responder.clear();
+        makeStore(recentReadings(500));
+        const QString backup = home.path() + QStringLiteral("/Tidemark-backup.sqlite");
+        {
+            platform::SQLiteDatabase store{platform::FolderItem(home.storePath())};
+            store.Connect();
+            store.BackupTo(platform::FolderItem(backup));
+        }
+        const StoredReadings backedUp = storedReadingsOf(backup);
+        writeFile(home.storePath(), readFile(backup));
+        ASSERT_TRUE(killedInside({QString::fromLatin1(c.step), home.storePath()}));
+        ASSERT_EQ(entries(home.dataFolder()).join(' ').toStdString(), "Tidemark.sqlite Tidemark.sqlite-journal");
+        const QByteArray header = readFile(home.storePath()).mid(68, 4);
+        ASSERT_EQ(header == QByteArray("TMBK"), c.markedWhenKilled) << header.toHex().toStdString();
+
+        int listed = -1;
+        const StartupResult result =
+            runStartup([&](class Window1* window) { listed = window->SearchResults->RowCount(); });
+
+        EXPECT_TRUE(result.messages.isEmpty()) << shown(result);
+        EXPECT_EQ(listed, backedUp.count);
+        EXPECT_EQ(storedReadingsOf(home.storePath()), backedUp);
+        EXPECT_EQ(storeIntegrity(), QStringLiteral("ok"));
+        EXPECT_EQ(readFile(home.storePath()).mid(68, 4), QByteArray(4, '\0'));
+        QStringList expected{QStringLiteral("Tidemark.dta"), QStringLiteral("Tidemark.sqlite")};
+        if (!c.setAside.isEmpty())
+            expected << c.setAside;
+        EXPECT_EQ(entries(home.dataFolder()).join(' ').toStdString(), expected.join(' ').toStdString());
+    }
+}
+
 // A write of the store's own killed inside its transaction, with no backup put back: SQLite
 // rolls its journal back at the next start, which shows the readings committed before it.
 TEST_F(StartupFaults, AWriteKilledInsideItsTransactionIsRolledBackAtTheNextStart) {

@@ -8,10 +8,15 @@
 //     wal-change <store>         as wal, with every other reading deleted and the rest changed
 //     backup <source> <target>   the program's backup of source to target, stopped in the middle
 //                                of writing its copy
+//     unmark-write <store>       the start's taking off of a backup's mark, stopped once its
+//                                journal is written, before the store's header is
+//     unmark-sync <store>        the same, stopped once the header is written, before the journal
+//                                is deleted
 #include "platform/database/SQLiteDatabase.h"
 #include "platform/files/FolderItem.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,22 +54,32 @@ void addReadings(sqlite3* db, int rows) {
     }
 }
 
-// The default file system layer, wrapped: the first time the backup's temporary copy has taken
-// some pages, the program stops there. Each file is the real layer's, with one flag after it;
-// only the write of its methods is the helper's own.
+// The default file system layer, wrapped, so the helper stops at a chosen step: the 20th write
+// to the backup's temporary copy, or the first write or sync of the store itself. Each file is
+// the real layer's, with a flag after it saying whether it is the one watched; only the write
+// and the sync of its methods are the helper's own.
+enum class StopAt { CopyWrite, StoreWrite, StoreSync };
+StopAt g_stopAt = StopAt::CopyWrite;
+QByteArray g_store;
 sqlite3_vfs* g_real = nullptr;
 sqlite3_io_methods g_methods;
 const sqlite3_io_methods* g_realMethods = nullptr;
 int g_copyWrites = 0;
 
-bool& isCopy(sqlite3_file* file) {
+bool& isWatched(sqlite3_file* file) {
     return *reinterpret_cast<bool*>(reinterpret_cast<char*>(file) + g_real->szOsFile);
 }
 
 int wrappedWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
-    if (isCopy(file) && ++g_copyWrites == 20)
+    if (isWatched(file) && (g_stopAt == StopAt::StoreWrite || ++g_copyWrites == 20))
         stopInside();
     return g_realMethods->xWrite(file, data, amount, offset);
+}
+
+int wrappedSync(sqlite3_file* file, int flags) {
+    if (isWatched(file) && g_stopAt == StopAt::StoreSync)
+        stopInside();
+    return g_realMethods->xSync(file, flags);
 }
 
 int wrappedOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
@@ -75,9 +90,12 @@ int wrappedOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int fla
         g_realMethods = file->pMethods;
         g_methods = *file->pMethods;
         g_methods.xWrite = wrappedWrite;
+        g_methods.xSync = wrappedSync;
     }
     if (file->pMethods == g_realMethods) {
-        isCopy(file) = name && std::strstr(name, "/.partial-") && (flags & SQLITE_OPEN_MAIN_DB);
+        const bool mainFile = name && (flags & SQLITE_OPEN_MAIN_DB);
+        isWatched(file) =
+            mainFile && (g_stopAt == StopAt::CopyWrite ? std::strstr(name, "/.partial-") != nullptr : g_store == name);
         file->pMethods = &g_methods;
     }
     return opened;
@@ -97,7 +115,9 @@ void wrapFileSystem() {
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s journal|wal|wal-change|backup <store> [<rows>|<target>]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s journal|wal|wal-change|backup|unmark-write|unmark-sync <store> [<rows>|<target>]\n",
+                     argv[0]);
         return 2;
     }
     const QByteArray mode = argv[1];
@@ -108,6 +128,16 @@ int main(int argc, char** argv) {
         platform::SQLiteDatabase source{platform::FolderItem(QString::fromLocal8Bit(argv[2]))};
         source.Connect();
         source.BackupTo(platform::FolderItem(QString::fromLocal8Bit(argv[3])));
+        std::fputs("finished\n", stdout);
+        return 0;
+    }
+    if (mode == "unmark-write" || mode == "unmark-sync") {
+        g_stopAt = mode == "unmark-write" ? StopAt::StoreWrite : StopAt::StoreSync;
+        g_store = QFileInfo(QString::fromLocal8Bit(argv[2])).canonicalFilePath().toLocal8Bit();
+        wrapFileSystem();
+        platform::SQLiteDatabase store{platform::FolderItem(QString::fromLocal8Bit(argv[2]))};
+        store.Connect();
+        store.ClearBackupMark();
         std::fputs("finished\n", stdout);
         return 0;
     }

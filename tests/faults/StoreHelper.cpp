@@ -1,8 +1,8 @@
 // A helper program for the fault tests: it stops in the middle of a write to a store, says so
 // on its standard output ("inside") and waits there until it is killed. SQLite's own interface,
 // as another program writing the store would use it.
-//     journal <store> <rows>     a write transaction in rollback-journal mode, its changed pages
-//                                spilled into the store itself (a small page cache)
+//     journal <store> <rows>     a write transaction in rollback-journal mode, stopped in its
+//                                commit: its journal whole beside the store, its pages written
 //     wal <store> <rows>         the store switched to write-ahead logging, rows added and
 //                                committed to the log, never copied back into the store
 //     wal-change <store>         as wal, with every other reading deleted and the rest changed
@@ -55,10 +55,11 @@ void addReadings(sqlite3* db, int rows) {
 }
 
 // The default file system layer, wrapped, so the helper stops at a chosen step: the 20th write
-// to the backup's temporary copy, or the first write or sync of the store itself. Each file is
+// to the backup's temporary copy, the first write or sync of the store itself, or the deletion
+// of a journal that ends a commit. Each file is
 // the real layer's, with a flag after it saying whether it is the one watched; only the write
 // and the sync of its methods are the helper's own.
-enum class StopAt { CopyWrite, StoreWrite, StoreSync };
+enum class StopAt { CopyWrite, StoreWrite, StoreSync, JournalDelete };
 StopAt g_stopAt = StopAt::CopyWrite;
 QByteArray g_store;
 sqlite3_vfs* g_real = nullptr;
@@ -101,12 +102,19 @@ int wrappedOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int fla
     return opened;
 }
 
+int wrappedDelete(sqlite3_vfs*, const char* name, int syncFolder) {
+    if (g_stopAt == StopAt::JournalDelete && name && std::strstr(name, "-journal"))
+        stopInside();
+    return g_real->xDelete(g_real, name, syncFolder);
+}
+
 void wrapFileSystem() {
     g_real = sqlite3_vfs_find(nullptr);
     static sqlite3_vfs wrapped = *g_real;
     wrapped.zName = "stop-in-copy";
     wrapped.szOsFile = g_real->szOsFile + int(sizeof(bool));
     wrapped.xOpen = wrappedOpen;
+    wrapped.xDelete = wrappedDelete;
     sqlite3_vfs_register(&wrapped, 1);
 }
 
@@ -141,6 +149,10 @@ int main(int argc, char** argv) {
         std::fputs("finished\n", stdout);
         return 0;
     }
+    if (mode == "journal") {
+        g_stopAt = StopAt::JournalDelete;
+        wrapFileSystem();
+    }
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(argv[2], &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         fail(db, "open");
@@ -150,7 +162,8 @@ int main(int argc, char** argv) {
         run(db, "BEGIN");
         addReadings(db, rows);
         run(db, "DELETE FROM Readings WHERE ID % 3 = 0");
-        stopInside();
+        run(db, "COMMIT"); // stops before the journal is deleted, which would commit
+        fail(db, "the commit went through");
     }
     if (mode == "wal" || mode == "wal-change") {
         run(db, "PRAGMA journal_mode = WAL");

@@ -83,7 +83,7 @@ int wrappedSync(sqlite3_file* file, int flags) {
     return g_realMethods->xSync(file, flags);
 }
 
-int wrappedOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+int wrappedOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
     const int opened = g_real->xOpen(g_real, name, file, flags, outFlags);
     if (!file->pMethods)
         return opened;

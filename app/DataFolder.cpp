@@ -24,6 +24,12 @@ platform::FolderItem dataFile() {
     return dataFolder().Child(QStringLiteral("Tidemark.dta"));
 }
 
+QString leftoversToDeleteText() {
+    const QString store = storeFile().Name();
+    return QStringLiteral("Before copying, delete %1-journal, %1-wal and %1-shm from that folder if they are there.")
+        .arg(store);
+}
+
 platform::ProtectedFiles protectedFiles() {
     platform::ProtectedFiles files;
     try {

@@ -14,6 +14,10 @@ platform::FolderItem storeFile();
 // Documents/Tidemark/Tidemark.dta: the user's name and date of birth.
 platform::FolderItem dataFile();
 
+// The sentence the ways of putting a backup back end with: the files SQLite may have left beside
+// the store, which would be applied to the backup copied over it, are deleted first.
+QString leftoversToDeleteText();
+
 // The store, the files SQLite keeps beside it, and the data file, each with the message a save
 // aimed at it shows: no save the program makes may replace them. Empty when there is no
 // Documents folder.

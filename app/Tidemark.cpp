@@ -138,27 +138,45 @@ bool Tidemark::ensureStore() {
 bool Tidemark::storeUsable(const FolderItem& store) {
     QString problem;
     try {
+        // A backup put back over the store finds the journal or log of the store it replaced
+        // beside it, which SQLite would apply to it at the first open: they go aside first.
+        const QStringList setAside = platform::SQLiteDatabase::SetAsideLeftoversOfAReplacedFile(store);
+        if (!setAside.isEmpty())
+            platform::DebugLog(QStringLiteral("Put back a backup; the replaced store's files were moved to: ") +
+                               setAside.join(QStringLiteral(", ")));
         platform::SQLiteDatabase db(store);
         db.Connect(); // reads the schema: a file that is no database fails here
         // A disk fault can leave the schema whole and the readings' pages damaged. Only the
         // readings are checked: they are what the program reads and writes.
         const auto rows = db.SelectSQL(QStringLiteral("PRAGMA quick_check(Readings)"));
         const QString verdict = rows->AfterLastRow() ? QString() : rows->ColumnAt(0).StringValue();
-        db.Close();
-        if (verdict == QLatin1String("ok"))
+        if (verdict == QLatin1String("ok")) {
+            // The store's first write: from here on a journal beside it is its own. Where the
+            // mark cannot be taken off (a read-only folder, a full disk), no journal of the
+            // store's own can be made either; the next start tries again.
+            try {
+                db.ClearBackupMark();
+            } catch (const DatabaseException& error) {
+                platform::DebugLog(QStringLiteral("The put back backup's mark stays: ") + error.Message);
+            }
+            db.Close();
             return true;
+        }
+        db.Close();
         problem = QStringLiteral("database disk image is malformed (%1)").arg(verdict);
     } catch (const DatabaseException& error) {
         // Another program in the middle of a write: the store itself is sound.
         if (error.ErrorNumber == sqliteBusy || error.ErrorNumber == sqliteLocked)
             return true;
         problem = error.Message;
+    } catch (const IOException& error) {
+        problem = error.Message;
     }
     // The wording of the way back is the Restore Instructions window's.
     MessageBox(QStringLiteral("Error: The reading store %1 can not be used: %2.\n\nThe file is left as it is. If you "
                               "have a backup of your readings, put it back: when the program is not running, copy "
-                              "your backed up data file to:\n\n%1\n\nThe program will now end.")
-                   .arg(store.NativePath(), problem));
+                              "your backed up data file to:\n\n%1\n\n%3\n\nThe program will now end.")
+                   .arg(store.NativePath(), problem, TidemarkFiles::leftoversToDeleteText()));
     return false;
 }
 
@@ -204,6 +222,7 @@ bool Tidemark::DeleteOldRecords() {
         }
 
         db.BeginTransaction();
+        qint64 deleted = 0;
         if (db.Prepare(QStringLiteral("SELECT COUNT(*) FROM Readings"))->SelectSQL()) {
             // Readings hold the local time they were taken at, so the cut-off is one local year
             // back from the program's clock: a UTC cut-off would delete readings younger than a
@@ -213,6 +232,7 @@ bool Tidemark::DeleteOldRecords() {
             try {
                 db.Prepare(QStringLiteral("DELETE FROM Readings WHERE DateTime < datetime(?, '-1 year')"))
                     ->ExecuteSQL({now});
+                deleted = db.SelectSQL(QStringLiteral("SELECT changes()"))->ColumnAt(0).IntegerValue();
             } catch (const DatabaseException& error) {
                 try {
                     db.RollbackTransaction();
@@ -231,9 +251,9 @@ bool Tidemark::DeleteOldRecords() {
             // The deletion is committed by now: what failed is only the file's shrinking (a
             // damaged page outside the readings, or another program holding the file).
             platform::DebugLog(QStringLiteral("Database vacuum error: ") + error.Message);
-            MessageBox(QStringLiteral("Error: Compacting the data file failed: %1. The readings over a year old were "
-                                      "deleted.")
-                           .arg(error.Message));
+            // Said deleted only when some were: most starts find none that old.
+            MessageBox(QStringLiteral("Error: Compacting the data file failed: %1.").arg(error.Message) +
+                       (deleted > 0 ? QStringLiteral(" The readings over a year old were deleted.") : QString()));
         }
         return true;
     } catch (const DatabaseException& error) {

@@ -5,23 +5,27 @@
 #include "platform/database/RowData.h"
 #include "platform/database/SQLitePreparedStatement.h"
 #include "platform/files/DiskSync.h"
+#include "platform/files/FileReplacement.h"
 #include "platform/files/IOException.h"
 #include "platform/files/WriteWhole.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cmath>
-#include <filesystem>
+#include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -326,26 +330,6 @@ QString damageFound(const QList<QStringList>& verdict) {
     return lines.join(QStringLiteral("; "));
 }
 
-// The temporary copy and the files SQLite may make beside it, removed unless kept.
-class TemporaryCopy {
-public:
-    explicit TemporaryCopy(QString path) : m_path(std::move(path)) {}
-    ~TemporaryCopy() {
-        if (m_kept)
-            return;
-        for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-            QFile::remove(m_path + QLatin1String(suffix));
-    }
-    TemporaryCopy(const TemporaryCopy&) = delete;
-    TemporaryCopy& operator=(const TemporaryCopy&) = delete;
-    const QString& path() const { return m_path; }
-    void keep() { m_kept = true; }
-
-private:
-    QString m_path;
-    bool m_kept = false;
-};
-
 } // namespace
 
 void SQLiteDatabase::BackupTo(const FolderItem& target) {
@@ -374,15 +358,7 @@ void SQLiteDatabase::BackupTo(const FolderItem& target) {
     if (!folder.IsFolder())
         throw cannotWrite(QStringLiteral("the folder does not exist."), ENOENT);
 
-    QString temporaryPath;
-    {
-        QTemporaryFile reserved(folder.NativePath() + QStringLiteral("/.") + target.Name() + QStringLiteral(".XXXXXX"));
-        if (!reserved.open())
-            throw cannotWrite(reserved.errorString(), EACCES);
-        reserved.setAutoRemove(false);
-        temporaryPath = reserved.fileName();
-    }
-    TemporaryCopy copy(temporaryPath);
+    FileReplacement copy(target);
 
     // One read transaction holds the moment copied: the row counts and the pages come from it,
     // while writers on other connections go on (in WAL mode) or wait for it (rollback journal).
@@ -416,7 +392,7 @@ void SQLiteDatabase::BackupTo(const FolderItem& target) {
         }
 
         try {
-            RawConnection out = openRaw(copy.path(), SQLITE_OPEN_READWRITE);
+            RawConnection out = openRaw(copy.TemporaryPath(), SQLITE_OPEN_READWRITE);
             // The copy is thrown away on any failure, so it needs no journal of its own; it
             // reaches the disk once, whole, before it takes the target's name.
             rawRows(out.get(), QStringLiteral("PRAGMA journal_mode=OFF"));
@@ -435,12 +411,16 @@ void SQLiteDatabase::BackupTo(const FolderItem& target) {
     }
 
     try {
-        RawConnection check = openRaw(copy.path(), SQLITE_OPEN_READWRITE);
+        RawConnection check = openRaw(copy.TemporaryPath(), SQLITE_OPEN_READWRITE);
         // A copy of a store in WAL mode is in that mode too, and would need a log beside it
         // wherever it goes: it is turned back into a file of its own.
         const QList<QStringList> mode = rawRows(check.get(), QStringLiteral("PRAGMA journal_mode=DELETE"));
         if (mode.value(0).value(0).compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
             throw RawFailure{0, QStringLiteral("the copy keeps the journal mode \"%1\"").arg(mode.value(0).value(0))};
+        // Marked as a backup not yet opened as a database (see SetAsideLeftoversOfAReplacedFile).
+        // A database that has an application id of its own keeps it, and goes unmarked.
+        if (rawRows(check.get(), QStringLiteral("PRAGMA application_id")).value(0).value(0) == QLatin1String("0"))
+            rawRows(check.get(), QStringLiteral("PRAGMA application_id = %1").arg(UnopenedBackupMark));
         const QString damage = damageFound(rawRows(check.get(), QStringLiteral("PRAGMA integrity_check")));
         if (!damage.isEmpty()) {
             // Damage in the database itself comes across as it is: say which is damaged.
@@ -472,18 +452,87 @@ void SQLiteDatabase::BackupTo(const FolderItem& target) {
         throw cannotWrite(failure.text, failure.system);
     }
 
-    if (!syncFileToDisk(copy.path())) {
-        const int code = errno;
-        throw cannotWrite(writeFailureText(code), code);
+    copy.Commit();
+}
+
+namespace {
+
+// Whether another process holds one of SQLite's locks on the file: its byte-range locks from
+// 1 GiB on in the database file, and the write-ahead log's at bytes 120 to 128 of its index.
+bool lockedByAnotherProcess(const QString& path, off_t start, off_t length) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = start;
+    lock.l_len = length;
+    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+constexpr off_t kPendingByte = 0x40000000;
+constexpr off_t kDatabaseLockBytes = 512;
+constexpr off_t kIndexLockStart = 120;
+constexpr off_t kIndexLockBytes = 9;
+
+// The application id in a database file's header (big-endian at byte 68); nullopt for a file
+// that is not a database or cannot be read.
+std::optional<qint32> applicationIdOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray header = file.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return std::nullopt;
+    const auto byte = [&](int i) { return quint32(quint8(header.at(i))); };
+    return qint32(byte(68) << 24 | byte(69) << 16 | byte(70) << 8 | byte(71));
+}
+
+} // namespace
+
+QStringList SQLiteDatabase::SetAsideLeftoversOfAReplacedFile(const FolderItem& file) {
+    // SQLite keeps its files beside the file a link leads to.
+    const QString canonical = QFileInfo(file.NativePath()).canonicalFilePath();
+    if (canonical.isEmpty() || applicationIdOf(canonical) != UnopenedBackupMark)
+        return {};
+    const QString index = canonical + QStringLiteral("-shm");
+    // A program that has the file open is using what lies beside it: nothing there is left over.
+    if (lockedByAnotherProcess(canonical, kPendingByte, kDatabaseLockBytes) ||
+        (QFile::exists(index) && lockedByAnotherProcess(index, kIndexLockStart, kIndexLockBytes)))
+        return {};
+    QStringList moved;
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const QString leftover = canonical + QLatin1String(suffix);
+        if (!QFileInfo(leftover).exists() && !QFileInfo(leftover).isSymLink())
+            continue;
+        QString aside = leftover + QStringLiteral(".replaced");
+        for (int n = 2; QFileInfo(aside).exists() || QFileInfo(aside).isSymLink(); ++n)
+            aside = leftover + QStringLiteral(".replaced-%1").arg(n);
+        if (::rename(QFile::encodeName(leftover).constData(), QFile::encodeName(aside).constData()) != 0) {
+            const int code = errno;
+            throw IOException(QStringLiteral("%1, left by the file a backup replaced, cannot be moved aside (%2)")
+                                  .arg(QDir::toNativeSeparators(leftover), writeFailureText(code)),
+                              code);
+        }
+        moved << QDir::toNativeSeparators(aside);
     }
-    // rename() replaces an existing target in one step on the same file system.
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(copy.path()).toStdString()),
-                            std::filesystem::path(QFile::encodeName(where).toStdString()), error);
-    if (error)
-        throw cannotWrite(QString::fromStdString(error.message()), error.value());
-    copy.keep();
-    syncFolderToDisk(folder.NativePath());
+    if (!moved.isEmpty())
+        syncFolderToDisk(QFileInfo(canonical).absolutePath());
+    return moved;
+}
+
+bool SQLiteDatabase::ClearBackupMark() {
+    if (SelectSQL(QStringLiteral("PRAGMA application_id"))->ColumnAt(0).IntegerValue() != UnopenedBackupMark)
+        return false;
+    // A write of its own, of the header alone. Cut short by a crash, it leaves either the mark
+    // and a journal of this very header, which nothing needs (set aside at the next start), or
+    // the header written without the mark and the journal beside it, which SQLite then rolls
+    // back to the marked header, as every journal of the file's own.
+    ExecuteSQL(QStringLiteral("PRAGMA application_id = 0"));
+    return true;
 }
 
 std::shared_ptr<detail::RowData> SQLiteDatabase::selectDirect(const QString& sql, const QVariantList& values,

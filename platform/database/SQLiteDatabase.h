@@ -38,7 +38,26 @@ public:
     // target. It is a file of its own, in rollback-journal mode, needing no log beside it. Any
     // failure raises IOException saying what failed, and leaves a file already at target as it
     // was and no temporary file. Not for use inside a transaction of this connection.
+    // The copy is marked as a backup not yet opened as a database: its application id (PRAGMA
+    // application_id) is UnopenedBackupMark, unless the database has an id of its own, which the
+    // copy keeps. Nothing else in it differs from the database.
     void BackupTo(const FolderItem& target);
+
+    // The application id BackupTo gives its copies.
+    static constexpr qint32 UnopenedBackupMark = 0x544D424B;
+    // For a database file that no connection of this process has open, before one opens it: a
+    // file with the mark of a backup not yet opened that has a rollback journal, write-ahead log
+    // or shared-memory index beside it is a backup copied over a database, and those files are
+    // the replaced database's, which SQLite would apply to the backup at its first open. They are
+    // renamed out of SQLite's way ("NAME-journal" to "NAME-journal.replaced", or
+    // ".replaced-2", ... when that name is taken), and the new paths returned. Nothing is moved
+    // for a file without the mark, nor while another process has the file open through SQLite.
+    // Raises IOException when a file that belongs aside cannot be moved.
+    static QStringList SetAsideLeftoversOfAReplacedFile(const FolderItem& file);
+    // Takes the mark of an unopened backup off the connected database, in a write of its own that
+    // changes only the file's header. Returns whether the mark was there; raises
+    // DatabaseException when it cannot be written.
+    bool ClearBackupMark();
 
 protected:
     QString driverName() const override { return QStringLiteral("QSQLITE"); }

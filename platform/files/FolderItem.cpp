@@ -1,13 +1,12 @@
 #include "platform/files/FolderItem.h"
 
-#include "platform/files/DiskSync.h"
+#include "platform/files/FileReplacement.h"
 #include "platform/files/IOException.h"
 #include "platform/files/WriteWhole.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstring>
@@ -143,12 +142,12 @@ void FolderItem::CopyTo(const FolderItem& destination) const {
 
     // The copy is written under a temporary name beside the target and renamed over it only
     // when complete, so a full disk or a failed read never leaves a half file.
-    QTemporaryFile out(folder.m_path + QStringLiteral("/.") + target.Name() + QStringLiteral(".XXXXXX"));
-    if (!out.open())
-        throw IOException(QStringLiteral("Cannot write %1: %2").arg(target.NativePath(), ioErrorText(out)), EACCES);
+    FileReplacement replacement(target);
+    QFile out;
+    if (!out.open(replacement.Handle(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+        throw IOException(replacement.CannotWrite(ioErrorText(out)), EACCES);
     auto writeFailed = [&](int code) {
-        return IOException(QStringLiteral("Cannot write %1: %2").arg(target.NativePath(), writeFailureText(out, code)),
-                           code);
+        return IOException(replacement.CannotWrite(writeFailureText(out, code)), code);
     };
     char buffer[64 * 1024];
     for (;;) {
@@ -160,22 +159,10 @@ void FolderItem::CopyTo(const FolderItem& destination) const {
         if (const int code = writeWhole(out, buffer, got))
             throw writeFailed(code);
     }
-    if (!syncFileToDisk(out.handle()))
-        throw writeFailed(errno);
-    // The copy belongs to the user, whatever the source's permissions: a template installed
-    // read-only must not give a store that can never be written.
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     out.close();
-    // rename() replaces an existing target in one step on the same file system.
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(out.fileName().toStdString()),
-                            std::filesystem::path(target.m_path.toStdString()), error);
-    if (error)
-        throw IOException(
-            QStringLiteral("Cannot write %1: %2").arg(target.NativePath(), QString::fromStdString(error.message())),
-            error.value());
-    out.setAutoRemove(false);
-    syncFolderToDisk(folder.m_path);
+    // The copy belongs to the user, whatever the source's permissions: a template installed
+    // read-only must not give a store that can never be written. The temporary file is made so.
+    replacement.Commit();
 }
 
 void FolderItem::Remove() const {

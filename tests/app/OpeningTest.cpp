@@ -178,40 +178,63 @@ TEST_F(AppTest, LockedStoreReportsTheFailedDeleteAndLosesNothing) {
     EXPECT_EQ(storedDateTimes(), (QStringList{"2022-01-01 10:00:00", "2024-06-15 08:30:00"}));
 }
 
+// The message says the old readings were deleted only when the start deleted some.
 TEST_F(AppTest, FailedCompactionIsLoggedAndReportedOnceAfterTheDelete) {
+    struct Case {
+        const char* name;
+        QStringList readings;
+        QStringList kept;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a reading over a year old",
+         {"2022-01-01 10:00:00", "2024-06-15 08:30:00"},
+         {"2024-06-15 08:30:00"},
+         QStringLiteral("Error: Compacting the data file failed: database disk image is malformed. The readings over "
+                        "a year old were deleted.")},
+        {"none that old",
+         {"2024-01-01 10:00:00", "2024-06-15 08:30:00"},
+         {"2024-01-01 10:00:00", "2024-06-15 08:30:00"},
+         QStringLiteral("Error: Compacting the data file failed: database disk image is malformed.")},
+    };
     platform::Clock::setFixedNow(QDateTime(QDate(2024, 6, 15), QTime(12, 0, 0), QTimeZone::utc()));
-    qint64 brokenPage = 0, pageSize = 0;
-    {
-        auto db = makeStore();
-        addReading(*db, QStringLiteral("2022-01-01 10:00:00"), 120);
-        addReading(*db, QStringLiteral("2024-06-15 08:30:00"), 160);
-        // A second table that the prune never reads, but the compaction copies.
-        db->ExecuteSQL(QStringLiteral("CREATE TABLE Other (Note TEXT)"));
-        db->ExecuteSQL(QStringLiteral("INSERT INTO Other VALUES ('kept')"));
-        brokenPage = db->SelectSQL(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Other'"))
-                         ->ColumnAt(0)
-                         .IntegerValue();
-        pageSize = db->SelectSQL(QStringLiteral("PRAGMA page_size"))->ColumnAt(0).IntegerValue();
-    }
-    {
-        // An unknown page kind: the compaction reads that page and finds the store damaged.
-        QFile file(home.storePath());
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.seek((brokenPage - 1) * pageSize));
-        ASSERT_EQ(file.write(QByteArray(1, '\x01')), 1);
-    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        closeWindows();
+        app.reset();
+        QFile::remove(home.storePath());
+        responder.clear();
+        qint64 brokenPage = 0, pageSize = 0;
+        {
+            auto db = makeStore();
+            for (const QString& reading : c.readings)
+                addReading(*db, reading, 120);
+            // A second table that the prune never reads, but the compaction copies.
+            db->ExecuteSQL(QStringLiteral("CREATE TABLE Other (Note TEXT)"));
+            db->ExecuteSQL(QStringLiteral("INSERT INTO Other VALUES ('kept')"));
+            brokenPage = db->SelectSQL(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Other'"))
+                             ->ColumnAt(0)
+                             .IntegerValue();
+            pageSize = db->SelectSQL(QStringLiteral("PRAGMA page_size"))->ColumnAt(0).IntegerValue();
+        }
+        {
+            // An unknown page kind: the compaction reads that page and finds the store damaged.
+            QFile file(home.storePath());
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.seek((brokenPage - 1) * pageSize));
+            ASSERT_EQ(file.write(QByteArray(1, '\x01')), 1);
+        }
 
-    makeApp();
-    ::testing::internal::CaptureStderr();
-    app->Opening();
-    const QString log = QString::fromStdString(::testing::internal::GetCapturedStderr());
+        makeApp();
+        ::testing::internal::CaptureStderr();
+        app->Opening();
+        const QString log = QString::fromStdString(::testing::internal::GetCapturedStderr());
 
-    // What failed is the compaction: the deletion before it went through.
-    EXPECT_EQ(responder.messageBoxTexts(),
-              QStringList{QStringLiteral("Error: Compacting the data file failed: database disk image is malformed. "
-                                         "The readings over a year old were deleted.")});
-    EXPECT_EQ(log.count(QStringLiteral("Database vacuum error: ")), 1) << log.toStdString();
-    EXPECT_EQ(storedDateTimes(), QStringList{QStringLiteral("2024-06-15 08:30:00")});
+        // What failed is the compaction: the deletion before it went through.
+        EXPECT_EQ(responder.messageBoxTexts(), QStringList{c.message});
+        EXPECT_EQ(log.count(QStringLiteral("Database vacuum error: ")), 1) << log.toStdString();
+        EXPECT_EQ(storedDateTimes(), c.kept);
+    }
 }
 
 TEST_F(AppTest, MissingOrEmptyTemplateShowsAMessageAndLeavesNoStore) {
@@ -257,7 +280,9 @@ TEST_F(AppTest, StoreThatIsNoDatabaseEndsTheStartWithOneMessageThatSaysHowToPutA
     EXPECT_EQ(texts.at(0), QStringLiteral("Error: The reading store %1 can not be used: file is not a database.\n\n"
                                           "The file is left as it is. If you have a backup of your readings, put it "
                                           "back: when the program is not running, copy your backed up data file "
-                                          "to:\n\n%1\n\nThe program will now end.")
+                                          "to:\n\n%1\n\nBefore copying, delete Tidemark.sqlite-journal, "
+                                          "Tidemark.sqlite-wal and Tidemark.sqlite-shm from that folder if they are "
+                                          "there.\n\nThe program will now end.")
                                .arg(QDir::toNativeSeparators(home.storePath())));
     EXPECT_FALSE(app->storeReady());
     EXPECT_TRUE(app->isQuitting());

@@ -30,10 +30,13 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <unistd.h>
 
 using faulttest::ScopedMount;
@@ -63,6 +66,51 @@ QStringList entries(const QString& folder) {
 
 void click(platform::DesktopUIControl* control) {
     QTest::mouseClick(control->widget(), Qt::LeftButton, {}, control->widget()->rect().center());
+}
+
+// Every reading, column by column in the order of their keys: the count and a checksum of the
+// whole, so two stores compare row for row.
+struct StoredReadings {
+    qint64 count = -1;
+    QByteArray checksum;
+    bool operator==(const StoredReadings&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const StoredReadings& readings) {
+    return out << readings.count << " readings, checksum " << readings.checksum.toStdString();
+}
+
+StoredReadings storedReadingsOf(const QString& path) {
+    platform::SQLiteDatabase db{platform::FolderItem(path)};
+    db.Connect();
+    StoredReadings result;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    result.count = 0;
+    auto rows = db.SelectSQL(QStringLiteral("SELECT * FROM Readings ORDER BY ID"));
+    for (; !rows->AfterLastRow(); rows->MoveToNextRow()) {
+        ++result.count;
+        for (int i = 0; i < rows->ColumnCount(); ++i)
+            hash.addData((rows->ColumnAt(i).StringValue() + QLatin1Char('\x1f')).toUtf8());
+        hash.addData("\x1e");
+    }
+    result.checksum = hash.result().toHex().left(16);
+    return result;
+}
+
+// Starts the store helper and kills it (SIGKILL) once it says it is inside its write.
+::testing::AssertionResult killedInside(const QStringList& arguments) {
+    QProcess helper;
+    helper.start(QStringLiteral(TIDEMARK_STORE_HELPER), arguments);
+    if (!helper.waitForStarted(10000))
+        return ::testing::AssertionFailure() << "the helper did not start";
+    QByteArray output;
+    while (!output.contains("inside\n") && helper.waitForReadyRead(60000))
+        output += helper.readAllStandardOutput();
+    if (!output.contains("inside\n"))
+        return ::testing::AssertionFailure() << "the helper ended: " << helper.readAllStandardError().toStdString();
+    ::kill(pid_t(helper.processId()), SIGKILL);
+    helper.waitForFinished(10000);
+    return ::testing::AssertionSuccess();
 }
 
 struct StartupResult {
@@ -213,6 +261,141 @@ TEST_F(StartupFaults, CorruptStoreEndsWithOneMessageAndIsLeftAsItWas) {
         EXPECT_EQ(fingerprint(home.storePath()), before);
         EXPECT_EQ(entries(home.dataFolder()), QStringList{QStringLiteral("Tidemark.sqlite")});
     }
+}
+
+// A backup put back by the Restore Instructions over a store that another program left in the
+// middle of a write (its rollback journal beside it) or in write-ahead logging (its log and
+// index beside it): SQLite would apply those to the backup. The start gives back the backup,
+// every reading as it was backed up, and keeps the replaced store's files under other names.
+TEST_F(StartupFaults, ABackupPutBackAsTheInstructionsSayIsExactlyTheBackup) {
+    struct Case {
+        const char* name;
+        QStringList helper; // what the killed program was doing, and how many readings it added
+        QStringList left;   // what it left beside the store
+    };
+    const Case cases[] = {
+        {"a write killed inside its transaction", {"journal", "400"}, {"Tidemark.sqlite-journal"}},
+        {"a log with readings never copied into the store",
+         {"wal", "2000"},
+         {"Tidemark.sqlite-shm", "Tidemark.sqlite-wal"}},
+        {"a log that deletes and changes readings",
+         {"wal-change", "50"},
+         {"Tidemark.sqlite-shm", "Tidemark.sqlite-wal"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(home.dataFolder()).removeRecursively();
+        responder.clear();
+        makeStore(recentReadings(500));
+        const QString backup = home.path() + QStringLiteral("/Tidemark-backup.sqlite");
+        {
+            platform::SQLiteDatabase store{platform::FolderItem(home.storePath())};
+            store.Connect();
+            store.BackupTo(platform::FolderItem(backup));
+        }
+        const StoredReadings backedUp = storedReadingsOf(backup);
+        {
+            platform::SQLiteDatabase store{platform::FolderItem(home.storePath())};
+            store.Connect();
+            for (int i = 0; i < 30; ++i)
+                store.ExecuteSQL(QStringLiteral("INSERT INTO Readings (DateTime, Reading, Meal) VALUES "
+                                                "(datetime('now', 'localtime', '-%1 hours'), 222, 'After')")
+                                     .arg(i));
+        }
+        ASSERT_TRUE(killedInside(QStringList{c.helper.first(), home.storePath()} + c.helper.mid(1)));
+        QStringList expectedLeft = QStringList{QStringLiteral("Tidemark.sqlite")} + c.left;
+        ASSERT_EQ(entries(home.dataFolder()), expectedLeft);
+        // As the instructions say: the backup copied over the store.
+        writeFile(home.storePath(), readFile(backup));
+
+        int listed = -1;
+        const StartupResult result =
+            runStartup([&](class Window1* window) { listed = window->SearchResults->RowCount(); });
+
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_TRUE(result.messages.isEmpty()) << shown(result);
+        EXPECT_EQ(listed, backedUp.count);
+        EXPECT_EQ(storedReadingsOf(home.storePath()), backedUp);
+        EXPECT_EQ(storeIntegrity(), QStringLiteral("ok"));
+        // Opened as the store now: a journal beside it from here on is its own.
+        platform::SQLiteDatabase restored{platform::FolderItem(home.storePath())};
+        restored.Connect();
+        EXPECT_EQ(restored.SelectSQL(QStringLiteral("PRAGMA application_id"))->ColumnAt(0).IntegerValue(), 0);
+        restored.Close();
+        // The data file the quit wrote, the store, and the replaced store's files set aside.
+        QStringList setAside{QStringLiteral("Tidemark.dta"), QStringLiteral("Tidemark.sqlite")};
+        for (const QString& left : c.left)
+            setAside << left + QStringLiteral(".replaced");
+        EXPECT_EQ(entries(home.dataFolder()).join(' ').toStdString(), setAside.join(' ').toStdString());
+    }
+}
+
+// The start's first write takes the mark off a backup put back, and a crash may cut it short:
+// before the header is written, the journal beside the marked backup holds the very header it
+// has, and is set aside; once the header is written, the unmarked store's journal is its own,
+// and SQLite rolls it back to the marked header. Either way the next start gives the backup.
+TEST_F(StartupFaults, TakingABackupsMarkOffCutShortStillGivesBackTheBackup) {
+    struct Case {
+        const char* step;
+        bool markedWhenKilled;
+        QString setAside;
+    };
+    const Case cases[] = {
+        {"unmark-write", true, QStringLiteral("Tidemark.sqlite-journal.replaced")},
+        {"unmark-sync", false, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        QDir(home.dataFolder()).removeRecursively();
+        responder.clear();
+        makeStore(recentReadings(500));
+        const QString backup = home.path() + QStringLiteral("/Tidemark-backup.sqlite");
+        {
+            platform::SQLiteDatabase store{platform::FolderItem(home.storePath())};
+            store.Connect();
+            store.BackupTo(platform::FolderItem(backup));
+        }
+        const StoredReadings backedUp = storedReadingsOf(backup);
+        writeFile(home.storePath(), readFile(backup));
+        ASSERT_TRUE(killedInside({QString::fromLatin1(c.step), home.storePath()}));
+        ASSERT_EQ(entries(home.dataFolder()).join(' ').toStdString(), "Tidemark.sqlite Tidemark.sqlite-journal");
+        const QByteArray header = readFile(home.storePath()).mid(68, 4);
+        ASSERT_EQ(header == QByteArray("TMBK"), c.markedWhenKilled) << header.toHex().toStdString();
+
+        int listed = -1;
+        const StartupResult result =
+            runStartup([&](class Window1* window) { listed = window->SearchResults->RowCount(); });
+
+        EXPECT_TRUE(result.messages.isEmpty()) << shown(result);
+        EXPECT_EQ(listed, backedUp.count);
+        EXPECT_EQ(storedReadingsOf(home.storePath()), backedUp);
+        EXPECT_EQ(storeIntegrity(), QStringLiteral("ok"));
+        EXPECT_EQ(readFile(home.storePath()).mid(68, 4), QByteArray(4, '\0'));
+        QStringList expected{QStringLiteral("Tidemark.dta"), QStringLiteral("Tidemark.sqlite")};
+        if (!c.setAside.isEmpty())
+            expected << c.setAside;
+        EXPECT_EQ(entries(home.dataFolder()).join(' ').toStdString(), expected.join(' ').toStdString());
+    }
+}
+
+// A write of the store's own killed inside its transaction, with no backup put back: SQLite
+// rolls its journal back at the next start, which shows the readings committed before it.
+TEST_F(StartupFaults, AWriteKilledInsideItsTransactionIsRolledBackAtTheNextStart) {
+    makeStore(recentReadings(500));
+    const StoredReadings committed = storedReadingsOf(home.storePath());
+    const QByteArray before = fingerprint(home.storePath());
+    ASSERT_TRUE(killedInside({QStringLiteral("journal"), home.storePath(), QStringLiteral("400")}));
+    ASSERT_EQ(entries(home.dataFolder()), (QStringList{"Tidemark.sqlite", "Tidemark.sqlite-journal"}));
+    ASSERT_NE(fingerprint(home.storePath()), before) << "the killed write reached the store itself";
+
+    int listed = -1;
+    const StartupResult result = runStartup([&](class Window1* window) { listed = window->SearchResults->RowCount(); });
+
+    EXPECT_TRUE(result.messages.isEmpty()) << shown(result);
+    EXPECT_EQ(listed, committed.count);
+    EXPECT_EQ(storedReadingsOf(home.storePath()), committed);
+    EXPECT_EQ(storeIntegrity(), QStringLiteral("ok"));
+    EXPECT_EQ(entries(home.dataFolder()).join(' ').toStdString(), "Tidemark.dta Tidemark.sqlite");
 }
 
 TEST_F(StartupFaults, StoreThatIsAFolderOrLinksToOneEndsWithOneMessageAndIsLeftAlone) {
@@ -520,6 +703,23 @@ TEST_F(FullDiskTest, PruneAndDataFileFailWithMessagesAndKeepEverything) {
     EXPECT_EQ(storeIntegrity(), QStringLiteral("ok"));
     EXPECT_EQ(storedReadings(), 250);
     EXPECT_EQ(readFile(home.dataFolder() + QStringLiteral("/Tidemark.dta")), QByteArray("Ann\t7\t3\t1960"));
+}
+
+// Nothing over a year old, so the start deleted nothing: the failed compaction says only that.
+TEST_F(FullDiskTest, CompactionThatFindsTheDiskFullSaysNothingOfDeletedReadings) {
+    makeStore(recentReadings(200));
+    const QByteArray store = fingerprint(home.storePath());
+    fillDisk();
+
+    const StartupResult result = runStartup();
+
+    EXPECT_EQ(result.exitCode, 0);
+    // Then the data file, written at the quit, cannot be written either.
+    ASSERT_EQ(result.messages.size(), 2) << shown(result);
+    EXPECT_EQ(result.messages[0], QStringLiteral("Error: Compacting the data file failed: database or disk is full."));
+    EXPECT_TRUE(result.messages[1].startsWith(QStringLiteral("Error writing file: "))) << shown(result);
+    EXPECT_EQ(fingerprint(home.storePath()), store);
+    EXPECT_EQ(storedReadings(), 200);
 }
 
 // The backup, the PDF report and the workbook saved onto a full disk: each says so, and none

@@ -45,7 +45,8 @@ void winRestoreInstructions::btnOk_Pressed(DesktopButton*) {
 
 void winRestoreInstructions::winRestoreInstructions_Opening() {
     TextArea1->SetText(QStringLiteral("When the program is not running, copy your backed up data file to:") +
-                       QStringLiteral("\r\r") + storePath());
+                       QStringLiteral("\r\r") + storePath() + QStringLiteral("\r\r") +
+                       TidemarkFiles::leftoversToDeleteText());
 }
 
 class winRestoreInstructions* winRestoreInstructions() {

@@ -508,6 +508,23 @@ TEST_F(SQLite, BackupToHoldsOneCommittedMomentWhileAnotherConnectionWrites) {
     EXPECT_THROW(db->BackupTo(FolderItem(target)), IOException);
 }
 
+// A backup to a name as long as a folder allows: the temporary copy beside it fits too. The copy
+// is marked as a backup not yet opened as a database, and differs in nothing else.
+TEST_F(SQLite, BackupToTheLongestNameIsAMarkedWholeCopy) {
+    const QString name = QString(255 - 7, QLatin1Char('b')) + QStringLiteral(".sqlite");
+    const QString target = m_dir.filePath(name);
+    db->BackupTo(FolderItem(target));
+
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{name, "store.sqlite"}));
+    SQLiteDatabase copy{FolderItem(target)};
+    copy.Connect();
+    EXPECT_EQ(copy.SelectSQL(QStringLiteral("SELECT group_concat(Reading) FROM Readings"))->ColumnAt(0).StringValue(),
+              QStringLiteral("120,145,98"));
+    EXPECT_EQ(copy.SelectSQL(QStringLiteral("PRAGMA application_id"))->ColumnAt(0).IntegerValue(),
+              SQLiteDatabase::UnopenedBackupMark);
+    EXPECT_EQ(db->SelectSQL(QStringLiteral("PRAGMA application_id"))->ColumnAt(0).IntegerValue(), 0);
+}
+
 // Queries read their rows through SQLite directly; statements that are no SELECT go through
 // QtSql. Both must hand over the same columns, types, values and bound parameters.
 TEST_F(SQLite, QueriesReadTheSameAsThroughQtSql) {

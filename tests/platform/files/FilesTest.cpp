@@ -15,9 +15,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <functional>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using platform::FolderItem;
 using platform::IOException;
@@ -149,6 +151,40 @@ TEST(FolderItem, CopyToFileFolderAndOverExistingFile) {
     EXPECT_EQ(readBytes(folder.Child(QStringLiteral("store.sqlite")).NativePath()), bytes);
     // Nothing but the copies is left behind.
     EXPECT_EQ(entries(folder.NativePath()), QStringList{QStringLiteral("store.sqlite")});
+}
+
+// A name as long as a folder allows still gets its copy, and what a killed copy left in the
+// folder (its lock died with it) goes at the next copy there; a copy still running keeps its file.
+TEST(FolderItem, CopyToTheLongestNameAndWhatKilledCopiesLeft) {
+    QTemporaryDir dir;
+    const FolderItem root(dir.path());
+    const FolderItem source = root.Child(QStringLiteral("store.sqlite"));
+    writeBytes(source.NativePath(), QByteArray(100000, 's'));
+    const FolderItem folder = root.Child(QStringLiteral("copies"));
+    folder.CreateFolder();
+    const QString abandoned = folder.NativePath() + QStringLiteral("/.partial-abcdefghij");
+    writeBytes(abandoned, "half a copy");
+    writeBytes(abandoned + QStringLiteral("-journal"), "its journal");
+    writeBytes(folder.NativePath() + QStringLiteral("/.partial-0123456789-wal"), "a log whose copy is gone");
+    const QString running = folder.NativePath() + QStringLiteral("/.partial-klmnopqrst");
+    writeBytes(running, "a copy under way");
+    writeBytes(folder.NativePath() + QStringLiteral("/.partial-notmine"), "someone else's");
+    // Another copy at work holds its lock.
+    const int held = ::open(QFile::encodeName(running).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_len = 1;
+    ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &lock), 0);
+
+    const QString name = QString(255 - 7, QLatin1Char('c')) + QStringLiteral(".sqlite");
+    source.CopyTo(folder.Child(name));
+
+    EXPECT_EQ(readBytes(folder.Child(name).NativePath()), QByteArray(100000, 's'));
+    EXPECT_EQ(entries(folder.NativePath()), (QStringList{".partial-klmnopqrst", ".partial-notmine", name}));
+    ::close(held);
+    source.CopyTo(folder.Child(name));
+    EXPECT_EQ(entries(folder.NativePath()), (QStringList{".partial-notmine", name}));
 }
 
 TEST(FolderItem, FailedCopyLeavesNoHalfFile) {

@@ -159,8 +159,12 @@ TEST_F(SecondaryWindows, RestoreInstructionsShowAndCopyTheStorePath) {
     class winRestoreInstructions* window = winRestoreInstructions();
     const QString path = home.storePath();
     EXPECT_EQ(winRestoreInstructions::storePath(), path);
+    // The files SQLite may have left beside the store would be applied to the backup: the
+    // instructions name them.
     EXPECT_EQ(window->TextArea1->Text(),
-              QStringLiteral("When the program is not running, copy your backed up data file to:\r\r") + path);
+              QStringLiteral("When the program is not running, copy your backed up data file to:\r\r") + path +
+                  QStringLiteral("\r\rBefore copying, delete Tidemark.sqlite-journal, Tidemark.sqlite-wal and "
+                                 "Tidemark.sqlite-shm from that folder if they are there."));
 
     window->TextArea1->SetText(QString());
     window->btnCopyPath->Press();

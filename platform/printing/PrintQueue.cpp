@@ -28,9 +28,18 @@ QStringList cupsOptions(const QPrinter& printer) {
     return printer.printEngine()->property(CupsOptionsKey).toStringList();
 }
 
-// What the queue's state says: a queue stopped or refusing jobs says why there ("out of
-// paper", as given to cupsreject). Empty when it says nothing or cannot be asked.
-QString stateMessage(const QByteArray& queue) {
+// What the print server says of a queue that did not take a job. The job's own answer cannot
+// tell: libcups gives a queue it cannot find, on a server it cannot reach as much as on one
+// without the queue, as an internal error worded after whatever errno was left ("No such file or
+// directory").
+struct QueueState {
+    enum Presence { There, NotThere, ServerUnreachable } presence = There;
+    // A queue stopped or refusing jobs says why there ("out of paper", as given to cupsreject);
+    // empty when it says nothing.
+    QString message;
+};
+
+QueueState queueState(const QByteArray& queue) {
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", 0, "/printers/%s",
                      queue.constData());
@@ -38,13 +47,17 @@ QString stateMessage(const QByteArray& queue) {
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-state-message");
     ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-    QString message;
+    QueueState state;
+    if (!response && cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
+        state.presence = QueueState::ServerUnreachable;
+    else if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+        state.presence = QueueState::NotThere;
     if (response) {
         if (ipp_attribute_t* attribute = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT))
-            message = QString::fromUtf8(ippGetString(attribute, 0, nullptr)).trimmed();
+            state.message = QString::fromUtf8(ippGetString(attribute, 0, nullptr)).trimmed();
         ippDelete(response);
     }
-    return message;
+    return state;
 }
 
 } // namespace
@@ -119,12 +132,27 @@ void PrintQueue::Submit(const QPrinter& printer, const QString& pdfFile) {
                                    title.constData(), int(options.size()), options.data());
     if (job > 0)
         return;
+    // Read before the queue is asked about, which gives an answer of its own.
+    const ipp_status_t status = cupsLastError();
     QString answer = QString::fromUtf8(cupsLastErrorString());
-    const QString why = stateMessage(queue);
-    if (!why.isEmpty() && !answer.contains(why))
-        answer += QStringLiteral(" (%1)").arg(why);
-    throw RuntimeException(QStringLiteral("Nothing was printed: the printer %1 refused the job: %2")
-                               .arg(QString::fromLocal8Bit(queue), answer));
+    const QString name = QString::fromLocal8Bit(queue);
+    const QueueState state = queueState(queue);
+    switch (state.presence) {
+    case QueueState::ServerUnreachable:
+        throw RuntimeException(QStringLiteral("Nothing was printed: the print server could not be reached."));
+    case QueueState::NotThere:
+        throw RuntimeException(QStringLiteral("Nothing was printed: the printer %1 is not there any more.").arg(name));
+    case QueueState::There:
+        break;
+    }
+    // The library's own failure on the way (the job's file it could not read, the connection): the
+    // queue refused nothing.
+    if (status == IPP_STATUS_ERROR_INTERNAL || status == IPP_STATUS_ERROR_DOCUMENT_ACCESS)
+        throw RuntimeException(
+            QStringLiteral("Nothing was printed: the job could not be sent to the printer %1: %2").arg(name, answer));
+    if (!state.message.isEmpty() && !answer.contains(state.message))
+        answer += QStringLiteral(" (%1)").arg(state.message);
+    throw RuntimeException(QStringLiteral("Nothing was printed: the printer %1 refused the job: %2").arg(name, answer));
 }
 
 } // namespace platform

@@ -23,7 +23,9 @@ public:
 
     // Sends the PDF file to the printer's queue with the printer's choices: paper, copies,
     // collation, two-sided printing, orientation and the queue's own options. Raises
-    // RuntimeException with the queue's answer when the job is refused.
+    // RuntimeException saying what became of a job not taken: the queue's answer when it refused
+    // the job, or that the queue is not there (deleted since it was chosen), or that the print
+    // server could not be reached.
     static void Submit(const QPrinter& printer, const QString& pdfFile);
 };
 

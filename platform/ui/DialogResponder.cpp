@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPageLayout>
 #include <QPageRanges>
 #include <QPointer>
 #include <QPrintDialog>
@@ -409,10 +410,54 @@ void takePagesField(const QPrintDialog& dialog, QPrinter& printer) {
     printer.setPageRanges(ranges);
 }
 
+// Qt's print dialog, as it is made, turns a printer that names no queue to the machine's default
+// queue, and opens there: a printer set to print to a file (shown again after its file was
+// refused) came back on that queue with the name greyed, and Print sent the job to the queue.
+// The queue's print engine may also drop a paper or a setting it does not offer. What the printer
+// was set to is taken before the dialog is made and given back after, so the dialog opens on
+// Print to File with the name, paper, copies and pages as they were.
+class PrintToFileChoices {
+public:
+    explicit PrintToFileChoices(const QPrinter& printer)
+        : m_toFile(printer.outputFormat() == QPrinter::PdfFormat), m_file(printer.outputFileName()),
+          m_layout(printer.pageLayout()), m_resolution(printer.resolution()), m_copies(printer.copyCount()),
+          m_collate(printer.collateCopies()), m_duplex(printer.duplex()), m_color(printer.colorMode()),
+          m_order(printer.pageOrder()) {}
+
+    void giveBack(QPrinter& printer) const {
+        if (!m_toFile)
+            return;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        // An empty name would turn the printer back to a queue.
+        if (!m_file.isEmpty())
+            printer.setOutputFileName(m_file);
+        printer.setPageLayout(m_layout);
+        printer.setResolution(m_resolution);
+        printer.setCopyCount(m_copies);
+        printer.setCollateCopies(m_collate);
+        printer.setDuplex(m_duplex);
+        printer.setColorMode(m_color);
+        printer.setPageOrder(m_order);
+    }
+
+private:
+    bool m_toFile;
+    QString m_file;
+    QPageLayout m_layout;
+    int m_resolution;
+    int m_copies;
+    bool m_collate;
+    QPrinter::DuplexMode m_duplex;
+    QPrinter::ColorMode m_color;
+    QPrinter::PageOrder m_order;
+};
+
 } // namespace
 
 bool QtDialogResponder::showPrinterDialog(QPrinter& printer) {
+    const PrintToFileChoices chosen(printer);
     QPrintDialog dialog(&printer, QApplication::activeWindow());
+    chosen.giveBack(printer);
     // The pages chosen come back in the printer's range, which the print job honours.
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     printToFileInDocuments(dialog, printer);

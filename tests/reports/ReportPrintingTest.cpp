@@ -348,18 +348,59 @@ TEST_F(ReportPrintingToAQueue, EveryPageAndFigureReachesTheQueueAndOnlyThePagesC
     }
 }
 
-// A queue that takes no jobs: the person is told, in the queue's words, that nothing was printed.
-TEST_F(ReportPrintingToAQueue, AQueueThatRefusesTheJobIsReported) {
-    ASSERT_TRUE(cups.reject(queue, QStringLiteral("out of paper")));
-    printToQueue();
-    const QStringList shown = responder.messageBoxTexts();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Error: Nothing was printed: the printer Tidemark-Test refused "
-                                                   "the job: ")))
-        << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("not accepting jobs"))) << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("out of paper"))) << shown[0].toStdString();
-    EXPECT_EQ(cups.jobCount(queue), 0);
+// A job the queue did not take: the person is told that nothing was printed, and why, truly. A
+// queue deleted, or a print server gone, while the print dialog was open was said to have
+// "refused the job: No such file or directory".
+TEST_F(ReportPrintingToAQueue, AJobNotTakenSaysWhy) {
+    struct Case {
+        const char* name;
+        QString queue;
+        std::function<void()> whileChoosing; // while the print dialog is open
+        QString says;                        // how the message starts
+        QStringList alsoSays;
+    };
+    const QString refusing = queue, removed = QStringLiteral("Removed"), unreached = QStringLiteral("Unreached");
+    const Case cases[] = {
+        {"a queue not accepting jobs",
+         refusing,
+         [&] { ASSERT_TRUE(cups.reject(refusing, QStringLiteral("out of paper"))); },
+         QStringLiteral("Error: Nothing was printed: the printer Tidemark-Test refused the job: "),
+         {QStringLiteral("not accepting jobs"), QStringLiteral("out of paper")}},
+        {"a queue deleted",
+         removed,
+         [&] { ASSERT_TRUE(cups.removeQueue(removed)); },
+         QStringLiteral("Error: Nothing was printed: the printer Removed is not there any more."),
+         {}},
+        {"the print server gone",
+         unreached,
+         [&] { cups.stop(); },
+         QStringLiteral("Error: Nothing was printed: the print server could not be reached."),
+         {}},
+    };
+    ASSERT_TRUE(cups.addQueue(removed));
+    ASSERT_TRUE(cups.addQueue(unreached));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        responder.clear();
+        printToQueue(0, 0, QString(), [&](QPrinter& printer) {
+            printer.setPrinterName(c.queue);
+            c.whileChoosing();
+        });
+        EXPECT_EQ(printerName, c.queue);
+        const QStringList shown = responder.messageBoxTexts();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].startsWith(c.says)) << shown[0].toStdString();
+        if (c.alsoSays.isEmpty()) {
+            EXPECT_EQ(shown[0].toStdString(), c.says.toStdString());
+        }
+        for (const QString& part : c.alsoSays)
+            EXPECT_TRUE(shown[0].contains(part)) << shown[0].toStdString();
+        EXPECT_TRUE(QDir(cups.outputFolder(c.queue)).isEmpty());
+        // Only a queue still there, on a server still running, can be asked for its jobs.
+        if (c.queue == refusing) {
+            EXPECT_EQ(cups.jobCount(refusing), 0);
+        }
+    }
 }
 
 // Pages chosen beyond the report, in the from-to boxes or the "Pages" field: the person is told,

@@ -127,18 +127,22 @@ CupsServer::CupsServer() : m_dir(QDir::tempPath() + QStringLiteral("/tidemark-cu
 }
 
 CupsServer::~CupsServer() {
-    if (m_cupsd.state() != QProcess::NotRunning) {
-        m_cupsd.terminate();
-        if (!m_cupsd.waitForFinished(10000)) {
-            m_cupsd.kill();
-            m_cupsd.waitForFinished(5000);
-        }
-    }
+    stop();
     if (m_hadServer)
         qputenv("CUPS_SERVER", m_oldServer);
     else
         qunsetenv("CUPS_SERVER");
     cupsSetServer(nullptr);
+}
+
+void CupsServer::stop() {
+    if (m_cupsd.state() == QProcess::NotRunning)
+        return;
+    m_cupsd.terminate();
+    if (!m_cupsd.waitForFinished(10000)) {
+        m_cupsd.kill();
+        m_cupsd.waitForFinished(5000);
+    }
 }
 
 bool CupsServer::run(const QString& program, const QStringList& arguments) {
@@ -158,15 +162,21 @@ QString CupsServer::outputFolder(const QString& queue) const {
     return m_dir.filePath(QStringLiteral("jobs/") + queue);
 }
 
-bool CupsServer::addQueue(const QString& name) {
+bool CupsServer::addQueue(const QString& name, const QString& ppd) {
     const QString folder = outputFolder(name);
     if (!QDir().mkpath(folder))
         return false;
-    // Raw: the queue hands on the document as it came, with no filter of its own.
-    return run(QStringLiteral("lpadmin"),
-               {QStringLiteral("-h"), socket(), QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
-                QStringLiteral("tidemark-files:") + folder}) &&
+    // Raw without a PPD: the queue hands on the document as it came, with no filter of its own.
+    QStringList arguments = {QStringLiteral("-h"), socket(), QStringLiteral("-p"), name, QStringLiteral("-E")};
+    arguments << QStringLiteral("-v") << QStringLiteral("tidemark-files:") + folder;
+    if (!ppd.isEmpty())
+        arguments << QStringLiteral("-P") << ppd;
+    return run(QStringLiteral("lpadmin"), arguments) &&
            run(QStringLiteral("lpadmin"), {QStringLiteral("-h"), socket(), QStringLiteral("-d"), name});
+}
+
+bool CupsServer::removeQueue(const QString& name) {
+    return run(QStringLiteral("lpadmin"), {QStringLiteral("-h"), socket(), QStringLiteral("-x"), name});
 }
 
 bool CupsServer::reject(const QString& queue, const QString& why) {

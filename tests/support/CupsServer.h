@@ -26,8 +26,13 @@ public:
     QString socket() const { return m_dir.filePath(QStringLiteral("sock")); }
 
     // Adds a queue that accepts jobs and keeps them in outputFolder(name), and makes it the
-    // default one. False, with reason(), when lpadmin refuses.
-    bool addQueue(const QString& name);
+    // default one. False, with reason(), when lpadmin refuses. With a PPD file the queue offers
+    // that printer's papers and options (it is otherwise a raw queue, which takes any paper).
+    bool addQueue(const QString& name, const QString& ppd = QString());
+    // lpadmin -x: the queue is deleted, with the jobs it holds.
+    bool removeQueue(const QString& name);
+    // Ends the server (its socket goes with it), as a print server that has gone away.
+    void stop();
     QString outputFolder(const QString& queue) const;
     // cupsreject -r why: the queue refuses new jobs, giving why as its state.
     bool reject(const QString& queue, const QString& why);

@@ -3,6 +3,7 @@
 #include "platform/core/RuntimeException.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/printing/PDFDocument.h"
+#include "platform/printing/PrintQueue.h"
 #include "platform/printing/PrinterJob.h"
 #include "platform/printing/PrinterSetup.h"
 #include "platform/printing/Report.h"
@@ -10,8 +11,10 @@
 #include "platform/printing/ReportLineShape.h"
 #include "platform/printing/ReportPageNumberLabel.h"
 #include "platform/ui/ScriptedDialogResponder.h"
+#include "support/CupsServer.h"
 #include "support/PdfTools.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -306,4 +309,24 @@ TEST(PrinterJob, ARangeOutsideTheJobLeavesAnExistingFileAsItWas) {
     to = 9;
     EXPECT_EQ(print(), 2);
     EXPECT_EQ(testsupport::pdfInfo(target).value(QStringLiteral("Pages")), QStringLiteral("2"));
+}
+
+// A job file the print library cannot read (gone from the temporary folder) is not sent, and the
+// queue, which refused nothing, is not said to have refused it.
+TEST(PrintQueue, AJobThatCouldNotBeSentIsNotCalledARefusal) {
+    testsupport::CupsServer cups;
+    TIDEMARK_NEED_CUPS(cups);
+    ASSERT_TRUE(cups.addQueue(QStringLiteral("Office")));
+    QTemporaryDir dir;
+    QPrinter printer;
+    printer.setPrinterName(QStringLiteral("Office"));
+    ASSERT_EQ(printer.printerName(), QStringLiteral("Office"));
+    try {
+        PrintQueue::Submit(printer, dir.filePath(QStringLiteral("gone.pdf")));
+        ADD_FAILURE() << "a job without its file was sent";
+    } catch (const RuntimeException& error) {
+        EXPECT_EQ(error.Message.toStdString(),
+                  "Nothing was printed: the job could not be sent to the printer Office: No such file or directory");
+    }
+    EXPECT_TRUE(QDir(cups.outputFolder(QStringLiteral("Office"))).isEmpty());
 }

@@ -337,7 +337,9 @@ void ReportCommands::ReportToPDF(ReportSource& source) {
         dialog.InitialFolder = source.SaveFolder;
         dialog.Protected = source.ProtectedFiles;
         dialog.Filter = {source.PDFFileType};
-        dialog.SuggestedFileName = QStringLiteral("Tidemark");
+        // With its extension: "Tidemark" alone names the data folder that stands in Documents, and
+        // a desktop's chooser goes into that folder on Save or Return rather than saving.
+        dialog.SuggestedFileName = QStringLiteral("Tidemark.pdf");
         const QString target = dialog.ShowModal();
         if (target.isEmpty())
             return;

@@ -96,6 +96,30 @@ bool SaveFileRequest::namesNoFile(const QString& fileName) const {
     return std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c == QLatin1Char('.'); });
 }
 
+namespace {
+// Whether a file name ends in one of extensions (without their dots), in any case.
+bool endsInOneOf(const QString& fileName, const QStringList& extensions) {
+    return std::any_of(extensions.cbegin(), extensions.cend(), [&fileName](const QString& extension) {
+        return fileName.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive);
+    });
+}
+} // namespace
+
+QString FileTypeFilter::withExtension(const QString& path) const {
+    if (extensions.isEmpty() || endsInOneOf(QFileInfo(path).fileName(), extensions))
+        return path;
+    return path + (path.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")) + extensions.first();
+}
+
+QString SaveFileRequest::withExtension(const QString& path) const {
+    const QString name = QFileInfo(path).fileName();
+    if (filters.isEmpty() || std::any_of(filters.cbegin(), filters.cend(), [&name](const FileTypeFilter& filter) {
+            return endsInOneOf(name, filter.extensions);
+        }))
+        return path;
+    return filters.first().withExtension(path);
+}
+
 DialogResponder& DialogResponder::current() {
     static QtDialogResponder qtResponder;
     return installed() ? *installed() : qtResponder;
@@ -215,26 +239,44 @@ public:
         // stays open with the name for mending.
         if (refuses(typed))
             return;
-        if (!typed.contains(QLatin1Char('"')) || isOneQuotedName(typed)) {
+        const bool takenWhole = typed.contains(QLatin1Char('"')) && !isOneQuotedName(typed);
+        QString path;
+        if (takenWhole) {
+            path = QDir::cleanPath(directory().absoluteFilePath(QDir::fromNativeSeparators(typed)));
+            if (QFileInfo(path).isDir()) {
+                setDirectory(path);
+                edit->clear();
+                return;
+            }
+        } else {
+            const QStringList files = selectedFiles();
+            // A folder is the dialog's own to go into.
+            if (files.isEmpty() || QFileInfo(files.first()).isDir()) {
+                QFileDialog::accept();
+                return;
+            }
+            path = files.first();
+        }
+        // The dialog adds the type's extension only to a name without a dot, and would save
+        // "Bericht 15.12.2026" as it stands: the extension is added to any name that does not
+        // end in one of the type's, before the dialog asks about replacing the file it names.
+        const QString target = chosenType().withExtension(path);
+        if (!takenWhole && target == path) {
             QFileDialog::accept();
             return;
         }
-        QString path = QDir::cleanPath(directory().absoluteFilePath(QDir::fromNativeSeparators(typed)));
-        QFileInfo info(path);
-        if (info.isDir()) {
-            setDirectory(path);
-            edit->clear();
+        if (!mayReplace(this, QFileInfo(target)))
             return;
-        }
-        // As the dialog does for other names: the type's extension when the name has none.
-        if (!defaultSuffix().isEmpty() && !info.fileName().contains(QLatin1Char('.'))) {
-            path += QLatin1Char('.') + defaultSuffix();
-            info = QFileInfo(path);
-        }
-        if (!mayReplace(this, info))
-            return;
-        typedPath = path;
+        typedPath = target;
         QDialog::accept();
+    }
+
+    // The file type chosen in the dialog.
+    FileTypeFilter chosenType() const {
+        const qsizetype index = nameFilters().indexOf(selectedNameFilter());
+        if (index >= 0 && index < request.filters.size())
+            return request.filters.at(index);
+        return request.filters.isEmpty() ? FileTypeFilter{} : request.filters.first();
     }
 
     // A typed name that names no file. A folder typed to go to is the dialog's own.
@@ -310,8 +352,8 @@ SaveFileDialogWidget* newSaveDialog(const SaveFileRequest& request, const QStrin
         dialog->setLabelText(QFileDialog::Reject, request.cancelCaption);
     // A desktop's chooser (no name field of Qt's) asks before replacing the name it read, but the
     // extension Qt adds to that name after it has closed would replace a file nobody was asked
-    // about ("backup" typed, backup.sqlite there). With such a chooser the extension is added
-    // after it has closed, and a file it then names is asked about.
+    // about ("backup" typed, backup.sqlite there). With such a chooser SaveFileDialog adds the
+    // extension after it has closed, and asks about a file it then names.
     QLineEdit* name = nameField(dialog);
     dialog->setDefaultSuffix(name ? extension : QString());
     if (!request.suggestedFileName.isEmpty())
@@ -327,26 +369,16 @@ std::optional<QString> QtDialogResponder::showSaveFileDialog(const SaveFileReque
     const QString extension = !request.filters.isEmpty() && !request.filters.first().extensions.isEmpty()
                                   ? request.filters.first().extensions.first()
                                   : QString();
-    SaveFileRequest asked = request;
-    for (;;) {
-        const QPointer<SaveFileDialogWidget> dialog = newSaveDialog(asked, extension);
-        const bool desktopChooser = !nameField(dialog);
-        if (dialog->exec() != QDialog::Accepted || !dialog)
-            return std::nullopt;
-        if (!dialog->typedPath.isEmpty())
-            return dialog->typedPath;
-        if (dialog->selectedFiles().isEmpty())
-            return std::nullopt;
-        const QString chosen = dialog->selectedFiles().first();
-        if (!desktopChooser || extension.isEmpty() || QFileInfo(chosen).fileName().contains(QLatin1Char('.')))
-            return chosen;
-        const QFileInfo named(chosen + QLatin1Char('.') + extension);
-        if (mayReplace(dialog, named))
-            return named.filePath();
-        // Asked again, with the name to mend.
-        asked.initialFolder = named.absolutePath();
-        asked.suggestedFileName = named.fileName();
-    }
+    const QPointer<SaveFileDialogWidget> dialog = newSaveDialog(request, extension);
+    if (dialog->exec() != QDialog::Accepted || !dialog)
+        return std::nullopt;
+    if (!dialog->typedPath.isEmpty())
+        return dialog->typedPath;
+    if (dialog->selectedFiles().isEmpty())
+        return std::nullopt;
+    // A desktop's chooser gives the name as it read it: SaveFileDialog adds the type's extension
+    // and asks about the file that then names.
+    return dialog->selectedFiles().first();
 }
 
 namespace {

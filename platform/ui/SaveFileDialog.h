@@ -23,7 +23,8 @@ public:
     // Files the save must not replace: choosing one shows its reason and asks again.
     ProtectedFiles Protected;
 
-    // The chosen file's native path, or an empty text when the user cancelled.
+    // The chosen file's native path, or an empty text when the user cancelled. A name that does
+    // not end in one of the chosen type's extensions has the type's added.
     QString ShowModal(DesktopWindow* parent = nullptr) const;
     // The request the dialog hands to the responder.
     SaveFileRequest request() const;
@@ -31,6 +32,9 @@ public:
 private:
     // Whether chosen is one of the protected files; the person is then told why.
     bool refusesProtected(const QString& chosen) const;
+    // Whether target, a name the dialog did not ask about, may be written: a file that is there
+    // is replaced only when the person says so.
+    bool mayReplace(const QString& target) const;
 };
 
 } // namespace platform

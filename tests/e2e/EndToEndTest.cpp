@@ -787,6 +787,77 @@ protected:
             << "after the cancelled save, a name other than the one typed was saved";
         EXPECT_EQ(backedUp(documents() + QStringLiteral("/B2.sqlite")), rows);
     }
+
+    // The saves as a person makes them on a desktop: Report To PDF with Return on the name it
+    // offers (in Documents, where the data folder "Tidemark" stands), then each save with a name
+    // that has a dot of its own, typed, and Return; a backup under a name whose file is there once
+    // its extension is added is asked about, and No keeps it. Each file is read back.
+    void offeredAndDottedNames() {
+        const std::string rows = aReadingStored();
+        ASSERT_FALSE(HasFailure());
+        const QString folder = documents();
+        const auto report = [&](const QString& pdf) {
+            EXPECT_TRUE(e2e::waitFor([&] {
+                return QFileInfo::exists(pdf) &&
+                       testsupport::pdfPageTexts(pdf).join(QLatin1Char('\n')).contains(QStringLiteral("Ann Example"));
+            })) << "no report "
+                << pdf.toStdString() << "; " << documentFiles() << "; " << windows() << "; " << programOutput();
+            x.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow});
+            EXPECT_TRUE(e2e::waitFor([&] { return x.focusedWindow() == mainWindow; })) << windows();
+        };
+
+        // ---- Report To PDF, Return on the name offered
+        at(638, 593);
+        const QString chooser = waitForChooser();
+        ASSERT_FALSE(chooser.isEmpty());
+        x.key(QStringLiteral("Return"));
+        waitGone(chooser);
+        report(folder + QStringLiteral("/Tidemark.pdf"));
+        ASSERT_FALSE(HasFailure());
+
+        // ---- names with a dot of their own
+        const struct {
+            int left, top;
+            QString typed, written;
+        } saves[] = {
+            {638, 593, QStringLiteral("Bericht 15.12.2026"), QStringLiteral("Bericht 15.12.2026.pdf")},
+            {638, 629, QStringLiteral("Werte 15.12.2026"), QStringLiteral("Werte 15.12.2026.xlsx")},
+            {797, 557, QStringLiteral("Sicherung 15.12.2026"), QStringLiteral("Sicherung 15.12.2026.sqlite")},
+        };
+        for (const auto& save : saves) {
+            SCOPED_TRACE(save.typed.toStdString());
+            at(save.left, save.top);
+            saveInChooser(save.typed);
+            if (save.written.endsWith(QStringLiteral(".pdf")))
+                report(folder + QLatin1Char('/') + save.written);
+            else
+                answerMessageBox(); // "Export completed successfully", "Data is backed up."
+        }
+        EXPECT_EQ(documentFiles(), "Bericht 15.12.2026.pdf Sicherung 15.12.2026.sqlite Tidemark.pdf "
+                                   "Werte 15.12.2026.xlsx");
+        const QString backup = folder + QStringLiteral("/Sicherung 15.12.2026.sqlite");
+        EXPECT_EQ(backedUp(backup), rows);
+        const QString workbook = folder + QStringLiteral("/Werte 15.12.2026.xlsx");
+        EXPECT_EQ(
+            readWorkbook(workbook).value(QStringLiteral("cells")).toObject().value(QStringLiteral("B2")).toDouble(),
+            98);
+
+        // ---- the backup's name again: the file it names with its extension is asked about
+        const QDateTime before = QFileInfo(backup).lastModified();
+        at(797, 557);
+        saveInChooser(QStringLiteral("Sicherung 15.12.2026"));
+        const QString question = waitForFocused(QStringLiteral("^Save Backup Data"));
+        ASSERT_FALSE(question.isEmpty());
+        EXPECT_NE(role(question), QStringLiteral("GtkFileChooserDialog")) << "no question before replacing";
+        x.key(QStringLiteral("Return")); // No, the default
+        waitGone(question);
+        const QString askedAgain = waitForChooser();
+        ASSERT_FALSE(askedAgain.isEmpty());
+        x.key(QStringLiteral("Escape"));
+        waitGone(askedAgain);
+        EXPECT_EQ(QFileInfo(backup).lastModified(), before);
+        EXPECT_EQ(backedUp(backup), rows);
+    }
 };
 
 // A person's GNOME session: Qt shows GTK's own file chooser there (through Qt's GTK theme, which
@@ -1127,4 +1198,15 @@ TEST_F(EndToEndInAPlasmaSession, ASaveAfterACancelClickSavesTheNameTyped) {
     ASSERT_TRUE(e2e::waitFor([&] { return !x.visibleWindows(QStringLiteral("^PDF View")).isEmpty(); }))
         << "no viewer window; " << windows();
     EXPECT_TRUE(testsupport::pdfPageTexts(pdf).join(QLatin1Char('\n')).contains(QStringLiteral("Ann Example")));
+}
+
+// Report To PDF saves the name it offers with one Return in GTK's chooser, and a name typed with
+// a dot of its own gets its type's extension in each save.
+TEST_F(EndToEndInAGnomeSession, TheNameOfferedSavesWithOneReturnAndADottedNameGetsItsExtension) {
+    offeredAndDottedNames();
+}
+
+// The same through the desktop portal's chooser.
+TEST_F(EndToEndThroughThePortal, TheNameOfferedSavesWithOneReturnAndADottedNameGetsItsExtension) {
+    offeredAndDottedNames();
 }

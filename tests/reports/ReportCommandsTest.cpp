@@ -102,7 +102,9 @@ TEST_F(ReportCommandsTest, PdfReportHasTheReadingsAndTheSummaryPage) {
     EXPECT_TRUE(responder.messageBoxTexts().isEmpty()) << responder.messageBoxTexts().join("|").toStdString();
     ASSERT_EQ(responder.shown.size(), 1);
     const platform::SaveFileRequest& request = responder.shown[0].saveFile;
-    EXPECT_EQ(request.suggestedFileName, QStringLiteral("Tidemark"));
+    // With its extension: "Tidemark" alone is the data folder's name, which a desktop's chooser
+    // goes into on Return.
+    EXPECT_EQ(request.suggestedFileName, QStringLiteral("Tidemark.pdf"));
     ASSERT_EQ(request.filters.size(), 1);
     EXPECT_EQ(request.filters[0].name, QStringLiteral("PDF"));
     EXPECT_EQ(request.filters[0].extensions, QStringList{QStringLiteral("pdf")});

@@ -17,6 +17,7 @@
 #include "platform/ui/DesktopToolbarButton.h"
 #include "platform/ui/SaveFileDialog.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -431,6 +432,101 @@ TEST_F(UiTest, SaveFileDialogAsksThroughTheResponder) {
     ASSERT_EQ(asked.filters.size(), 1);
     EXPECT_EQ(asked.filters[0].name, QStringLiteral("SQLite"));
     EXPECT_EQ(asked.filters[0].extensions, QStringList{"sqlite"});
+}
+
+TEST_F(UiTest, ASaveNameNotEndingInTheTypesExtensionGetsIt) {
+    const FileTypeFilter pdf{QStringLiteral("PDF"), {QStringLiteral("pdf")}};
+    const FileTypeFilter pictures{QStringLiteral("JPEG"), {QStringLiteral("jpg"), QStringLiteral("jpeg")}};
+    const struct Case {
+        FileTypeFilter type;
+        QString path, written;
+    } cases[] = {
+        {pdf, "/d/Bericht", "/d/Bericht.pdf"},
+        {pdf, "/d/Bericht 15.12.2026", "/d/Bericht 15.12.2026.pdf"},
+        {pdf, "/d/Bericht.pdf", "/d/Bericht.pdf"},
+        {pdf, "/d/Bericht.PDF", "/d/Bericht.PDF"}, // a PDF in any case
+        {pdf, "/d/Bericht.", "/d/Bericht.pdf"},
+        {pdf, "/d/Bericht.pdf.txt", "/d/Bericht.pdf.txt.pdf"},
+        {pdf, "/d/Bericht.xpdf", "/d/Bericht.xpdf.pdf"},
+        {pdf, "/d/Tidemark.sqlite", "/d/Tidemark.sqlite.pdf"},
+        {pdf, "/d.pdf/Bericht", "/d.pdf/Bericht.pdf"}, // the folder's name is not the file's
+        {pdf, "~/Bericht", "~/Bericht.pdf"},
+        {pictures, "/d/Foto.jpeg", "/d/Foto.jpeg"},
+        {pictures, "/d/Foto.JPG", "/d/Foto.JPG"},
+        {pictures, "/d/Foto 1.5", "/d/Foto 1.5.jpg"},
+        {FileTypeFilter{QStringLiteral("Any"), {}}, "/d/Notiz 1.5", "/d/Notiz 1.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(c.type.withExtension(c.path), c.written);
+        SaveFileRequest request;
+        request.filters = {c.type};
+        EXPECT_EQ(request.withExtension(c.path), c.written);
+    }
+    // A save offering several types keeps a name in any of theirs and gives others the first.
+    SaveFileRequest both;
+    both.filters = {pdf, pictures};
+    EXPECT_EQ(both.withExtension(QStringLiteral("/d/Foto.jpeg")), QStringLiteral("/d/Foto.jpeg"));
+    EXPECT_EQ(both.withExtension(QStringLiteral("/d/Foto 1.5")), QStringLiteral("/d/Foto 1.5.pdf"));
+    EXPECT_EQ(SaveFileRequest{}.withExtension(QStringLiteral("/d/Notiz 1.5")), QStringLiteral("/d/Notiz 1.5"));
+}
+
+TEST_F(UiTest, TheReplaceQuestionAndTheProtectionSeeTheNameWithItsExtension) {
+    // A desktop's chooser asks about replacing the name it read, not the one written once the
+    // extension is added: the program asks about that one, and refuses it when it is protected.
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString folder = temp.path();
+    const QString there = folder + QStringLiteral("/Sicherung 15.12.2026.sqlite");
+    const QString store = folder + QStringLiteral("/Store.sqlite");
+    for (const QString& path : {there, store}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    SaveFileDialog dialog;
+    dialog.Title = QStringLiteral("Save Backup Data");
+    FileType sqlite;
+    sqlite.Name = QStringLiteral("SQLite");
+    sqlite.Extensions = QStringLiteral(".sqlite");
+    dialog.Filter = {sqlite};
+    dialog.Protected.Add(store, QStringLiteral("That file holds your readings."));
+
+    // The name read has no file; the name written has: asked, No, and the dialog again with the
+    // name written offered in its folder; then Yes.
+    responder.saveFileAnswers = {folder + QStringLiteral("/Sicherung 15.12.2026"),
+                                 folder + QStringLiteral("/Sicherung 15.12.2026")};
+    responder.dialogAnswers = {MessageDialogButton::Cancel, MessageDialogButton::Action};
+    EXPECT_EQ(dialog.ShowModal(), there);
+    ASSERT_EQ(responder.shown.size(), 4);
+    EXPECT_EQ(responder.shown[1].kind, ScriptedDialogResponder::Shown::MessageDialog);
+    EXPECT_EQ(responder.shown[1].text,
+              QStringLiteral("Sicherung 15.12.2026.sqlite already exists.\nDo you want to replace it?"));
+    EXPECT_EQ(responder.shown[1].dialog.title, QStringLiteral("Save Backup Data"));
+    EXPECT_TRUE(responder.shown[1].dialog.cancelIsDefault);
+    EXPECT_EQ(responder.shown[2].kind, ScriptedDialogResponder::Shown::SaveFile);
+    EXPECT_EQ(responder.shown[2].saveFile.initialFolder, folder);
+    EXPECT_EQ(responder.shown[2].saveFile.suggestedFileName, QStringLiteral("Sicherung 15.12.2026.sqlite"));
+    EXPECT_EQ(responder.shown[3].kind, ScriptedDialogResponder::Shown::MessageDialog);
+
+    // A name that is there as read and kept whole was asked about by the dialog itself.
+    responder.clear();
+    responder.saveFileAnswers = {there};
+    EXPECT_EQ(dialog.ShowModal(), there);
+    EXPECT_EQ(responder.shown.size(), 1);
+
+    // A name that becomes the protected file's is refused and asked for again, here cancelled.
+    responder.clear();
+    responder.saveFileAnswers = {folder + QStringLiteral("/Store")};
+    EXPECT_TRUE(dialog.ShowModal().isEmpty());
+    EXPECT_EQ(responder.messageBoxTexts(), QStringList{QStringLiteral("That file holds your readings.")});
+    ASSERT_EQ(responder.shown.size(), 3);
+    EXPECT_EQ(responder.shown[2].kind, ScriptedDialogResponder::Shown::SaveFile);
+    for (const QString& path : {there, store}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("kept"));
+    }
 }
 
 TEST_F(UiTest, ControlsKeepTheirOwnStateAndLeaveTheWindowWhenClosed) {

@@ -176,6 +176,76 @@ TEST(QtDialogs, ASaveNameOfQuotesAndBlanksAloneIsRefusedAsAnEmptyOneIs) {
     EXPECT_TRUE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
+TEST(QtDialogs, ANameNotEndingInTheTypesExtensionGetsItBeforeTheReplaceQuestion) {
+    // Qt's dialog adds the type's extension only to a name without a dot: "Sicherung 15.12.2026"
+    // was saved as it stands. Any name not ending in the type's extension gets it, and a file
+    // the name then names is asked about under that name before it is replaced.
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString there = temp.path() + QStringLiteral("/Sicherung 15.12.2026.sqlite");
+    {
+        QFile file(there);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const platform::FileTypeFilter sqlite{QStringLiteral("SQLite"), {QStringLiteral("sqlite")}};
+    const platform::FileTypeFilter pdf{QStringLiteral("PDF"), {QStringLiteral("pdf")}};
+    const struct {
+        platform::FileTypeFilter type;
+        QString typed; // empty: the name offered, as it stands
+        QString saved;
+        QStringList answers; // to the replace questions, in turn: No then Yes
+    } cases[] = {
+        {pdf, "", "Tidemark.pdf", {}},
+        {pdf, "Bericht 15.12.2026", "Bericht 15.12.2026.pdf", {}},
+        {pdf, "Bericht.PDF", "Bericht.PDF", {}},
+        {pdf, "Bericht.", "Bericht.pdf", {}},
+        {sqlite, "Sicherung 15.12.2026", "Sicherung 15.12.2026.sqlite", {"No", "Yes"}},
+        {sqlite, "\"Sicherung 15.12.2026\"", "Sicherung 15.12.2026.sqlite", {"No", "Yes"}},
+        {sqlite, "x \"y\" 1.5", "x \"y\" 1.5.sqlite", {}},
+    };
+    platform::QtDialogResponder responder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        platform::SaveFileRequest request;
+        request.initialFolder = temp.path();
+        request.suggestedFileName = QStringLiteral("Tidemark.") + c.type.extensions.first();
+        request.filters = {c.type};
+        std::optional<QString> chosen;
+        QStringList asked;
+        bool stayedOpenAfterNo = true;
+        whileShown<QFileDialog>([&] { chosen = responder.showSaveFileDialog(request); },
+                                [&](QFileDialog* dialog) {
+                                    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                                    ASSERT_NE(name, nullptr);
+                                    for (const QString& answer : c.answers.isEmpty() ? QStringList{""} : c.answers) {
+                                        if (!c.typed.isEmpty())
+                                            name->setText(c.typed);
+                                        const auto accept = [&] { QMetaObject::invokeMethod(dialog, "accept"); };
+                                        if (answer.isEmpty()) {
+                                            accept();
+                                            continue;
+                                        }
+                                        whileShown<QMessageBox>(accept, [&](QMessageBox* box) {
+                                            asked << box->text();
+                                            for (QAbstractButton* button : box->buttons())
+                                                if (button->text().remove(u'&') == answer)
+                                                    button->click();
+                                        });
+                                        if (answer == QStringLiteral("No"))
+                                            stayedOpenAfterNo = dialog->isVisible();
+                                    }
+                                    if (dialog->isVisible())
+                                        dialog->reject();
+                                });
+        EXPECT_TRUE(stayedOpenAfterNo);
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(QDir::cleanPath(*chosen), temp.path() + QLatin1Char('/') + c.saved);
+        EXPECT_EQ(asked.size(), c.answers.size());
+        for (const QString& question : asked)
+            EXPECT_TRUE(question.startsWith(c.saved + QStringLiteral(" already exists."))) << question.toStdString();
+    }
+}
+
 TEST(QtDialogs, ACompletionThatArrivesAfterTheSaveDialogClosedShowsNothing) {
     // The name field completes paths from folder listings read in the background. A dialog closed
     // while a listing is still on its way must not pop up a completion list once it arrives: the

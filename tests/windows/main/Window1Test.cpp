@@ -905,30 +905,39 @@ TEST_F(MainWindowTest, NoSaveReplacesTheStoreItsCompanionsOrTheDataFile) {
         QString path;
         QString reason;
     };
-    const Case cases[] = {
+    const QList<Case> theStore = {
         {home.storePath(), readings},
         {home.dataFolder() + QStringLiteral("/../Tidemark/./Tidemark.sqlite"), readings},
         {QStringLiteral("~/Documents/Tidemark/Tidemark.sqlite"), readings},
         {linked + QStringLiteral("/Tidemark.sqlite"), readings},
         {storeLink, readings},
         {hardLink, readings},
+    };
+    const QList<Case> theOthers = {
         {home.storePath() + QStringLiteral("-journal"), companion},
         {linked + QStringLiteral("/Tidemark.sqlite-wal"), companion},
         {QStringLiteral("~/Documents/Tidemark/Tidemark.sqlite-shm"), companion},
         {dataFile, person},
         {linked + QStringLiteral("/../linked/Tidemark.dta"), person},
     };
+    // A name without the backup's extension is refused when the extension makes it the store's.
+    const QList<Case> theStoreOnceExtended = {
+        {home.dataFolder() + QStringLiteral("/Tidemark"), readings},
+        {QStringLiteral("~/Documents/Tidemark/Tidemark"), readings},
+        {linked + QStringLiteral("/Tidemark."), readings},
+    };
     struct Save {
         const char* name;
         platform::DesktopUIControl* button;
         bool printer;
+        QList<Case> cases;
     };
-    const Save saves[] = {{"pdf", w->btnReportToPDF, false},
-                          {"workbook", w->btnExportToExcel, false},
-                          {"backup", w->btnBackupData, false},
-                          {"print to file", w->btnPrintReport, true}};
+    // A report or a workbook takes its own extension, which none of these files has; a printout
+    // to a file is named as chosen.
+    const Save saves[] = {{"backup", w->btnBackupData, false, theStore + theStoreOnceExtended},
+                          {"print to file", w->btnPrintReport, true, theStore + theOthers}};
     for (const Save& save : saves) {
-        for (const Case& c : cases) {
+        for (const Case& c : save.cases) {
             SCOPED_TRACE(std::string(save.name) + " " + c.path.toStdString());
             responder.clear();
             if (save.printer) {
@@ -957,8 +966,8 @@ TEST_F(MainWindowTest, NoSaveReplacesTheStoreItsCompanionsOrTheDataFile) {
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral("hard.sqlite"), QStringLiteral("store-link.sqlite")}));
 
-    // The same names in another folder are saves like any other.
-    const QString elsewhere = home.path() + QStringLiteral("/Tidemark.sqlite-journal");
+    // The same name in another folder is a save like any other.
+    const QString elsewhere = home.path() + QStringLiteral("/Tidemark.sqlite");
     responder.clear();
     responder.saveFileAnswers.push_back(elsewhere);
     click(w->btnBackupData);

@@ -884,13 +884,28 @@ protected:
         environment.insert(QStringLiteral("TZ"), QStringLiteral("America/St_Johns"));
     }
 
-    // The chooser the last action opened, once it has the focus: GTK's, not Qt's own dialog.
+    // The chooser the last action opened, once it has the focus: GTK's, not Qt's own dialog. The
+    // program's questions about a save bear the chooser's title, so the chooser is told by its
+    // role: a question still closing, or a chooser still opening, is waited out.
     QString waitForChooser() override {
-        const QString chooser = EndToEndOnADesktop::waitForChooser();
-        if (!chooser.isEmpty()) {
-            EXPECT_EQ(role(chooser), QStringLiteral("GtkFileChooserDialog")) << "the save dialog is not GTK's chooser";
-        }
+        const QString chooser = waitForFocusedWithRole(QStringLiteral("^Save"), true);
+        EXPECT_FALSE(chooser.isEmpty()) << "the save dialog is not GTK's chooser";
         return chooser;
+    }
+
+    // Waits until a window named like pattern, other than the main window, has the focus and is
+    // (or, with chooser false, is not) GTK's chooser; the window, or an empty text.
+    QString waitForFocusedWithRole(const QString& pattern, bool chooser) {
+        QString found;
+        e2e::waitFor([&] {
+            const QString focused = x.focusedWindow();
+            if (focused.isEmpty() || focused == mainWindow || !x.visibleWindows(pattern).contains(focused) ||
+                (role(focused) == QStringLiteral("GtkFileChooserDialog")) != chooser)
+                return false;
+            found = focused;
+            return true;
+        });
+        return found;
     }
 };
 
@@ -919,9 +934,10 @@ TEST_F(EndToEndInAGnomeSession, SavesThroughTheDesktopsChooserAndEndsOnASignalWh
     const QDateTime backedUp = QFileInfo(backup).lastModified();
     at(797, 557);
     saveInChooser(QStringLiteral("Sicherung"));
-    const QString question = waitForFocused(QStringLiteral("^Save Backup Data"));
-    ASSERT_FALSE(question.isEmpty());
-    EXPECT_NE(role(question), QStringLiteral("GtkFileChooserDialog")) << "no question before replacing the backup";
+    // The question bears the chooser's title: the window of that name that is not the chooser,
+    // once the chooser has gone and the question has the focus.
+    const QString question = waitForFocusedWithRole(QStringLiteral("^Save Backup Data"), false);
+    ASSERT_FALSE(question.isEmpty()) << "no question before replacing the backup; " << windows();
     x.key(QStringLiteral("Return")); // No, the default
     waitGone(question);
     const QString askedAgain = waitForChooser();

@@ -129,8 +129,10 @@ protected:
     ~StartupFaults() override { TidemarkFiles::setResourcesFolderForTesting({}); }
 
     // Runs the start-up. Once the main window is up and its connection's first search has run
-    // (the search field then shows its hint), or after a deadline, the program is ended from
-    // the File menu. A start-up that ends before its event loop runs never sees the timer.
+    // (the search field then shows its hint), the program is ended from the File menu; a busy
+    // machine only makes that take longer. A window whose first search never runs fails the test
+    // (after a minute, so the run ends). A start-up that ends before its event loop runs never
+    // sees the timer.
     StartupResult runStartup(const std::function<void(class Window1*)>& beforeQuit = {}) {
         StartupResult result;
         QElapsedTimer clock;
@@ -144,8 +146,11 @@ protected:
                     main = found;
             if (!main)
                 return;
-            if (main->SearchReadings->Hint().isEmpty() && clock.elapsed() < 5000)
-                return;
+            if (main->SearchReadings->Hint().isEmpty()) {
+                if (clock.elapsed() < 60000)
+                    return;
+                ADD_FAILURE() << "the main window's first search did not run within a minute";
+            }
             result.windowOpened = true;
             poll.stop();
             if (beforeQuit)

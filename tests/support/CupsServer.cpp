@@ -74,15 +74,20 @@ CupsServer::CupsServer() : m_dir(QDir::tempPath() + QStringLiteral("/tidemark-cu
     const auto owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     const auto readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
     const QString root = m_dir.path();
-    // Open to whoever reaches the socket: the server is the test's alone.
+    // Open to whoever reaches the socket: the server is the test's alone. Its queues' paper is
+    // its own, not the machine's (/etc/papersize).
     const QByteArray conf = "Listen " + socket().toUtf8() +
                             "\nBrowsing Off\nWebInterface No\nLogLevel info\nDefaultAuthType None\n"
+                            "DefaultPaperSize Letter\n"
                             "<Policy default>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n";
+    // The list of queues that a scheduler writes for older programs goes in its folder, not over
+    // the machine's (/run/cups/printcap).
     const QByteArray files = "FileDevice Yes\nServerRoot " + root.toUtf8() + "\nStateDir " + root.toUtf8() +
                              "/state\nCacheDir " + root.toUtf8() + "/cache\nRequestRoot " + root.toUtf8() +
                              "/spool\nTempDir " + root.toUtf8() + "/spool/temp\nAccessLog " + root.toUtf8() +
                              "/log/access_log\nErrorLog " + root.toUtf8() + "/log/error_log\nPageLog " + root.toUtf8() +
-                             "/log/page_log\nServerBin " + root.toUtf8() + "/bin\n";
+                             "/log/page_log\nServerBin " + root.toUtf8() + "/bin\nPrintcap " + root.toUtf8() +
+                             "/printcap\n";
     // The backend runs as the scheduler's user only when others may not run it.
     if (!writeFile(dir.filePath(QStringLiteral("cupsd.conf")), conf, readable) ||
         !writeFile(dir.filePath(QStringLiteral("cups-files.conf")), files, readable) ||

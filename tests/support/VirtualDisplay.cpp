@@ -34,11 +34,14 @@ QString startVirtualDisplay(QProcess& server, QString* why, const QString& scree
     // -displayfd: the server picks a free display itself and writes its number once it is
     // ready to take clients, so parallel runs never race for a number. -noreset: by default the
     // server resets when its last client leaves and refuses connections meanwhile, so a program
-    // started again right after the last one ended could not connect.
+    // started again right after the last one ended could not connect. -r: no key repeats. A key
+    // that a test sends is pressed and released at once, but on a busy machine the release can
+    // come late, and the server would repeat the key meanwhile: a Return repeated after it had
+    // closed a dialog answered the question that came next.
     server.setProgram(xvfb);
     server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                          QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                         QStringLiteral("-noreset")});
+                         QStringLiteral("-noreset"), QStringLiteral("-r")});
     // Its messages go to a file whose name is removed at once: a server that can listen nowhere
     // writes hundreds of thousands of lines, one set for each display it tries, which would
     // bury the caller's output, and a pipe nobody reads during a long run would fill up and stop

@@ -7,10 +7,12 @@
 #include "platform/database/PostgreSQLDatabase.h"
 #include "platform/database/RowSet.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMap>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace conntest;
 
@@ -69,6 +71,32 @@ struct NameForm {
     BindKit::TextField* name = nullptr;
 };
 
+// A name on the shared test server of this process's own: the same test may run at once in
+// another process (a program's whole run beside CTest's run of the test alone).
+QString runName(const QString& name) {
+    return name + QStringLiteral("_") + QString::number(QCoreApplication::applicationPid());
+}
+
+// Drops what a test made on the server when the test ends, failed or not.
+class DropAfterwards {
+public:
+    DropAfterwards(platform::Database& db, QString sql) : m_db(db), m_sql(std::move(sql)) {}
+    ~DropAfterwards() {
+        try {
+            if (m_db.IsConnected())
+                m_db.ExecuteSQL(m_sql);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "cleaning up: " << e.what();
+        }
+    }
+    DropAfterwards(const DropAfterwards&) = delete;
+    DropAfterwards& operator=(const DropAfterwards&) = delete;
+
+private:
+    platform::Database& m_db;
+    QString m_sql;
+};
+
 // Enters a new row with the name through the connection and returns the key it got.
 QVariant saveNewRow(NameForm& form, const QString& name) {
     form.connection->BindAllControls(&form.window);
@@ -108,17 +136,20 @@ TEST(Schema, TableWithoutKeyIsReportedOnEveryLookup) {
 }
 
 TEST(Schema, PostgreSQLSchemaTableKeyTypesAndNewKey) {
-    NameForm form(QStringLiteral("tm_sales.orders"));
+    // A schema of this run's own: the same test may run at once in another process on the server.
+    const QString schema = runName(QStringLiteral("tm_sales"));
+    NameForm form(schema + QStringLiteral(".orders"));
     const QString why = connectServer(*form.connection, BindKit::TableConnection::DatabaseServer::PostgreSQL);
     if (!why.isEmpty() && serversRequired())
         FAIL() << "PostgreSQL is required under CI=true: " << why.toStdString();
     if (!why.isEmpty())
         GTEST_SKIP() << "PostgreSQL: " << why.toStdString();
     platform::Database& db = *form.connection->Connection;
-    db.ExecuteSQL(QStringLiteral("DROP SCHEMA IF EXISTS tm_sales CASCADE"));
-    db.ExecuteSQL(QStringLiteral("CREATE SCHEMA tm_sales"));
-    db.ExecuteSQL(QStringLiteral("CREATE TABLE tm_sales.orders (id SERIAL PRIMARY KEY, Name TEXT, qty INTEGER)"));
-    db.ExecuteSQL(QStringLiteral("INSERT INTO tm_sales.orders (Name, qty) VALUES ('first', 1)"));
+    const DropAfterwards drop(db, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
+    db.ExecuteSQL(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
+    db.ExecuteSQL(QStringLiteral("CREATE SCHEMA %1").arg(schema));
+    db.ExecuteSQL(QStringLiteral("CREATE TABLE %1.orders (id SERIAL PRIMARY KEY, Name TEXT, qty INTEGER)").arg(schema));
+    db.ExecuteSQL(QStringLiteral("INSERT INTO %1.orders (Name, qty) VALUES ('first', 1)").arg(schema));
 
     EXPECT_EQ(form.connection->PrimaryKeyColumn(), QStringLiteral("id"));
     EXPECT_EQ(form.connection->TableColumnType(QStringLiteral("QTY")), platform::ColumnType::Integer);
@@ -129,21 +160,23 @@ TEST(Schema, PostgreSQLSchemaTableKeyTypesAndNewKey) {
     EXPECT_EQ(form.connection->Table, QStringLiteral("orders"));
     EXPECT_EQ(form.name->Text(), QStringLiteral("second"));
     EXPECT_TRUE(form.responder.shown.isEmpty());
-    db.ExecuteSQL(QStringLiteral("DROP SCHEMA tm_sales CASCADE"));
 }
 
 TEST(Schema, MariaDBKeyTypesAndNewKey) {
-    NameForm form(QStringLiteral("tm_orders"));
+    const QString table = runName(QStringLiteral("tm_orders"));
+    NameForm form(table);
     const QString why = connectServer(*form.connection, BindKit::TableConnection::DatabaseServer::MySQL);
     if (!why.isEmpty() && serversRequired())
         FAIL() << "MariaDB is required under CI=true: " << why.toStdString();
     if (!why.isEmpty())
         GTEST_SKIP() << "MariaDB: " << why.toStdString();
     platform::Database& db = *form.connection->Connection;
-    db.ExecuteSQL(QStringLiteral("DROP TABLE IF EXISTS tm_orders"));
-    db.ExecuteSQL(QStringLiteral("CREATE TABLE tm_orders (id INT AUTO_INCREMENT PRIMARY KEY, Name VARCHAR(40), "
-                                 "qty BIGINT) ENGINE=InnoDB"));
-    db.ExecuteSQL(QStringLiteral("INSERT INTO tm_orders (Name, qty) VALUES ('first', 1)"));
+    const DropAfterwards drop(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
+    db.ExecuteSQL(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
+    db.ExecuteSQL(QStringLiteral("CREATE TABLE %1 (id INT AUTO_INCREMENT PRIMARY KEY, Name VARCHAR(40), "
+                                 "qty BIGINT) ENGINE=InnoDB")
+                      .arg(table));
+    db.ExecuteSQL(QStringLiteral("INSERT INTO %1 (Name, qty) VALUES ('first', 1)").arg(table));
 
     EXPECT_EQ(form.connection->PrimaryKeyColumn(), QStringLiteral("id"));
     EXPECT_EQ(form.connection->TableColumnType(QStringLiteral("qty")), platform::ColumnType::Int64);
@@ -152,5 +185,4 @@ TEST(Schema, MariaDBKeyTypesAndNewKey) {
     EXPECT_TRUE(platform::valuesEqual(saveNewRow(form, QStringLiteral("second")), 2));
     EXPECT_EQ(form.name->Text(), QStringLiteral("second"));
     EXPECT_TRUE(form.responder.shown.isEmpty());
-    db.ExecuteSQL(QStringLiteral("DROP TABLE tm_orders"));
 }

@@ -181,6 +181,19 @@ protected:
         db.CommitTransaction();
     }
 
+    // A fresh store of 500 readings, backed up by Backup Data's copy to `backup`: what it holds.
+    StoredReadings freshStoreBackedUpTo(const QString& backup) {
+        QDir(home.dataFolder()).removeRecursively();
+        responder.clear();
+        makeStore(recentReadings(500));
+        {
+            platform::SQLiteDatabase store{platform::FolderItem(home.storePath())};
+            store.Connect();
+            store.BackupTo(platform::FolderItem(backup));
+        }
+        return storedReadingsOf(backup);
+    }
+
     QList<QPair<QString, int>> recentReadings(int count) {
         QList<QPair<QString, int>> readings;
         const QDateTime start = QDateTime::currentDateTime().addDays(-20);
@@ -289,16 +302,8 @@ TEST_F(StartupFaults, ABackupPutBackAsTheInstructionsSayIsExactlyTheBackup) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(home.dataFolder()).removeRecursively();
-        responder.clear();
-        makeStore(recentReadings(500));
         const QString backup = home.path() + QStringLiteral("/Tidemark-backup.sqlite");
-        {
-            platform::SQLiteDatabase store{platform::FolderItem(home.storePath())};
-            store.Connect();
-            store.BackupTo(platform::FolderItem(backup));
-        }
-        const StoredReadings backedUp = storedReadingsOf(backup);
+        const StoredReadings backedUp = freshStoreBackedUpTo(backup);
         {
             platform::SQLiteDatabase store{platform::FolderItem(home.storePath())};
             store.Connect();
@@ -351,16 +356,8 @@ TEST_F(StartupFaults, TakingABackupsMarkOffCutShortStillGivesBackTheBackup) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
-        QDir(home.dataFolder()).removeRecursively();
-        responder.clear();
-        makeStore(recentReadings(500));
         const QString backup = home.path() + QStringLiteral("/Tidemark-backup.sqlite");
-        {
-            platform::SQLiteDatabase store{platform::FolderItem(home.storePath())};
-            store.Connect();
-            store.BackupTo(platform::FolderItem(backup));
-        }
-        const StoredReadings backedUp = storedReadingsOf(backup);
+        const StoredReadings backedUp = freshStoreBackedUpTo(backup);
         writeFile(home.storePath(), readFile(backup));
         ASSERT_TRUE(killedInside({QString::fromLatin1(c.step), home.storePath()}));
         ASSERT_EQ(entries(home.dataFolder()).join(' ').toStdString(), "Tidemark.sqlite Tidemark.sqlite-journal");

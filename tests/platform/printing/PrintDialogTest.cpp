@@ -92,24 +92,35 @@ struct Shown {
     QPageLayout paper;
 };
 
+// The print dialog's fields the test reads and sets.
+struct Fields {
+    explicit Fields(QWidget* dialog)
+        : printers(part<QComboBox>(dialog, "printers")), file(part<QLineEdit>(dialog, "filename")),
+          copies(part<QSpinBox>(dialog, "copies")), range(part<QRadioButton>(dialog, "printRange")),
+          from(part<QSpinBox>(dialog, "from")), to(part<QSpinBox>(dialog, "to")) {}
+    bool found() const { return printers && file && copies && range && from && to; }
+
+    QComboBox* printers;
+    QLineEdit* file;
+    QSpinBox* copies;
+    QRadioButton* range;
+    QSpinBox* from;
+    QSpinBox* to;
+};
+
 Shown read(QWidget* dialog) {
     Shown shown;
-    auto* printers = part<QComboBox>(dialog, "printers");
-    auto* file = part<QLineEdit>(dialog, "filename");
-    auto* copies = part<QSpinBox>(dialog, "copies");
-    auto* range = part<QRadioButton>(dialog, "printRange");
-    auto* from = part<QSpinBox>(dialog, "from");
-    auto* to = part<QSpinBox>(dialog, "to");
+    const Fields fields(dialog);
     auto* print = qobject_cast<QPrintDialog*>(dialog);
-    if (!printers || !file || !copies || !range || !from || !to || !print)
+    if (!fields.found() || !print)
         return shown;
-    shown.printer = printers->currentText();
-    shown.fileEnabled = file->isEnabled();
-    shown.file = file->text();
-    shown.copies = copies->value();
-    shown.rangeChosen = range->isChecked();
-    shown.from = from->value();
-    shown.to = to->value();
+    shown.printer = fields.printers->currentText();
+    shown.fileEnabled = fields.file->isEnabled();
+    shown.file = fields.file->text();
+    shown.copies = fields.copies->value();
+    shown.rangeChosen = fields.range->isChecked();
+    shown.from = fields.from->value();
+    shown.to = fields.to->value();
     shown.paper = print->printer()->pageLayout();
     return shown;
 }
@@ -167,23 +178,18 @@ TEST(PrintDialog, ARefusedFileIsAskedForAgainWithPrintToFileAndTheOtherChoicesKe
     std::unique_ptr<PrinterJob> job;
     const Step chooseAndPrint = [&](QWidget* dialog) {
         first = read(dialog);
-        auto* printers = part<QComboBox>(dialog, "printers");
-        auto* file = part<QLineEdit>(dialog, "filename");
-        auto* copies = part<QSpinBox>(dialog, "copies");
-        auto* range = part<QRadioButton>(dialog, "printRange");
-        auto* from = part<QSpinBox>(dialog, "from");
-        auto* to = part<QSpinBox>(dialog, "to");
-        if (!printers || !file || !copies || !range || !from || !to) {
+        const Fields fields(dialog);
+        if (!fields.found()) {
             qobject_cast<QDialog*>(dialog)->reject();
             return;
         }
-        printers->setCurrentIndex(printers->count() - 1); // Print to File (PDF)
-        file->setText(store);
+        fields.printers->setCurrentIndex(fields.printers->count() - 1); // Print to File (PDF)
+        fields.file->setText(store);
         chooseLandscapePaper(dialog, QPageSize::A5);
-        copies->setValue(3);
-        range->setChecked(true);
-        from->setValue(2);
-        to->setValue(3);
+        fields.copies->setValue(3);
+        fields.range->setChecked(true);
+        fields.from->setValue(2);
+        fields.to->setValue(3);
         post(okButton(dialog));
     };
     const Step replace = [&](QWidget* box) { // Qt's own question: the file is there

@@ -269,7 +269,8 @@ elseif(CHECK STREQUAL "werror")
 elseif(CHECK STREQUAL "dbservers")
   # Stopping the servers removes their folder, even when nothing was running.
   file(REMOVE_RECURSE ${WORK})
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env TIDEMARK_DBSERVERS_DIR=${WORK}/servers
+  # Servers of the check's own: the mark of the run this check is part of is none of its business.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=TIDEMARK_DBSERVERS_MARK TIDEMARK_DBSERVERS_DIR=${WORK}/servers
       bash ${SOURCE}/scripts/dbservers stop RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
   if(NOT _rc EQUAL 0 OR EXISTS ${WORK}/servers)
     message(FATAL_ERROR "scripts/dbservers stop (exit ${_rc}) leaves ${WORK}/servers behind:\n${_out}")
@@ -319,7 +320,7 @@ elseif(CHECK STREQUAL "dbservers-folder")
   file(REMOVE_RECURSE ${WORK})
   file(WRITE ${WORK}/servers "")
   foreach(_command start stop)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env TIDEMARK_DBSERVERS_DIR=${WORK}/servers
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=TIDEMARK_DBSERVERS_MARK TIDEMARK_DBSERVERS_DIR=${WORK}/servers
         bash ${SOURCE}/scripts/dbservers ${_command} TIMEOUT 30
       RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
     string(REGEX MATCHALL "\n" _breaks "${_out}")
@@ -436,11 +437,12 @@ elseif(CHECK STREQUAL "deps-language")
   endif()
   message("apt-cache in French:\n${_french}")
 elseif(CHECK STREQUAL "deps-busy")
-  # Another program holds the package manager's lock (a stand-in file here) for HOLD seconds;
-  # scripts/deps may wait WAIT seconds. Installed are all but two packages: cmake with only its
-  # triggers left to run, which is there, and lintian, of which only settings are left.
-  foreach(_case "4;60" "60;4")
-    list(GET _case 0 _hold)
+  # Another program holds the package manager's lock (a stand-in file here): until scripts/deps
+  # says that it waits for it ("said"), or for good ("never"); scripts/deps may wait WAIT seconds.
+  # Installed are all but two packages: cmake with only its triggers left to run, which is there,
+  # and lintian, of which only settings are left.
+  foreach(_case "said;600" "never;4")
+    list(GET _case 0 _release)
     list(GET _case 1 _wait)
     file(REMOVE_RECURSE ${WORK})
     file(MAKE_DIRECTORY ${WORK}/bin)
@@ -458,27 +460,37 @@ case "$*" in
      esac ;;
 esac]=])
     execute_process(COMMAND bash -c [=[
-work=$1 source=$2 hold=$3 wait=$4
-# As apt and dpkg lock: fcntl on the whole file; the check's note once it is given up.
+work=$1 source=$2 release=$3 wait=$4
+mkfifo "$work/held" "$work/said"
+# As apt and dpkg lock: fcntl on the whole file. The holder says once it holds the lock, then
+# reads what scripts/deps says; it gives the lock up when scripts/deps says that it waits
+# (release=said) or when scripts/deps has ended, noting it in the calls first.
 perl -e '
   use Fcntl;
-  my ($seconds, $path, $work) = @ARGV;
+  my ($release, $path, $work) = @ARGV;
   open(my $file, ">>", $path) or die "$path: $!";
   my $lock = pack("s s x4 q q l x4", F_WRLCK, 0, 0, 0, 0);
   fcntl($file, F_SETLKW, $lock) or die "locking: $!";
-  open(my $held, ">", "$work/held"); close($held);
-  sleep $seconds;
-  close($file);
-  open(my $calls, ">>", "$work/calls"); print $calls "lock given up\n"; close($calls);' "$hold" "$work/lock" "$work" &
+  sub give_up { open(my $calls, ">>", "$work/calls"); print $calls "lock given up\n"; close($calls); close($file); }
+  open(my $held, ">", "$work/held") or die; print $held "held\n"; close($held);
+  open(my $said, "<", "$work/said") or die;
+  open(my $copy, ">", "$work/output") or die;
+  my $holding = 1;
+  while (my $line = <$said>) {
+    print $copy $line;
+    if ($holding && $release eq "said" && $line =~ /waiting for the package manager/) { give_up(); $holding = 0; }
+  }
+  give_up() if $holding;' "$release" "$work/lock" "$work" &
 holder=$!
-for _ in $(seq 100); do [ -e "$work/held" ] && break; sleep 0.1; done
+read -r _ <"$work/held"
 rc=0
-PATH=$work/bin:$PATH TIDEMARK_LOCK_FILES=$work/lock TIDEMARK_LOCK_WAIT_SECONDS=$wait bash "$source/scripts/deps" --tests   </dev/null || rc=$?
-kill "$holder" 2>/dev/null
-wait "$holder" 2>/dev/null
-echo "exit $rc"]=] _ ${WORK} ${SOURCE} ${_hold} ${_wait} RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
+PATH=$work/bin:$PATH TIDEMARK_LOCK_FILES=$work/lock TIDEMARK_LOCK_WAIT_SECONDS=$wait bash "$source/scripts/deps" --tests \
+  </dev/null >"$work/said" 2>&1 || rc=$?
+wait "$holder"
+cat "$work/output"
+echo "exit $rc"]=] _ ${WORK} ${SOURCE} ${_release} ${_wait} RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
     file(READ ${WORK}/calls _calls)
-    message("lock held ${_hold} s, waiting up to ${_wait} s:\n${_out}")
+    message("lock given up: ${_release}, waiting up to ${_wait} s:\n${_out}")
     string(REGEX MATCHALL "deps: waiting for the package manager, in use by perl \\(process [0-9]+\\), which holds ${WORK}/lock"
       _said "${_out}")
     list(LENGTH _said _times)
@@ -486,7 +498,7 @@ echo "exit $rc"]=] _ ${WORK} ${SOURCE} ${_hold} ${_wait} RESULT_VARIABLE _rc OUT
       message(FATAL_ERROR "scripts/deps said ${_times} times that it waits for the package manager held by the "
         "stand-in (once expected)")
     endif()
-    if(_hold LESS _wait)
+    if(_release STREQUAL "said")
       string(REGEX MATCHALL "\napt-get install [^\n]*" _installs "${_calls}")
       string(FIND "${_calls}" "lock given up" _given_up)
       string(FIND "${_calls}" "apt-get update" _update)

@@ -38,7 +38,12 @@ tidemark_setup_check(TestCatchesATestWritingInTheAccountsHomeAndNotTheDesktopAnd
 set_tests_properties(packaging.TestCatchesATestWritingInTheAccountsHomeAndNotTheDesktopAndRunsEveryStage
   PROPERTIES SKIP_RETURN_CODE 77)
 tidemark_setup_check(InterruptedTestRunsEndAllTheyStartedAndLeaveNoFolder interrupt)
-set_tests_properties(packaging.InterruptedTestRunsEndAllTheyStartedAndLeaveNoFolder PROPERTIES TIMEOUT 300)
+set_tests_properties(packaging.InterruptedTestRunsEndAllTheyStartedAndLeaveNoFolder PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)
+# Only the account running the tests enters the test servers it started: another account,
+# through the sockets or TCP, is refused, and cannot read the passwords.
+tidemark_setup_check(AnotherAccountCannotEnterTheTestServersOrReadTheirPasswords dbservers-private)
+set_tests_properties(packaging.AnotherAccountCannotEnterTheTestServersOrReadTheirPasswords
+  PROPERTIES SKIP_RETURN_CODE 77 FIXTURES_REQUIRED dbservers)
 tidemark_setup_check(ShellScriptsHaveNoErrorsAndHideNoFailedCommand shell)
 set_tests_properties(packaging.ShellScriptsHaveNoErrorsAndHideNoFailedCommand PROPERTIES SKIP_RETURN_CODE 77)
 

@@ -33,7 +33,15 @@
 #                    was there, and not a desktop session writing there meanwhile; the stages after
 #                    the failed check still run (skipped without nss_wrapper)
 #   CHECK=interrupt  scripts/test-desktop-terminal sent SIGTERM, and scripts/test sent SIGTERM or
-#                    Ctrl+C's SIGINT, end the tests and what they started and leave no folder
+#                    Ctrl+C's SIGINT in each of its stages (with the real test servers running,
+#                    after the checks that stop servers of their own, and while they start), end
+#                    the tests and what they started, servers and their shared memory included,
+#                    and leave no folder (the cases with servers skipped, exit 77, without them;
+#                    under CI=true they fail instead)
+#   CHECK=dbservers-private  another account (nobody) reaches neither test server, through its
+#                    socket or TCP, without the password made for the run, nor reads servers.env;
+#                    the account running the tests does (skipped, exit 77, without the servers
+#                    or another account to try from; under CI=true failed instead)
 #   CHECK=shell      ShellCheck finds no error in the shell scripts and no command substitution
 #                    whose failure an export or a local hides (skipped, exit 77, without it)
 #
@@ -548,49 +556,207 @@ echo session >"$ACCOUNT_HOME/.sm-address"]=])
     message(FATAL_ERROR "scripts/test, its first check failed, skipped stages after it:\n${calls}")
   endif()
 elseif(CHECK STREQUAL "interrupt")
-  # CTest hangs, with a child of its own (a test, a display) and a test's temporary folder; the
-  # script is sent SIGTERM, or Ctrl+C's SIGINT to its whole job.
-  set(CTEST_DOES [=[
-mkdir "${TMPDIR:-/tmp}/tidemark-test-home-of-a-test"
+  # The run hangs in one of its stages (HANGS: the format check, the build, or CTest), with a
+  # child of its own (a test, a display) and a test's temporary folder; the script is sent
+  # SIGTERM, or Ctrl+C's SIGINT to its whole job. In CTest, it hangs with the real test servers
+  # running (servers), started as CTest's fixture starts them and after the checks of this file
+  # that run scripts/dbservers for folders of their own have run, as CTest runs them; or while
+  # the servers start (starting: PostgreSQL is up, MariaDB's set-up hangs). Nothing it started
+  # may be left: no process, no server, no shared memory of PostgreSQL's, no folder.
+  set(_hang [=[
 sleep 300 &
 echo "$! $$" >>"$WORK_STARTED"
+echo hung >"$WORK_HUNG"
 wait]=])
-  foreach(_case "test-desktop-terminal;TERM" "test;TERM" "test;INT")
+  set(_cases test-desktop-terminal:TERM:ctest test:TERM:format test:INT:build test:TERM:ctest test:INT:ctest)
+  file(GLOB _initdb /usr/lib/postgresql/*/bin/initdb)
+  find_program(_mariadbd mariadbd PATHS /usr/sbin)
+  find_program(_install_db mariadb-install-db)
+  if(_initdb AND _mariadbd AND _install_db)
+    list(APPEND _cases test:TERM:servers test:INT:servers test:TERM:starting)
+  elseif("$ENV{CI}" STREQUAL "true")
+    message(FATAL_ERROR "PostgreSQL or MariaDB is not installed (scripts/deps --tests installs them): CI=true needs "
+      "the checks with the servers running")
+  else()
+    set(_skipped "PostgreSQL or MariaDB is not installed (scripts/deps --tests): the cases with the servers are skipped")
+  endif()
+  foreach(_case IN LISTS _cases)
+    string(REPLACE ":" ";" _case "${_case}")
     list(GET _case 0 _script)
     list(GET _case 1 _signal)
+    list(GET _case 2 _hangs)
+    if(_hangs STREQUAL "servers")
+      set(CTEST_DOES "scripts/dbservers start
+for check in dbservers dbservers-folder; do
+  cmake -DCHECK=$check -DSOURCE=\"$PWD\" -DWORK=\"$WORK_NESTED/$check\" -P '${CMAKE_CURRENT_LIST_FILE}' >/dev/null 2>&1
+done
+${_hang}")
+    elseif(_hangs STREQUAL "starting")
+      set(CTEST_DOES "scripts/dbservers start")
+    else()
+      set(CTEST_DOES "mkdir \"\${TMPDIR:-/tmp}/tidemark-test-home-of-a-test\"\n${_hang}")
+    endif()
     prepare_tree()
-    file(MAKE_DIRECTORY ${WORK}/tmp)
+    # The machine's own id, for the real scripts/dbservers, and no installing.
+    file(REMOVE ${WORK}/bin/id)
+    file(WRITE ${WORK}/tree/scripts/deps "#!/bin/sh\nexit 0\n")
+    file(COPY ${SOURCE}/scripts/dbservers DESTINATION ${WORK}/tree/scripts)
     stand_in(Xvfb "echo \"$$\" >>'${WORK}/started'; echo 99 >&3; exec 3>&-; exec sleep 300")
     stand_in(localedef "exit 0")
+    if(_hangs STREQUAL "format")
+      file(WRITE ${WORK}/tree/scripts/format-check "#!/bin/sh\n${_hang}\n")
+    elseif(_hangs STREQUAL "build")
+      stand_in(cmake "case \" $* \" in *\" -P \"*) exec '${CMAKE_COMMAND}' \"$@\" ;; *\" --build \"*) ${_hang} ;; esac")
+    elseif(_hangs STREQUAL "starting")
+      stand_in(mariadb-install-db "${_hang}")
+    endif()
+    # The servers' files must be within reach of their own accounts when this runs as root: in
+    # a folder of the temporary folder, not in the build's.
+    execute_process(COMMAND mktemp -d OUTPUT_VARIABLE _tmp OUTPUT_STRIP_TRAILING_WHITESPACE)
+    file(CHMOD ${_tmp} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+      WORLD_READ WORLD_EXECUTE)
     execute_process(COMMAND bash -c [=[
-work=$1 script=$2 signal=$3
+work=$1 script=$2 signal=$3 tmp=$4
+free_port() {
+  local port=$1
+  while LC_ALL=C ss -Htln | awk '{print $4}' | grep -q ":$port\$"; do port=$((port + 1)); done
+  echo "$port"
+}
+servers=$tmp/servers
+mkdir "$tmp/run" "$work/nested"
+mkfifo "$work/hung"
+exec 3<>"$work/hung"
 set -m
-PATH=$work/bin:$PATH TMPDIR=$work/tmp TIDEMARK_LOCK_FILES=$work/lock WORK_STARTED=$work/started   bash "$work/tree/scripts/$script" >"$work/output" 2>&1 </dev/null &
+PATH=$work/bin:$PATH TMPDIR=$tmp/run TIDEMARK_LOCK_FILES=$work/lock WORK_STARTED=$work/started WORK_HUNG=$work/hung \
+  WORK_NESTED=$work/nested TIDEMARK_DBSERVERS_DIR=$servers TIDEMARK_PG_PORT=$(free_port 54339) \
+  TIDEMARK_MYSQL_PORT=$(free_port 33079) bash "$work/tree/scripts/$script" >"$work/output" 2>&1 </dev/null 3>&- &
 pid=$!
-for _ in $(seq 300); do grep -q ' ' "$work/started" 2>/dev/null && break; sleep 0.1; done
+set +m
+reached=false
+for _ in $(seq 600); do
+  if read -r -t 1 _ <&3; then reached=true; break; fi
+  kill -0 "$pid" 2>/dev/null || break
+done
+[ "$reached" = true ] || echo "did not reach the stage it hangs in"
+# What the servers run now: the postmaster and its shared memory, MariaDB's server.
+server_pids=() segments=()
+for file in "$servers/pg/data/postmaster.pid" "$servers/mariadb/mariadbd.pid"; do
+  if [ -r "$file" ]; then server_pids+=("$(head -n 1 "$file")"); fi
+done
+for p in "${server_pids[@]}"; do
+  for q in "$p" $(LC_ALL=C ps -o pid= --ppid "$p"); do cat "/proc/$q/maps"; done 2>/dev/null
+done | grep -o '/dev/shm/PostgreSQL\.[0-9]*' | sort -u >"$work/segments"
+mapfile -t segments <"$work/segments"
+[ ${#server_pids[@]} -eq 0 ] || echo "servers running: ${server_pids[*]} ${segments[*]}"
 if [ "$signal" = INT ]; then kill -INT -- "-$pid"; else kill -TERM "$pid"; fi
 ended=false
-for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || { ended=true; break; }; sleep 0.1; done
-sleep 0.5
+for _ in $(seq 1200); do kill -0 "$pid" 2>/dev/null || { ended=true; break; }; sleep 0.1; done
+if [ "$ended" = true ]; then rc=0; wait "$pid" || rc=$?; echo "ended with $rc"; else echo "still running after 2 minutes"; kill -KILL -- "-$pid"; fi
 # An ended process whose parent is gone stays a zombie where nothing reaps orphans (a PID
 # namespace whose first process is not an init): not running.
-for p in $(cat "$work/started"); do
-  state=$(sed 's/.*) //' "/proc/$p/stat" 2>/dev/null | cut -d' ' -f1)
+for p in $(cat "$work/started") "${server_pids[@]}"; do
+  for _ in $(seq 100); do
+    state=$(sed 's/.*) //' "/proc/$p/stat" 2>/dev/null | cut -d' ' -f1)
+    if [ -z "$state" ] || [ "$state" = Z ]; then break; fi
+    sleep 0.1
+  done
   if [ -n "$state" ] && [ "$state" != Z ]; then
     echo "left running: $p $(tr '\0' ' ' <"/proc/$p/cmdline")"
     kill -KILL "$p"
   fi
 done
-if [ "$ended" = true ]; then rc=0; wait "$pid" || rc=$?; echo "ended with $rc"; else echo "still running after 30 s"; kill -KILL -- "-$pid"; fi
-ls -A "$work/tmp" | sed 's/^/left behind: /']=] _ ${WORK} ${_script} ${_signal}
+for segment in "${segments[@]}"; do
+  if [ -e "$segment" ]; then echo "left behind: $segment"; rm -f "$segment"; fi
+done
+if [ -e "$servers" ]; then
+  echo "left behind: the servers' folder: $(ls -A "$servers" | tr '\n' ' ')"
+  TIDEMARK_DBSERVERS_DIR=$servers bash "$work/tree/scripts/dbservers" stop --force >/dev/null 2>&1
+fi
+ls -A "$tmp/run" | sed 's/^/left behind: /'
+rm -rf "$tmp"]=] _ ${WORK} ${_script} ${_signal} ${_tmp}
       RESULT_VARIABLE _rc OUTPUT_VARIABLE _result ERROR_VARIABLE _result)
     file(READ ${WORK}/output _output)
-    message("scripts/${_script}, signal ${_signal}: ${_result}")
-    if(NOT _result MATCHES "ended with [1-9]" OR _result MATCHES "left")
-      message(FATAL_ERROR "scripts/${_script}, sent SIG${_signal} while the tests ran, did not end all it started "
-        "and remove its folders:\n${_result}${_output}")
+    message("scripts/${_script}, signal ${_signal}, hanging in ${_hangs}: ${_result}")
+    if(NOT _result MATCHES "ended with [1-9]" OR _result MATCHES "left|did not reach")
+      message(FATAL_ERROR "scripts/${_script}, sent SIG${_signal} while hanging in ${_hangs}, did not end all it "
+        "started and remove its folders:\n${_result}${_output}")
     endif()
   endforeach()
+  if(_skipped)
+    message("${_skipped}")
+    cmake_language(EXIT 77)
+  endif()
+elseif(CHECK STREQUAL "dbservers-private")
+  # The test servers of this run (scripts/dbservers, started by CTest's fixture), tried from
+  # another account: nobody, through runuser as root, or else through sudo -n, which an ordinary
+  # user in the sudo group may be allowed without a password. Without another account, or
+  # without the servers, skipped (exit 77), but under CI=true failed.
+  execute_process(COMMAND bash -c [=[
+dir=$(realpath -m -- "${TIDEMARK_DBSERVERS_DIR:-/tmp/tidemark-dbservers-$(id -u)}")
+settings=$dir/servers.env
+value() { sed -n "s/^$1=//p" "$settings" | head -n 1; }
+if [ "$(value PG_STATUS)" != running ] || [ "$(value MYSQL_STATUS)" != running ]; then
+  echo "the test servers are not running (scripts/dbservers start): cannot try them"
+  exit 77
+fi
+if [ "$(id -u)" -eq 0 ]; then
+  as_other=(runuser -u nobody --)
+elif sudo -n -u nobody true >/dev/null 2>&1; then
+  as_other=(sudo -n -u nobody --)
+else
+  echo "no other account to try them from: not root, and sudo -n -u nobody is not allowed"
+  exit 77
+fi
+echo "another account: ${as_other[*]}"
+pg_port=$(value PG_PORT) pg_user=$(value PG_USER) pg_database=$(value PG_DATABASE)
+my_port=$(value MYSQL_PORT) my_user=$(value MYSQL_USER)
+psql=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | LC_ALL=C sort -V | tail -n 1)/psql
+[ -x "$psql" ] || psql=$(command -v psql)
+mariadb=$(command -v mariadb || command -v mysql)
+# The other account with nothing of this one's: no password in its environment, no home.
+other() { "${as_other[@]}" env -i PATH=/usr/bin:/bin HOME=/nonexistent LC_ALL=C "$@"; }
+got_in=0
+try() {
+  local what=$1 out rc=0
+  shift
+  out=$(other "$@" 2>&1) || rc=$?
+  echo "$what: exit $rc: $(printf '%s\n' "$out" | head -n 1)"
+  if [ "$rc" -eq 0 ]; then echo "  got in"; got_in=1; fi
+}
+pg() { try "$1" "$psql" -w -X -A -t -c 'SELECT current_user' "${@:2}"; }
+pg "PostgreSQL, socket, superuser" -h "$dir/pg" -p "$pg_port" -U postgres -d postgres
+pg "PostgreSQL, socket, test user" -h "$dir/pg" -p "$pg_port" -U "$pg_user" -d "$pg_database"
+pg "PostgreSQL, TCP, superuser" -h 127.0.0.1 -p "$pg_port" -U postgres -d postgres
+pg "PostgreSQL, TCP, test user" -h 127.0.0.1 -p "$pg_port" -U "$pg_user" -d "$pg_database"
+try "PostgreSQL, TCP, test user, the former fixed password" env PGPASSWORD=tidemark-test-only \
+  "$psql" -w -X -c 'SELECT 1' -h 127.0.0.1 -p "$pg_port" -U "$pg_user" -d "$pg_database"
+my() { try "$1" "$mariadb" --no-defaults -N -e 'SELECT current_user()' "${@:2}"; }
+my "MariaDB, socket, root" -S "$dir/mariadb/mariadbd.sock" -u root
+my "MariaDB, socket, test user" -S "$dir/mariadb/mariadbd.sock" -u "$my_user"
+my "MariaDB, TCP, root" -h 127.0.0.1 -P "$my_port" -u root
+my "MariaDB, TCP, its own name" -h 127.0.0.1 -P "$my_port" -u nobody
+my "MariaDB, TCP, test user" -h 127.0.0.1 -P "$my_port" -u "$my_user"
+my "MariaDB, TCP, test user, the former fixed password" -h 127.0.0.1 -P "$my_port" -u "$my_user" -ptidemark-test-only
+try "reading servers.env" cat "$settings"
+try "listing the servers' folder" ls "$dir"
+# The account running the tests gets in with the password made for the run: the refusals above
+# are the servers', not a fault of theirs.
+if ! PGPASSWORD=$(value PG_PASSWORD) "$psql" -w -X -q -c 'SELECT 1' -h 127.0.0.1 -p "$pg_port" -U "$pg_user" \
+    -d "$pg_database" >/dev/null; then
+  echo "the account running the tests cannot reach PostgreSQL with its password"; got_in=1
+fi
+if ! MYSQL_PWD=$(value MYSQL_PASSWORD) "$mariadb" --no-defaults -e 'SELECT 1' -h 127.0.0.1 -P "$my_port" \
+    -u "$my_user" >/dev/null; then
+  echo "the account running the tests cannot reach MariaDB with its password"; got_in=1
+fi
+exit "$got_in"]=] RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
+  message("${_out}")
+  if(_rc EQUAL 77 AND NOT "$ENV{CI}" STREQUAL "true")
+    cmake_language(EXIT 77)
+  elseif(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "another account reached the test servers or their settings, or they could not be tried "
+      "(exit ${_rc})")
+  endif()
 elseif(CHECK STREQUAL "shell")
   require_tool(_shellcheck shellcheck shellcheck)
   file(GLOB _candidates ${SOURCE}/scripts/* ${SOURCE}/.ci/*)

@@ -32,6 +32,9 @@
 #   CHECK=test-home  scripts/test catches a test writing in the account's home, in a folder that
 #                    was there, and not a desktop session writing there meanwhile; the stages after
 #                    the failed check still run (skipped without nss_wrapper)
+#   CHECK=stages     scripts/test, its format check failed, still builds and runs every stage of
+#                    tests, and fails naming the format check; its build failed, it fails at once
+#                    and runs no tests
 #   CHECK=interrupt  scripts/test-desktop-terminal sent SIGTERM, and scripts/test sent SIGTERM or
 #                    Ctrl+C's SIGINT in each of its stages (with the real test servers running,
 #                    after the checks that stop servers of their own, and while they start), end
@@ -96,6 +99,9 @@ function(prepare_tree)
   foreach(_slow format-check fuzz dbservers)
     file(WRITE ${WORK}/tree/scripts/${_slow} "#!/bin/sh\necho \"${_slow} $*\" >>'${WORK}/calls'\nexit 0\n")
   endforeach()
+  # The format check fails when STAND_IN_FORMAT_FAILS is set.
+  file(WRITE ${WORK}/tree/scripts/format-check
+    "#!/bin/sh\necho \"format-check $*\" >>'${WORK}/calls'\n[ -z \"$STAND_IN_FORMAT_FAILS\" ]\n")
   # As on a fresh machine: nothing installed, an ordinary user who installs through sudo.
   stand_in(dpkg-query "exit 1")
   stand_in(id "[ \"$1\" = -u ] && { echo 1000; exit 0; }; exec /usr/bin/id \"$@\"")
@@ -128,8 +134,12 @@ while [ $n -gt 0 ]; do
   set -- \"$@\" \"$a\"
 done
 exec \"$@\"")
-  # CMake scripts (-P) run; configuring and building do not.
-  stand_in(cmake "case \" $* \" in *\" -P \"*) exec '${CMAKE_COMMAND}' \"$@\" ;; esac; exit 0")
+  # CMake scripts (-P) run; configuring and building do not, and building fails when
+  # STAND_IN_BUILD_FAILS is set.
+  stand_in(cmake "case \" $* \" in
+  *\" -P \"*) exec '${CMAKE_COMMAND}' \"$@\" ;;
+  *\" --build \"*) [ -z \"$STAND_IN_BUILD_FAILS\" ] ;;
+esac")
   stand_in(xvfb-run "exit 0")
   set(_ctest [=[
 while [ $# -gt 0 ]; do
@@ -555,6 +565,25 @@ echo session >"$ACCOUNT_HOME/.sm-address"]=])
   if(NOT _runs EQUAL 2 OR NOT calls MATCHES "\nfuzz")
     message(FATAL_ERROR "scripts/test, its first check failed, skipped stages after it:\n${calls}")
   endif()
+elseif(CHECK STREQUAL "stages")
+  foreach(_case format build)
+    if(_case STREQUAL "format")
+      run_script(test --unset=TIDEMARK_QUICK STAND_IN_FORMAT_FAILS=1)
+    else()
+      run_script(test --unset=TIDEMARK_QUICK STAND_IN_BUILD_FAILS=1)
+    endif()
+    string(REGEX MATCHALL "(^|\n)ctest " _ctest_runs "${calls}")
+    list(LENGTH _ctest_runs _runs)
+    string(REGEX MATCH "test: failed: [^\n]*" _failed "${output}")
+    message("${_case} failed: exit ${rc}, ${_runs} CTest runs, '${_failed}'")
+    if(_case STREQUAL "format" AND (rc EQUAL 0 OR NOT _runs EQUAL 2 OR NOT calls MATCHES "\nfuzz"
+                                    OR NOT _failed STREQUAL "test: failed: format"))
+      message(FATAL_ERROR "scripts/test, its format check failed, did not build and run every stage of tests and "
+        "then fail naming the format check:\n${calls}\n${output}")
+    elseif(_case STREQUAL "build" AND (rc EQUAL 0 OR NOT _runs EQUAL 0 OR NOT _failed MATCHES "build"))
+      message(FATAL_ERROR "scripts/test, its build failed, ran tests or did not fail saying so:\n${calls}\n${output}")
+    endif()
+  endforeach()
 elseif(CHECK STREQUAL "interrupt")
   # The run hangs in one of its stages (HANGS: the format check, the build, or CTest), with a
   # child of its own (a test, a display) and a test's temporary folder; the script is sent

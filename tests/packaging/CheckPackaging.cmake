@@ -632,6 +632,8 @@ ${_hang}")
     file(COPY ${SOURCE}/scripts/dbservers DESTINATION ${WORK}/tree/scripts)
     stand_in(Xvfb "echo \"$$\" >>'${WORK}/started'; echo 99 >&3; exec 3>&-; exec sleep 300")
     stand_in(localedef "exit 0")
+    # A machine whose CUPS has a default queue: scripts/test-desktop-terminal leaves it as it is.
+    stand_in(lpstat "echo 'system default destination: Office'")
     if(_hangs STREQUAL "format")
       file(WRITE ${WORK}/tree/scripts/format-check "#!/bin/sh\n${_hang}\n")
     elseif(_hangs STREQUAL "build")
@@ -657,7 +659,7 @@ mkfifo "$work/hung"
 exec 3<>"$work/hung"
 set -m
 PATH=$work/bin:$PATH TMPDIR=$tmp/run TIDEMARK_LOCK_FILES=$work/lock WORK_STARTED=$work/started WORK_HUNG=$work/hung \
-  WORK_NESTED=$work/nested TIDEMARK_DBSERVERS_DIR=$servers TIDEMARK_PG_PORT=$(free_port 54339) \
+  WORK_NESTED=$work/nested TIDEMARK_BUSY_LOOPS=2 TIDEMARK_DBSERVERS_DIR=$servers TIDEMARK_PG_PORT=$(free_port 54339) \
   TIDEMARK_MYSQL_PORT=$(free_port 33079) bash "$work/tree/scripts/$script" >"$work/output" 2>&1 </dev/null 3>&- &
 pid=$!
 set +m

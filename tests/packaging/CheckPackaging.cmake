@@ -751,7 +751,8 @@ try() {
   local what=$1 out rc=0
   shift
   out=$(other "$@" 2>&1) || rc=$?
-  echo "$what: exit $rc: $(printf '%s\n' "$out" | head -n 1)"
+  # Its answer: the first line that is not a warning of the client's own.
+  echo "$what: exit $rc: $(printf '%s\n' "$out" | grep -v '^WARNING: ' | head -n 1)"
   if [ "$rc" -eq 0 ]; then echo "  got in"; got_in=1; fi
 }
 pg() { try "$1" "$psql" -w -X -A -t -c 'SELECT current_user' "${@:2}"; }

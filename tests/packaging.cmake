@@ -6,7 +6,7 @@ set(_check ${CMAKE_CURRENT_SOURCE_DIR}/tests/packaging/CheckPackaging.cmake)
 # dpkg-shlibdeps and file), and builds the program alone; what only the tests need, and the
 # database servers' system services, it leaves out.
 set(_run_packages cmake,ninja-build,g++,qt6-base-dev,libqt6sql6-sqlite,libsqlite3-dev,sqlite3,libxlsxwriter-dev,libminizip-dev,fonts-liberation2,fonts-dejavu-core,fonts-noto-color-emoji,fonts-symbola,dpkg-dev,file)
-set(_test_only_packages postgresql,postgresql-99,mariadb-server,mariadb-server-core,libgtest-dev,libbenchmark-dev,clang,clang-format,poppler-utils,xdotool,xvfb,lintian)
+set(_test_only_packages postgresql,postgresql-99,mariadb-server,mariadb-server-core,cups,libgtest-dev,libbenchmark-dev,clang,clang-format,poppler-utils,xdotool,xvfb,lintian)
 function(tidemark_setup_check name check)
   add_test(NAME packaging.${name} COMMAND ${CMAKE_COMMAND} -DCHECK=${check} -DSOURCE=${CMAKE_CURRENT_SOURCE_DIR}
     -DWORK=${CMAKE_BINARY_DIR}/setup-check-${check} ${ARGN} -P ${_check})
@@ -37,8 +37,14 @@ tidemark_setup_check(DepsWaitsForABusyPackageManagerAndTakesHalfConfiguredPackag
 tidemark_setup_check(TestCatchesATestWritingInTheAccountsHomeAndNotTheDesktopAndRunsEveryStage test-home)
 set_tests_properties(packaging.TestCatchesATestWritingInTheAccountsHomeAndNotTheDesktopAndRunsEveryStage
   PROPERTIES SKIP_RETURN_CODE 77)
+tidemark_setup_check(TestGoesOnPastAFailedFormatCheckAndStopsAtAFailedBuild stages)
 tidemark_setup_check(InterruptedTestRunsEndAllTheyStartedAndLeaveNoFolder interrupt)
-set_tests_properties(packaging.InterruptedTestRunsEndAllTheyStartedAndLeaveNoFolder PROPERTIES TIMEOUT 300)
+set_tests_properties(packaging.InterruptedTestRunsEndAllTheyStartedAndLeaveNoFolder PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)
+# Only the account running the tests enters the test servers it started: another account,
+# through the sockets or TCP, is refused, and cannot read the passwords.
+tidemark_setup_check(AnotherAccountCannotEnterTheTestServersOrReadTheirPasswords dbservers-private)
+set_tests_properties(packaging.AnotherAccountCannotEnterTheTestServersOrReadTheirPasswords
+  PROPERTIES SKIP_RETURN_CODE 77 FIXTURES_REQUIRED dbservers)
 tidemark_setup_check(ShellScriptsHaveNoErrorsAndHideNoFailedCommand shell)
 set_tests_properties(packaging.ShellScriptsHaveNoErrorsAndHideNoFailedCommand PROPERTIES SKIP_RETURN_CODE 77)
 

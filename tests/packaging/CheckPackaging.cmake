@@ -32,8 +32,19 @@
 #   CHECK=test-home  scripts/test catches a test writing in the account's home, in a folder that
 #                    was there, and not a desktop session writing there meanwhile; the stages after
 #                    the failed check still run (skipped without nss_wrapper)
+#   CHECK=stages     scripts/test, its format check failed, still builds and runs every stage of
+#                    tests, and fails naming the format check; its build failed, it fails at once
+#                    and runs no tests
 #   CHECK=interrupt  scripts/test-desktop-terminal sent SIGTERM, and scripts/test sent SIGTERM or
-#                    Ctrl+C's SIGINT, end the tests and what they started and leave no folder
+#                    Ctrl+C's SIGINT in each of its stages (with the real test servers running,
+#                    after the checks that stop servers of their own, and while they start), end
+#                    the tests and what they started, servers and their shared memory included,
+#                    and leave no folder (the cases with servers skipped, exit 77, without them;
+#                    under CI=true they fail instead)
+#   CHECK=dbservers-private  another account (nobody) reaches neither test server, through its
+#                    socket or TCP, without the password made for the run, nor reads servers.env;
+#                    the account running the tests does (skipped, exit 77, without the servers
+#                    or another account to try from; under CI=true failed instead)
 #   CHECK=shell      ShellCheck finds no error in the shell scripts and no command substitution
 #                    whose failure an export or a local hides (skipped, exit 77, without it)
 #
@@ -88,6 +99,9 @@ function(prepare_tree)
   foreach(_slow format-check fuzz dbservers)
     file(WRITE ${WORK}/tree/scripts/${_slow} "#!/bin/sh\necho \"${_slow} $*\" >>'${WORK}/calls'\nexit 0\n")
   endforeach()
+  # The format check fails when STAND_IN_FORMAT_FAILS is set.
+  file(WRITE ${WORK}/tree/scripts/format-check
+    "#!/bin/sh\necho \"format-check $*\" >>'${WORK}/calls'\n[ -z \"$STAND_IN_FORMAT_FAILS\" ]\n")
   # As on a fresh machine: nothing installed, an ordinary user who installs through sudo.
   stand_in(dpkg-query "exit 1")
   stand_in(id "[ \"$1\" = -u ] && { echo 1000; exit 0; }; exec /usr/bin/id \"$@\"")
@@ -120,8 +134,12 @@ while [ $n -gt 0 ]; do
   set -- \"$@\" \"$a\"
 done
 exec \"$@\"")
-  # CMake scripts (-P) run; configuring and building do not.
-  stand_in(cmake "case \" $* \" in *\" -P \"*) exec '${CMAKE_COMMAND}' \"$@\" ;; esac; exit 0")
+  # CMake scripts (-P) run; configuring and building do not, and building fails when
+  # STAND_IN_BUILD_FAILS is set.
+  stand_in(cmake "case \" $* \" in
+  *\" -P \"*) exec '${CMAKE_COMMAND}' \"$@\" ;;
+  *\" --build \"*) [ -z \"$STAND_IN_BUILD_FAILS\" ] ;;
+esac")
   stand_in(xvfb-run "exit 0")
   set(_ctest [=[
 while [ $# -gt 0 ]; do
@@ -269,7 +287,8 @@ elseif(CHECK STREQUAL "werror")
 elseif(CHECK STREQUAL "dbservers")
   # Stopping the servers removes their folder, even when nothing was running.
   file(REMOVE_RECURSE ${WORK})
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env TIDEMARK_DBSERVERS_DIR=${WORK}/servers
+  # Servers of the check's own: the mark of the run this check is part of is none of its business.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=TIDEMARK_DBSERVERS_MARK TIDEMARK_DBSERVERS_DIR=${WORK}/servers
       bash ${SOURCE}/scripts/dbservers stop RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
   if(NOT _rc EQUAL 0 OR EXISTS ${WORK}/servers)
     message(FATAL_ERROR "scripts/dbservers stop (exit ${_rc}) leaves ${WORK}/servers behind:\n${_out}")
@@ -319,7 +338,7 @@ elseif(CHECK STREQUAL "dbservers-folder")
   file(REMOVE_RECURSE ${WORK})
   file(WRITE ${WORK}/servers "")
   foreach(_command start stop)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env TIDEMARK_DBSERVERS_DIR=${WORK}/servers
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=TIDEMARK_DBSERVERS_MARK TIDEMARK_DBSERVERS_DIR=${WORK}/servers
         bash ${SOURCE}/scripts/dbservers ${_command} TIMEOUT 30
       RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
     string(REGEX MATCHALL "\n" _breaks "${_out}")
@@ -436,11 +455,12 @@ elseif(CHECK STREQUAL "deps-language")
   endif()
   message("apt-cache in French:\n${_french}")
 elseif(CHECK STREQUAL "deps-busy")
-  # Another program holds the package manager's lock (a stand-in file here) for HOLD seconds;
-  # scripts/deps may wait WAIT seconds. Installed are all but two packages: cmake with only its
-  # triggers left to run, which is there, and lintian, of which only settings are left.
-  foreach(_case "4;60" "60;4")
-    list(GET _case 0 _hold)
+  # Another program holds the package manager's lock (a stand-in file here): until scripts/deps
+  # says that it waits for it ("said"), or for good ("never"); scripts/deps may wait WAIT seconds.
+  # Installed are all but two packages: cmake with only its triggers left to run, which is there,
+  # and lintian, of which only settings are left.
+  foreach(_case "said;600" "never;4")
+    list(GET _case 0 _release)
     list(GET _case 1 _wait)
     file(REMOVE_RECURSE ${WORK})
     file(MAKE_DIRECTORY ${WORK}/bin)
@@ -458,27 +478,37 @@ case "$*" in
      esac ;;
 esac]=])
     execute_process(COMMAND bash -c [=[
-work=$1 source=$2 hold=$3 wait=$4
-# As apt and dpkg lock: fcntl on the whole file; the check's note once it is given up.
+work=$1 source=$2 release=$3 wait=$4
+mkfifo "$work/held" "$work/said"
+# As apt and dpkg lock: fcntl on the whole file. The holder says once it holds the lock, then
+# reads what scripts/deps says; it gives the lock up when scripts/deps says that it waits
+# (release=said) or when scripts/deps has ended, noting it in the calls first.
 perl -e '
   use Fcntl;
-  my ($seconds, $path, $work) = @ARGV;
+  my ($release, $path, $work) = @ARGV;
   open(my $file, ">>", $path) or die "$path: $!";
   my $lock = pack("s s x4 q q l x4", F_WRLCK, 0, 0, 0, 0);
   fcntl($file, F_SETLKW, $lock) or die "locking: $!";
-  open(my $held, ">", "$work/held"); close($held);
-  sleep $seconds;
-  close($file);
-  open(my $calls, ">>", "$work/calls"); print $calls "lock given up\n"; close($calls);' "$hold" "$work/lock" "$work" &
+  sub give_up { open(my $calls, ">>", "$work/calls"); print $calls "lock given up\n"; close($calls); close($file); }
+  open(my $held, ">", "$work/held") or die; print $held "held\n"; close($held);
+  open(my $said, "<", "$work/said") or die;
+  open(my $copy, ">", "$work/output") or die;
+  my $holding = 1;
+  while (my $line = <$said>) {
+    print $copy $line;
+    if ($holding && $release eq "said" && $line =~ /waiting for the package manager/) { give_up(); $holding = 0; }
+  }
+  give_up() if $holding;' "$release" "$work/lock" "$work" &
 holder=$!
-for _ in $(seq 100); do [ -e "$work/held" ] && break; sleep 0.1; done
+read -r _ <"$work/held"
 rc=0
-PATH=$work/bin:$PATH TIDEMARK_LOCK_FILES=$work/lock TIDEMARK_LOCK_WAIT_SECONDS=$wait bash "$source/scripts/deps" --tests   </dev/null || rc=$?
-kill "$holder" 2>/dev/null
-wait "$holder" 2>/dev/null
-echo "exit $rc"]=] _ ${WORK} ${SOURCE} ${_hold} ${_wait} RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
+PATH=$work/bin:$PATH TIDEMARK_LOCK_FILES=$work/lock TIDEMARK_LOCK_WAIT_SECONDS=$wait bash "$source/scripts/deps" --tests \
+  </dev/null >"$work/said" 2>&1 || rc=$?
+wait "$holder"
+cat "$work/output"
+echo "exit $rc"]=] _ ${WORK} ${SOURCE} ${_release} ${_wait} RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
     file(READ ${WORK}/calls _calls)
-    message("lock held ${_hold} s, waiting up to ${_wait} s:\n${_out}")
+    message("lock given up: ${_release}, waiting up to ${_wait} s:\n${_out}")
     string(REGEX MATCHALL "deps: waiting for the package manager, in use by perl \\(process [0-9]+\\), which holds ${WORK}/lock"
       _said "${_out}")
     list(LENGTH _said _times)
@@ -486,7 +516,7 @@ echo "exit $rc"]=] _ ${WORK} ${SOURCE} ${_hold} ${_wait} RESULT_VARIABLE _rc OUT
       message(FATAL_ERROR "scripts/deps said ${_times} times that it waits for the package manager held by the "
         "stand-in (once expected)")
     endif()
-    if(_hold LESS _wait)
+    if(_release STREQUAL "said")
       string(REGEX MATCHALL "\napt-get install [^\n]*" _installs "${_calls}")
       string(FIND "${_calls}" "lock given up" _given_up)
       string(FIND "${_calls}" "apt-get update" _update)
@@ -535,50 +565,230 @@ echo session >"$ACCOUNT_HOME/.sm-address"]=])
   if(NOT _runs EQUAL 2 OR NOT calls MATCHES "\nfuzz")
     message(FATAL_ERROR "scripts/test, its first check failed, skipped stages after it:\n${calls}")
   endif()
+elseif(CHECK STREQUAL "stages")
+  foreach(_case format build)
+    if(_case STREQUAL "format")
+      run_script(test --unset=TIDEMARK_QUICK STAND_IN_FORMAT_FAILS=1)
+    else()
+      run_script(test --unset=TIDEMARK_QUICK STAND_IN_BUILD_FAILS=1)
+    endif()
+    string(REGEX MATCHALL "(^|\n)ctest " _ctest_runs "${calls}")
+    list(LENGTH _ctest_runs _runs)
+    string(REGEX MATCH "test: failed: [^\n]*" _failed "${output}")
+    message("${_case} failed: exit ${rc}, ${_runs} CTest runs, '${_failed}'")
+    if(_case STREQUAL "format" AND (rc EQUAL 0 OR NOT _runs EQUAL 2 OR NOT calls MATCHES "\nfuzz"
+                                    OR NOT _failed STREQUAL "test: failed: format"))
+      message(FATAL_ERROR "scripts/test, its format check failed, did not build and run every stage of tests and "
+        "then fail naming the format check:\n${calls}\n${output}")
+    elseif(_case STREQUAL "build" AND (rc EQUAL 0 OR NOT _runs EQUAL 0 OR NOT _failed MATCHES "build"))
+      message(FATAL_ERROR "scripts/test, its build failed, ran tests or did not fail saying so:\n${calls}\n${output}")
+    endif()
+  endforeach()
 elseif(CHECK STREQUAL "interrupt")
-  # CTest hangs, with a child of its own (a test, a display) and a test's temporary folder; the
-  # script is sent SIGTERM, or Ctrl+C's SIGINT to its whole job.
-  set(CTEST_DOES [=[
-mkdir "${TMPDIR:-/tmp}/tidemark-test-home-of-a-test"
+  # The run hangs in one of its stages (HANGS: the format check, the build, or CTest), with a
+  # child of its own (a test, a display) and a test's temporary folder; the script is sent
+  # SIGTERM, or Ctrl+C's SIGINT to its whole job. In CTest, it hangs with the real test servers
+  # running (servers), started as CTest's fixture starts them and after the checks of this file
+  # that run scripts/dbservers for folders of their own have run, as CTest runs them; or while
+  # the servers start (starting: PostgreSQL is up, MariaDB's set-up hangs). Nothing it started
+  # may be left: no process, no server, no shared memory of PostgreSQL's, no folder.
+  set(_hang [=[
 sleep 300 &
 echo "$! $$" >>"$WORK_STARTED"
+echo hung >"$WORK_HUNG"
 wait]=])
-  foreach(_case "test-desktop-terminal;TERM" "test;TERM" "test;INT")
+  set(_cases test-desktop-terminal:TERM:ctest test:TERM:format test:INT:build test:TERM:ctest test:INT:ctest)
+  file(GLOB _initdb /usr/lib/postgresql/*/bin/initdb)
+  find_program(_mariadbd mariadbd PATHS /usr/sbin)
+  find_program(_install_db mariadb-install-db)
+  if(_initdb AND _mariadbd AND _install_db)
+    list(APPEND _cases test:TERM:servers test:INT:servers test:TERM:starting)
+  elseif("$ENV{CI}" STREQUAL "true")
+    message(FATAL_ERROR "PostgreSQL or MariaDB is not installed (scripts/deps --tests installs them): CI=true needs "
+      "the checks with the servers running")
+  else()
+    set(_skipped "PostgreSQL or MariaDB is not installed (scripts/deps --tests): the cases with the servers are skipped")
+  endif()
+  foreach(_case IN LISTS _cases)
+    string(REPLACE ":" ";" _case "${_case}")
     list(GET _case 0 _script)
     list(GET _case 1 _signal)
+    list(GET _case 2 _hangs)
+    if(_hangs STREQUAL "servers")
+      set(CTEST_DOES "scripts/dbservers start
+for check in dbservers dbservers-folder; do
+  cmake -DCHECK=$check -DSOURCE=\"$PWD\" -DWORK=\"$WORK_NESTED/$check\" -P '${CMAKE_CURRENT_LIST_FILE}' >/dev/null 2>&1
+done
+${_hang}")
+    elseif(_hangs STREQUAL "starting")
+      set(CTEST_DOES "scripts/dbservers start")
+    else()
+      set(CTEST_DOES "mkdir \"\${TMPDIR:-/tmp}/tidemark-test-home-of-a-test\"\n${_hang}")
+    endif()
     prepare_tree()
-    file(MAKE_DIRECTORY ${WORK}/tmp)
+    # The machine's own id, for the real scripts/dbservers, and no installing.
+    file(REMOVE ${WORK}/bin/id)
+    file(WRITE ${WORK}/tree/scripts/deps "#!/bin/sh\nexit 0\n")
+    file(COPY ${SOURCE}/scripts/dbservers DESTINATION ${WORK}/tree/scripts)
     stand_in(Xvfb "echo \"$$\" >>'${WORK}/started'; echo 99 >&3; exec 3>&-; exec sleep 300")
     stand_in(localedef "exit 0")
+    # A machine whose CUPS has a default queue: scripts/test-desktop-terminal leaves it as it is.
+    stand_in(lpstat "echo 'system default destination: Office'")
+    if(_hangs STREQUAL "format")
+      file(WRITE ${WORK}/tree/scripts/format-check "#!/bin/sh\n${_hang}\n")
+    elseif(_hangs STREQUAL "build")
+      stand_in(cmake "case \" $* \" in *\" -P \"*) exec '${CMAKE_COMMAND}' \"$@\" ;; *\" --build \"*) ${_hang} ;; esac")
+    elseif(_hangs STREQUAL "starting")
+      stand_in(mariadb-install-db "${_hang}")
+    endif()
+    # The servers' files must be within reach of their own accounts when this runs as root: in
+    # a folder of the temporary folder, not in the build's.
+    execute_process(COMMAND mktemp -d OUTPUT_VARIABLE _tmp OUTPUT_STRIP_TRAILING_WHITESPACE)
+    file(CHMOD ${_tmp} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+      WORLD_READ WORLD_EXECUTE)
     execute_process(COMMAND bash -c [=[
-work=$1 script=$2 signal=$3
+work=$1 script=$2 signal=$3 tmp=$4
+free_port() {
+  local port=$1
+  while LC_ALL=C ss -Htln | awk '{print $4}' | grep -q ":$port\$"; do port=$((port + 1)); done
+  echo "$port"
+}
+servers=$tmp/servers
+mkdir "$tmp/run" "$work/nested"
+mkfifo "$work/hung"
+exec 3<>"$work/hung"
 set -m
-PATH=$work/bin:$PATH TMPDIR=$work/tmp TIDEMARK_LOCK_FILES=$work/lock WORK_STARTED=$work/started   bash "$work/tree/scripts/$script" >"$work/output" 2>&1 </dev/null &
+PATH=$work/bin:$PATH TMPDIR=$tmp/run TIDEMARK_LOCK_FILES=$work/lock WORK_STARTED=$work/started WORK_HUNG=$work/hung \
+  WORK_NESTED=$work/nested TIDEMARK_BUSY_LOOPS=2 TIDEMARK_DBSERVERS_DIR=$servers TIDEMARK_PG_PORT=$(free_port 54339) \
+  TIDEMARK_MYSQL_PORT=$(free_port 33079) bash "$work/tree/scripts/$script" >"$work/output" 2>&1 </dev/null 3>&- &
 pid=$!
-for _ in $(seq 300); do grep -q ' ' "$work/started" 2>/dev/null && break; sleep 0.1; done
+set +m
+reached=false
+for _ in $(seq 600); do
+  if read -r -t 1 _ <&3; then reached=true; break; fi
+  kill -0 "$pid" 2>/dev/null || break
+done
+[ "$reached" = true ] || echo "did not reach the stage it hangs in"
+# What the servers run now: the postmaster and its shared memory, MariaDB's server.
+server_pids=() segments=()
+for file in "$servers/pg/data/postmaster.pid" "$servers/mariadb/mariadbd.pid"; do
+  if [ -r "$file" ]; then server_pids+=("$(head -n 1 "$file")"); fi
+done
+for p in "${server_pids[@]}"; do
+  for q in "$p" $(LC_ALL=C ps -o pid= --ppid "$p"); do cat "/proc/$q/maps"; done 2>/dev/null
+done | grep -o '/dev/shm/PostgreSQL\.[0-9]*' | sort -u >"$work/segments"
+mapfile -t segments <"$work/segments"
+[ ${#server_pids[@]} -eq 0 ] || echo "servers running: ${server_pids[*]} ${segments[*]}"
 if [ "$signal" = INT ]; then kill -INT -- "-$pid"; else kill -TERM "$pid"; fi
 ended=false
-for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || { ended=true; break; }; sleep 0.1; done
-sleep 0.5
+for _ in $(seq 1200); do kill -0 "$pid" 2>/dev/null || { ended=true; break; }; sleep 0.1; done
+if [ "$ended" = true ]; then rc=0; wait "$pid" || rc=$?; echo "ended with $rc"; else echo "still running after 2 minutes"; kill -KILL -- "-$pid"; fi
 # An ended process whose parent is gone stays a zombie where nothing reaps orphans (a PID
 # namespace whose first process is not an init): not running.
-for p in $(cat "$work/started"); do
-  state=$(sed 's/.*) //' "/proc/$p/stat" 2>/dev/null | cut -d' ' -f1)
+for p in $(cat "$work/started") "${server_pids[@]}"; do
+  for _ in $(seq 100); do
+    state=$(sed 's/.*) //' "/proc/$p/stat" 2>/dev/null | cut -d' ' -f1)
+    if [ -z "$state" ] || [ "$state" = Z ]; then break; fi
+    sleep 0.1
+  done
   if [ -n "$state" ] && [ "$state" != Z ]; then
     echo "left running: $p $(tr '\0' ' ' <"/proc/$p/cmdline")"
     kill -KILL "$p"
   fi
 done
-if [ "$ended" = true ]; then rc=0; wait "$pid" || rc=$?; echo "ended with $rc"; else echo "still running after 30 s"; kill -KILL -- "-$pid"; fi
-ls -A "$work/tmp" | sed 's/^/left behind: /']=] _ ${WORK} ${_script} ${_signal}
+for segment in "${segments[@]}"; do
+  if [ -e "$segment" ]; then echo "left behind: $segment"; rm -f "$segment"; fi
+done
+if [ -e "$servers" ]; then
+  echo "left behind: the servers' folder: $(ls -A "$servers" | tr '\n' ' ')"
+  TIDEMARK_DBSERVERS_DIR=$servers bash "$work/tree/scripts/dbservers" stop --force >/dev/null 2>&1
+fi
+ls -A "$tmp/run" | sed 's/^/left behind: /'
+rm -rf "$tmp"]=] _ ${WORK} ${_script} ${_signal} ${_tmp}
       RESULT_VARIABLE _rc OUTPUT_VARIABLE _result ERROR_VARIABLE _result)
     file(READ ${WORK}/output _output)
-    message("scripts/${_script}, signal ${_signal}: ${_result}")
-    if(NOT _result MATCHES "ended with [1-9]" OR _result MATCHES "left")
-      message(FATAL_ERROR "scripts/${_script}, sent SIG${_signal} while the tests ran, did not end all it started "
-        "and remove its folders:\n${_result}${_output}")
+    message("scripts/${_script}, signal ${_signal}, hanging in ${_hangs}: ${_result}")
+    if(NOT _result MATCHES "ended with [1-9]" OR _result MATCHES "left|did not reach")
+      message(FATAL_ERROR "scripts/${_script}, sent SIG${_signal} while hanging in ${_hangs}, did not end all it "
+        "started and remove its folders:\n${_result}${_output}")
     endif()
   endforeach()
+  if(_skipped)
+    message("${_skipped}")
+    cmake_language(EXIT 77)
+  endif()
+elseif(CHECK STREQUAL "dbservers-private")
+  # The test servers of this run (scripts/dbservers, started by CTest's fixture), tried from
+  # another account: nobody, through runuser as root, or else through sudo -n, which an ordinary
+  # user in the sudo group may be allowed without a password. Without another account, or
+  # without the servers, skipped (exit 77), but under CI=true failed.
+  execute_process(COMMAND bash -c [=[
+dir=$(realpath -m -- "${TIDEMARK_DBSERVERS_DIR:-/tmp/tidemark-dbservers-$(id -u)}")
+settings=$dir/servers.env
+value() { sed -n "s/^$1=//p" "$settings" | head -n 1; }
+if [ "$(value PG_STATUS)" != running ] || [ "$(value MYSQL_STATUS)" != running ]; then
+  echo "the test servers are not running (scripts/dbservers start): cannot try them"
+  exit 77
+fi
+if [ "$(id -u)" -eq 0 ]; then
+  as_other=(runuser -u nobody --)
+elif sudo -n -u nobody true >/dev/null 2>&1; then
+  as_other=(sudo -n -u nobody --)
+else
+  echo "no other account to try them from: not root, and sudo -n -u nobody is not allowed"
+  exit 77
+fi
+echo "another account: ${as_other[*]}"
+pg_port=$(value PG_PORT) pg_user=$(value PG_USER) pg_database=$(value PG_DATABASE)
+my_port=$(value MYSQL_PORT) my_user=$(value MYSQL_USER)
+psql=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | LC_ALL=C sort -V | tail -n 1)/psql
+[ -x "$psql" ] || psql=$(command -v psql)
+mariadb=$(command -v mariadb || command -v mysql)
+# The other account with nothing of this one's: no password in its environment, no home.
+other() { "${as_other[@]}" env -i PATH=/usr/bin:/bin HOME=/nonexistent LC_ALL=C "$@"; }
+got_in=0
+try() {
+  local what=$1 out rc=0
+  shift
+  out=$(other "$@" 2>&1) || rc=$?
+  # Its answer: the first line that is not a warning of the client's own.
+  echo "$what: exit $rc: $(printf '%s\n' "$out" | grep -v '^WARNING: ' | head -n 1)"
+  if [ "$rc" -eq 0 ]; then echo "  got in"; got_in=1; fi
+}
+pg() { try "$1" "$psql" -w -X -A -t -c 'SELECT current_user' "${@:2}"; }
+pg "PostgreSQL, socket, superuser" -h "$dir/pg" -p "$pg_port" -U postgres -d postgres
+pg "PostgreSQL, socket, test user" -h "$dir/pg" -p "$pg_port" -U "$pg_user" -d "$pg_database"
+pg "PostgreSQL, TCP, superuser" -h 127.0.0.1 -p "$pg_port" -U postgres -d postgres
+pg "PostgreSQL, TCP, test user" -h 127.0.0.1 -p "$pg_port" -U "$pg_user" -d "$pg_database"
+try "PostgreSQL, TCP, test user, the former fixed password" env PGPASSWORD=tidemark-test-only \
+  "$psql" -w -X -c 'SELECT 1' -h 127.0.0.1 -p "$pg_port" -U "$pg_user" -d "$pg_database"
+my() { try "$1" "$mariadb" --no-defaults -N -e 'SELECT current_user()' "${@:2}"; }
+my "MariaDB, socket, root" -S "$dir/mariadb/mariadbd.sock" -u root
+my "MariaDB, socket, test user" -S "$dir/mariadb/mariadbd.sock" -u "$my_user"
+my "MariaDB, TCP, root" -h 127.0.0.1 -P "$my_port" -u root
+my "MariaDB, TCP, its own name" -h 127.0.0.1 -P "$my_port" -u nobody
+my "MariaDB, TCP, test user" -h 127.0.0.1 -P "$my_port" -u "$my_user"
+my "MariaDB, TCP, test user, the former fixed password" -h 127.0.0.1 -P "$my_port" -u "$my_user" -ptidemark-test-only
+try "reading servers.env" cat "$settings"
+try "listing the servers' folder" ls "$dir"
+# The account running the tests gets in with the password made for the run: the refusals above
+# are the servers', not a fault of theirs.
+if ! PGPASSWORD=$(value PG_PASSWORD) "$psql" -w -X -q -c 'SELECT 1' -h 127.0.0.1 -p "$pg_port" -U "$pg_user" \
+    -d "$pg_database" >/dev/null; then
+  echo "the account running the tests cannot reach PostgreSQL with its password"; got_in=1
+fi
+if ! MYSQL_PWD=$(value MYSQL_PASSWORD) "$mariadb" --no-defaults -e 'SELECT 1' -h 127.0.0.1 -P "$my_port" \
+    -u "$my_user" >/dev/null; then
+  echo "the account running the tests cannot reach MariaDB with its password"; got_in=1
+fi
+exit "$got_in"]=] RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
+  message("${_out}")
+  if(_rc EQUAL 77 AND NOT "$ENV{CI}" STREQUAL "true")
+    cmake_language(EXIT 77)
+  elseif(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "another account reached the test servers or their settings, or they could not be tried "
+      "(exit ${_rc})")
+  endif()
 elseif(CHECK STREQUAL "shell")
   require_tool(_shellcheck shellcheck shellcheck)
   file(GLOB _candidates ${SOURCE}/scripts/* ${SOURCE}/.ci/*)

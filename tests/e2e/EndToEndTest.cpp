@@ -761,6 +761,18 @@ protected:
         return QDir(documents()).entryList(QDir::Files, QDir::Name).join(QLatin1Char(' ')).toStdString();
     }
 
+    // The PDF report written to `pdf`, with the person's name on it, and shown in the viewer; the
+    // main window brought back in front for what comes next.
+    void expectReportShown(const QString& pdf) {
+        EXPECT_TRUE(e2e::waitFor([&] {
+            return QFileInfo::exists(pdf) && !x.visibleWindows(QStringLiteral("^PDF View")).isEmpty() &&
+                   testsupport::pdfPageTexts(pdf).join(QLatin1Char('\n')).contains(QStringLiteral("Ann Example"));
+        })) << "no report "
+            << pdf.toStdString() << "; " << documentFiles() << "; " << windows() << "; " << programOutput();
+        x.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow});
+        EXPECT_TRUE(e2e::waitFor([&] { return x.focusedWindow() == mainWindow; })) << windows();
+    }
+
     // Backup Data, the name typed, Return; Backup Data, a click on Cancel; Backup Data, another
     // name typed, Return: each name typed is the file written, and nothing else is.
     void backupsAroundACancelledOne(const std::string& rows, int cancelFromRight, int cancelFromBottom) {
@@ -796,15 +808,6 @@ protected:
         const std::string rows = aReadingStored();
         ASSERT_FALSE(HasFailure());
         const QString folder = documents();
-        const auto report = [&](const QString& pdf) {
-            EXPECT_TRUE(e2e::waitFor([&] {
-                return QFileInfo::exists(pdf) &&
-                       testsupport::pdfPageTexts(pdf).join(QLatin1Char('\n')).contains(QStringLiteral("Ann Example"));
-            })) << "no report "
-                << pdf.toStdString() << "; " << documentFiles() << "; " << windows() << "; " << programOutput();
-            x.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow});
-            EXPECT_TRUE(e2e::waitFor([&] { return x.focusedWindow() == mainWindow; })) << windows();
-        };
 
         // ---- Report To PDF, Return on the name offered
         at(638, 593);
@@ -812,7 +815,7 @@ protected:
         ASSERT_FALSE(chooser.isEmpty());
         x.key(QStringLiteral("Return"));
         waitGone(chooser);
-        report(folder + QStringLiteral("/Tidemark.pdf"));
+        expectReportShown(folder + QStringLiteral("/Tidemark.pdf"));
         ASSERT_FALSE(HasFailure());
 
         // ---- names with a dot of their own
@@ -829,7 +832,7 @@ protected:
             at(save.left, save.top);
             saveInChooser(save.typed);
             if (save.written.endsWith(QStringLiteral(".pdf")))
-                report(folder + QLatin1Char('/') + save.written);
+                expectReportShown(folder + QLatin1Char('/') + save.written);
             else
                 answerMessageBox(); // "Export completed successfully", "Data is backed up."
         }
@@ -1148,13 +1151,8 @@ TEST_F(EndToEndThroughThePortal, EachSaveOffersItsOwnNameAndSavesTheNameTyped) {
     // ---- a PDF report saved as AAA, shown in the viewer; the main window back in front
     at(638, 593);
     saveInChooser(QStringLiteral("AAA"));
-    ASSERT_TRUE(e2e::waitFor([&] { return !x.visibleWindows(QStringLiteral("^PDF View")).isEmpty(); }))
-        << "no viewer window; " << windows() << "; " << programOutput();
-    const QString pdf = documents() + QStringLiteral("/AAA.pdf");
-    ASSERT_TRUE(QFileInfo::exists(pdf));
-    EXPECT_TRUE(testsupport::pdfPageTexts(pdf).join(QLatin1Char('\n')).contains(QStringLiteral("Ann Example")));
-    x.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow});
-    ASSERT_TRUE(e2e::waitFor([&] { return x.focusedWindow() == mainWindow; })) << windows();
+    expectReportShown(documents() + QStringLiteral("/AAA.pdf"));
+    ASSERT_FALSE(HasFailure());
 
     // ---- Backup Data offers "Tidemark.sqlite", not the PDF's name: Return saves the backup so
     at(797, 557);

@@ -145,19 +145,25 @@ TEST_F(UiTest, TimeFieldTakesTheDigitsOfEveryScriptTypedOrPastedOverTheHour) {
     QLineEdit* line = lineOf(picker->timeWidget());
     ASSERT_NE(line, nullptr);
 
-    const struct Case {
+    struct Case {
         QString text;
         QString shown;
-    } cases[] = {
+    };
+    // Arabic-Indic digits are shown in the program's 0-9; Adlam and the mathematical digits lie
+    // outside the Basic Multilingual Plane. One case a line, which clang-format's versions would
+    // each lay out otherwise, as they count these characters' widths differently.
+    // clang-format off
+    const Case cases[] = {
         {"0745", "07:45"},
-        {"٠٧٤٥", "07:45"},             // Arabic-Indic, shown in the program's 0-9
-        {"𞥐𞥗𞥔𞥕", "07:45"}, // Adlam, outside the Basic Multilingual Plane
+        {"٠٧٤٥", "07:45"},
+        {"𞥐𞥗𞥔𞥕", "07:45"},
         {"𞥑𞥑𞥓𞥓", "11:33"},
-        {"𝟏𝟎𝟏𝟎", "10:10"}, // mathematical digits
+        {"𝟏𝟎𝟏𝟎", "10:10"},
         {"𝟎𝟕45", "07:45"},
         {"07𝟒𝟓", "07:45"},
         {"𞥐𞥗:𞥔𞥕", "07:45"},
     };
+    // clang-format on
     for (const bool pasted : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE((QString::fromLatin1(pasted ? "pasted " : "typed ") + c.text).toStdString());

@@ -398,6 +398,7 @@ exit 0")
     # Started as a job of its own; Ctrl+C is SIGINT to that whole job, SIGTERM goes to the script.
     execute_process(COMMAND bash -c [=[
 work=$1 hangs=$2 signal=$3
+. "$4"
 set -m
 STAND_IN_HANGS=$hangs TRY_RELEASE_WINDOW_SECONDS=2 TRY_RELEASE_DIR=$work/var PATH=$work/bin:$PATH \
   bash "$work/tree/scripts/try-release" --out "$work/out" trixie >"$work/output" 2>&1 </dev/null &
@@ -420,6 +421,7 @@ else
 fi
 for _ in $(seq 50); do [ -z "$(ls -A "$work/var")" ] && break; sleep 0.1; done
 ls -A "$work/var" | sed 's/^/left behind: /']=] _ ${WORK} ${_hangs} "${_signal}"
+      ${CMAKE_CURRENT_LIST_DIR}/end-job-on-signal.sh
       RESULT_VARIABLE _rc OUTPUT_VARIABLE _result ERROR_VARIABLE _result)
     file(READ ${WORK}/output _output)
     message("hangs in ${_hangs}, signal '${_signal}': ${_result}${_output}")
@@ -648,6 +650,7 @@ ${_hang}")
       WORLD_READ WORLD_EXECUTE)
     execute_process(COMMAND bash -c [=[
 work=$1 script=$2 signal=$3 tmp=$4
+. "$5"
 free_port() {
   local port=$1
   while LC_ALL=C ss -Htln | awk '{print $4}' | grep -q ":$port\$"; do port=$((port + 1)); done
@@ -704,7 +707,7 @@ if [ -e "$servers" ]; then
   TIDEMARK_DBSERVERS_DIR=$servers bash "$work/tree/scripts/dbservers" stop --force >/dev/null 2>&1
 fi
 ls -A "$tmp/run" | sed 's/^/left behind: /'
-rm -rf "$tmp"]=] _ ${WORK} ${_script} ${_signal} ${_tmp}
+rm -rf "$tmp"]=] _ ${WORK} ${_script} ${_signal} ${_tmp} ${CMAKE_CURRENT_LIST_DIR}/end-job-on-signal.sh
       RESULT_VARIABLE _rc OUTPUT_VARIABLE _result ERROR_VARIABLE _result)
     file(READ ${WORK}/output _output)
     message("scripts/${_script}, signal ${_signal}, hanging in ${_hangs}: ${_result}")

@@ -37,10 +37,10 @@
 #                    and runs no tests
 #   CHECK=interrupt  scripts/test-desktop-terminal sent SIGTERM, and scripts/test sent SIGTERM or
 #                    Ctrl+C's SIGINT in each of its stages (with the real test servers running,
-#                    after the checks that stop servers of their own, and while they start), end
-#                    the tests and what they started, servers and their shared memory included,
-#                    and leave no folder (the cases with servers skipped, exit 77, without them;
-#                    under CI=true they fail instead)
+#                    after the checks that stop servers of their own, while they start and while
+#                    they stop), end the tests and what they started, servers and their shared
+#                    memory included, and leave no folder (the cases with servers skipped, exit 77,
+#                    without them; under CI=true they fail instead)
 #   CHECK=dbservers-private  another account (nobody) reaches neither test server, through its
 #                    socket or TCP, without the password made for the run, nor reads servers.env;
 #                    the account running the tests does (skipped, exit 77, without the servers
@@ -592,7 +592,8 @@ elseif(CHECK STREQUAL "interrupt")
   # SIGTERM, or Ctrl+C's SIGINT to its whole job. In CTest, it hangs with the real test servers
   # running (servers), started as CTest's fixture starts them and after the checks of this file
   # that run scripts/dbservers for folders of their own have run, as CTest runs them; or while
-  # the servers start (starting: PostgreSQL is up, MariaDB's set-up hangs). Nothing it started
+  # the servers start (starting: PostgreSQL is up, MariaDB's set-up hangs), or while CTest's end
+  # stops them (stopping: PostgreSQL has stopped, MariaDB runs still). Nothing it started
   # may be left: no process, no server, no shared memory of PostgreSQL's, no folder.
   set(_hang [=[
 sleep 300 &
@@ -604,7 +605,7 @@ wait]=])
   find_program(_mariadbd mariadbd PATHS /usr/sbin)
   find_program(_install_db mariadb-install-db)
   if(_initdb AND _mariadbd AND _install_db)
-    list(APPEND _cases test:TERM:servers test:INT:servers test:TERM:starting)
+    list(APPEND _cases test:TERM:servers test:INT:servers test:TERM:starting test:TERM:stopping)
   elseif("$ENV{CI}" STREQUAL "true")
     message(FATAL_ERROR "PostgreSQL or MariaDB is not installed (scripts/deps --tests installs them): CI=true needs "
       "the checks with the servers running")
@@ -624,6 +625,8 @@ done
 ${_hang}")
     elseif(_hangs STREQUAL "starting")
       set(CTEST_DOES "scripts/dbservers start")
+    elseif(_hangs STREQUAL "stopping")
+      set(CTEST_DOES "scripts/dbservers start\nscripts/dbservers stop")
     else()
       set(CTEST_DOES "mkdir \"\${TMPDIR:-/tmp}/tidemark-test-home-of-a-test\"\n${_hang}")
     endif()
@@ -642,6 +645,13 @@ ${_hang}")
       stand_in(cmake "case \" $* \" in *\" -P \"*) exec '${CMAKE_COMMAND}' \"$@\" ;; *\" --build \"*) ${_hang} ;; esac")
     elseif(_hangs STREQUAL "starting")
       stand_in(mariadb-install-db "${_hang}")
+    elseif(_hangs STREQUAL "stopping")
+      # CTest's stop of the servers cut short once PostgreSQL has stopped, MariaDB still running
+      # (the start removes a PostgreSQL folder too, but one that is not there yet).
+      stand_in(rm "if [ \"$1\" = -rf ] && [ -d \"$2\" ] && [ ! -e '${WORK}/rm-hung' ]; then
+  case \"$2\" in */servers/pg) : >'${WORK}/rm-hung'; ${_hang} ;; esac
+fi
+exec /bin/rm \"$@\"")
     endif()
     # The servers' files must be within reach of their own accounts when this runs as root: in
     # a folder of the temporary folder, not in the build's.

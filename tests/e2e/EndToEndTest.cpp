@@ -761,6 +761,35 @@ protected:
         return QDir(documents()).entryList(QDir::Files, QDir::Name).join(QLatin1Char(' ')).toStdString();
     }
 
+    // Waits until a window named like pattern, other than the main window, has the focus and is
+    // (or, with chooser false, is not) GTK's chooser; the window, or an empty text.
+    QString waitForFocusedWithRole(const QString& pattern, bool chooser) {
+        QString found;
+        e2e::waitFor([&] {
+            const QString focused = x.focusedWindow();
+            if (focused.isEmpty() || focused == mainWindow || !x.visibleWindows(pattern).contains(focused) ||
+                (role(focused) == QStringLiteral("GtkFileChooserDialog")) != chooser)
+                return false;
+            found = focused;
+            return true;
+        });
+        return found;
+    }
+
+    // The program's question before it replaces a backup answered No, its default, and the chooser
+    // that then asks again cancelled. The question bears the chooser's title: it is the window of
+    // that name that is not the chooser, once the chooser has gone and the question has the focus.
+    void refuseReplacingAndCancelTheChooserAskedAgain() {
+        const QString question = waitForFocusedWithRole(QStringLiteral("^Save Backup Data"), false);
+        ASSERT_FALSE(question.isEmpty()) << "no question before replacing the backup; " << windows();
+        x.key(QStringLiteral("Return")); // No, the default
+        waitGone(question);
+        const QString askedAgain = waitForChooser();
+        ASSERT_FALSE(askedAgain.isEmpty());
+        x.key(QStringLiteral("Escape"));
+        waitGone(askedAgain);
+    }
+
     // The PDF report written to `pdf`, with the person's name on it, and shown in the viewer; the
     // main window brought back in front for what comes next.
     void expectReportShown(const QString& pdf) {
@@ -849,15 +878,7 @@ protected:
         const QDateTime before = QFileInfo(backup).lastModified();
         at(797, 557);
         saveInChooser(QStringLiteral("Sicherung 15.12.2026"));
-        const QString question = waitForFocused(QStringLiteral("^Save Backup Data"));
-        ASSERT_FALSE(question.isEmpty());
-        EXPECT_NE(role(question), QStringLiteral("GtkFileChooserDialog")) << "no question before replacing";
-        x.key(QStringLiteral("Return")); // No, the default
-        waitGone(question);
-        const QString askedAgain = waitForChooser();
-        ASSERT_FALSE(askedAgain.isEmpty());
-        x.key(QStringLiteral("Escape"));
-        waitGone(askedAgain);
+        ASSERT_NO_FATAL_FAILURE(refuseReplacingAndCancelTheChooserAskedAgain());
         EXPECT_EQ(QFileInfo(backup).lastModified(), before);
         EXPECT_EQ(backedUp(backup), rows);
     }
@@ -895,21 +916,6 @@ protected:
         EXPECT_FALSE(chooser.isEmpty()) << "the save dialog is not GTK's chooser";
         return chooser;
     }
-
-    // Waits until a window named like pattern, other than the main window, has the focus and is
-    // (or, with chooser false, is not) GTK's chooser; the window, or an empty text.
-    QString waitForFocusedWithRole(const QString& pattern, bool chooser) {
-        QString found;
-        e2e::waitFor([&] {
-            const QString focused = x.focusedWindow();
-            if (focused.isEmpty() || focused == mainWindow || !x.visibleWindows(pattern).contains(focused) ||
-                (role(focused) == QStringLiteral("GtkFileChooserDialog")) != chooser)
-                return false;
-            found = focused;
-            return true;
-        });
-        return found;
-    }
 };
 
 // Backup Data, Report To PDF and Export To Excel each saved through GTK's chooser with a typed
@@ -937,16 +943,7 @@ TEST_F(EndToEndInAGnomeSession, SavesThroughTheDesktopsChooserAndEndsOnASignalWh
     const QDateTime backedUp = QFileInfo(backup).lastModified();
     at(797, 557);
     saveInChooser(QStringLiteral("Sicherung"));
-    // The question bears the chooser's title: the window of that name that is not the chooser,
-    // once the chooser has gone and the question has the focus.
-    const QString question = waitForFocusedWithRole(QStringLiteral("^Save Backup Data"), false);
-    ASSERT_FALSE(question.isEmpty()) << "no question before replacing the backup; " << windows();
-    x.key(QStringLiteral("Return")); // No, the default
-    waitGone(question);
-    const QString askedAgain = waitForChooser();
-    ASSERT_FALSE(askedAgain.isEmpty());
-    x.key(QStringLiteral("Escape"));
-    waitGone(askedAgain);
+    ASSERT_NO_FATAL_FAILURE(refuseReplacingAndCancelTheChooserAskedAgain());
     EXPECT_EQ(QFileInfo(backup).lastModified(), backedUp);
 
     // ---- PDF report, shown in the viewer; the main window is brought back to the front

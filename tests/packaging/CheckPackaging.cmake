@@ -736,8 +736,9 @@ elseif(CHECK STREQUAL "dbservers-private")
   # user in the sudo group may be allowed without a password. Without another account, or
   # without the servers, skipped (exit 77), but under CI=true failed.
   execute_process(COMMAND bash -c [=[
-dir=$(realpath -m -- "${TIDEMARK_DBSERVERS_DIR:-/tmp/tidemark-dbservers-$(id -u)}")
-settings=$dir/servers.env
+# The folder scripts/dbservers uses (without TIDEMARK_DBSERVERS_DIR, one it checks is the account's alone).
+dir=${TIDEMARK_DBSERVERS_DIR:-${XDG_RUNTIME_DIR:+$XDG_RUNTIME_DIR/tidemark-dbservers}}
+settings=${dir:-/nonexistent}/servers.env
 value() { sed -n "s/^$1=//p" "$settings" | head -n 1; }
 if [ "$(value PG_STATUS)" != running ] || [ "$(value MYSQL_STATUS)" != running ]; then
   echo "the test servers are not running (scripts/dbservers start): cannot try them"

@@ -5,40 +5,18 @@
 #include "platform/database/PostgreSQLDatabase.h"
 #include "platform/database/PreparedStatement.h"
 #include "platform/ui/ScriptedDialogResponder.h"
+#include "support/TestServersFile.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace BindKit;
 
-namespace {
-
-// The throw-away server that scripts/dbservers starts, as its servers.env describes it.
-QHash<QString, QString> serverSettings() {
-    QString dir = qEnvironmentVariable("TIDEMARK_DBSERVERS_DIR");
-    if (dir.isEmpty())
-        dir = QStringLiteral("/tmp/tidemark-dbservers-%1").arg(getuid());
-    QHash<QString, QString> settings;
-    QFile file(dir + QStringLiteral("/servers.env"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return settings;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq > 0)
-            settings.insert(line.left(eq), line.mid(eq + 1));
-    }
-    return settings;
-}
-
-} // namespace
-
 TEST(PostgreSQL, SearchFieldBindsEveryTypedValue) {
-    const auto settings = serverSettings();
+    const auto settings = testsupport::testServersFile();
     if (settings.value("PG_STATUS") != QLatin1String("running"))
-        GTEST_SKIP() << "no PostgreSQL test server (start it with scripts/dbservers start)";
+        GTEST_SKIP() << testsupport::noTestServersReason().toStdString();
     auto db = std::make_shared<platform::PostgreSQLDatabase>();
     db->Host = settings.value("PG_HOST");
     db->Port = settings.value("PG_PORT").toInt();

@@ -6,34 +6,15 @@
 #include "platform/database/MySQLCommunityServer.h"
 #include "platform/database/PostgreSQLDatabase.h"
 #include "platform/database/RowSet.h"
+#include "support/TestServersFile.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QMap>
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <utility>
 
 using namespace conntest;
 
 namespace {
-
-// The settings of the test servers that scripts/dbservers started, or none.
-QMap<QString, QString> serverSettings() {
-    QString folder = qEnvironmentVariable("TIDEMARK_DBSERVERS_DIR");
-    if (folder.isEmpty())
-        folder = QStringLiteral("/tmp/tidemark-dbservers-%1").arg(getuid());
-    QFile file(folder + QStringLiteral("/servers.env"));
-    QMap<QString, QString> settings;
-    if (!file.open(QIODevice::ReadOnly))
-        return settings;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const qsizetype equals = line.indexOf('=');
-        if (equals > 0)
-            settings.insert(QString::fromUtf8(line.left(equals)), QString::fromUtf8(line.mid(equals + 1)));
-    }
-    return settings;
-}
 
 // Under CI a server test that cannot reach its server fails instead of skipping.
 bool serversRequired() {
@@ -44,9 +25,9 @@ bool serversRequired() {
 QString connectServer(BindKit::TableConnection& connection, BindKit::TableConnection::DatabaseServer kind) {
     const QString prefix =
         kind == BindKit::TableConnection::DatabaseServer::PostgreSQL ? QStringLiteral("PG_") : QStringLiteral("MYSQL_");
-    const QMap<QString, QString> settings = serverSettings();
+    const QHash<QString, QString> settings = testsupport::testServersFile();
     if (settings.value(prefix + QStringLiteral("STATUS")) != QStringLiteral("running"))
-        return QStringLiteral("the test server is not running (start it with scripts/dbservers start)");
+        return testsupport::noTestServersReason();
     if (!connection.Connected(kind, settings.value(prefix + QStringLiteral("HOST")),
                               settings.value(prefix + QStringLiteral("PORT")).toLongLong(),
                               settings.value(prefix + QStringLiteral("DATABASE")),

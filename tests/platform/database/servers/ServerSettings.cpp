@@ -1,29 +1,14 @@
 #include "ServerSettings.h"
 
-#include <QFile>
-#include <QHash>
-#include <QTextStream>
-#include <QtGlobal>
+#include "support/TestServersFile.h"
 
-#include <unistd.h>
+#include <QHash>
+#include <QtGlobal>
 
 namespace testservers {
 
 ServerSettings serverSettings(const QString& kind) {
-    QString folder = qEnvironmentVariable("TIDEMARK_DBSERVERS_DIR");
-    if (folder.isEmpty())
-        folder = QStringLiteral("/tmp/tidemark-dbservers-%1").arg(getuid());
-    QHash<QString, QString> file;
-    QFile env(folder + QStringLiteral("/servers.env"));
-    if (env.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream in(&env);
-        while (!in.atEnd()) {
-            const QString line = in.readLine();
-            const qsizetype equals = line.indexOf(QLatin1Char('='));
-            if (equals > 0)
-                file.insert(line.left(equals), line.mid(equals + 1));
-        }
-    }
+    const QHash<QString, QString> file = testsupport::testServersFile();
     auto value = [&](const QString& name) {
         const QString fromEnvironment = qEnvironmentVariable(("TIDEMARK_" + kind + "_" + name).toUtf8().constData());
         return fromEnvironment.isEmpty() ? file.value(kind + "_" + name) : fromEnvironment;
@@ -39,7 +24,7 @@ ServerSettings serverSettings(const QString& kind) {
     settings.database = value(QStringLiteral("DATABASE"));
     const QString status = file.value(kind + QStringLiteral("_STATUS"));
     if (file.isEmpty())
-        settings.reason = QStringLiteral("the test servers are not running (scripts/dbservers start)");
+        settings.reason = testsupport::noTestServersReason();
     else if (status != QLatin1String("running"))
         settings.reason = QStringLiteral("scripts/dbservers could not start the server (%1)").arg(status);
     settings.running = settings.reason.isEmpty();

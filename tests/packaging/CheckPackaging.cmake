@@ -45,6 +45,10 @@
 #                    socket or TCP, without the password made for the run, nor reads servers.env;
 #                    the account running the tests does (skipped, exit 77, without the servers
 #                    or another account to try from; under CI=true failed instead)
+#   CHECK=plants     another account (nobody) plants links and folders of its own at every name the
+#                    scripts use in a shared folder, and tries to write in the run's folders: the
+#                    person's files, the plants and the system stay as they were, and nothing of
+#                    the other account's runs (skipped, exit 77, without another account)
 #   CHECK=shell      ShellCheck finds no error in the shell scripts and no command substitution
 #                    whose failure an export or a local hides (skipped, exit 77, without it)
 #
@@ -168,6 +172,50 @@ done]=])
   stand_in(ctest "${_ctest}\n${CTEST_DOES}\nexit 0")
   file(WRITE ${WORK}/tree/build/Tidemark "#!/bin/sh\necho \"Tidemark $*\" >>'${WORK}/calls'\n")
   file(CHMOD ${WORK}/tree/build/Tidemark PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endfunction()
+
+# A copy of SOURCE/scripts in ${WORK}/tree with stand-ins in ${WORK}/bin for the tools scripts/try-release
+# makes and enters the root with and for the display: the window never comes. unshare's ignores
+# SIGINT and SIGTERM, as unshare --fork does while it waits for its child, and hangs for good in
+# the step STAND_IN_HANGS names (list: listing the packages, run: ./scripts/run), noting its pid
+# in ${WORK}/hanging.
+function(try_release_stand_ins)
+  file(REMOVE_RECURSE ${WORK})
+  file(MAKE_DIRECTORY ${WORK}/bin ${WORK}/tree ${WORK}/var)
+  file(COPY ${SOURCE}/scripts DESTINATION ${WORK}/tree)
+  stand_in(id "[ \"$1\" = -u ] && { echo 0; exit 0; }; exec /usr/bin/id \"$@\"")
+  stand_in(mmdebstrap "for a; do case \"$a\" in */root) mkdir -p \"$a/etc/sudoers.d\" ;; esac; done")
+  stand_in(chroot [=[
+shift
+[ "$1" = env ] && shift 2
+case "$1" in
+  getent) echo "$3:x:1000:1000::/home/$3:/bin/bash" ;;
+  id) echo 1000 ;;
+  dpkg-query) echo ii ;;
+  apt-cache) echo '  Candidate: 1.0' ;;
+esac
+exit 0]=])
+  stand_in(git [=[
+case "$1" in
+  rev-parse) echo 0123456789abcdef0123456789abcdef01234567 ;;
+  clone) for a; do folder=$a; done; mkdir -p "$folder" ;;
+esac
+exit 0]=])
+  foreach(_quiet cp chown dpkg hostname import apt-get)
+    stand_in(${_quiet} "exit 0")
+  endforeach()
+  stand_in(Xvfb "echo \"\${1#:}\" >&3; exec 3>&-; exec sleep 300")
+  stand_in(openbox "exec sleep 300")
+  stand_in(xdotool "exit 1")
+  stand_in(unshare "for a; do command=$a; done
+case \"$command\" in *--list*) step=list ;; *scripts/run*) step=run ;; *) step=other ;; esac
+if [ \"$step\" = \"$STAND_IN_HANGS\" ]; then
+  echo $$ >>'${WORK}/hanging'
+  trap '' INT TERM
+  while :; do sleep 0.1; done
+fi
+[ \"$step\" = list ] && echo cmake
+exit 0")
 endfunction()
 
 # Runs scripts/<script> of a copy of SOURCE/scripts in ${WORK}/tree with the stand-ins first on
@@ -351,50 +399,11 @@ elseif(CHECK STREQUAL "dbservers-folder")
     message("${_command}: ${_out}")
   endforeach()
 elseif(CHECK STREQUAL "try-release")
-  # Stand-ins for the tools that make and enter the root and for the display. unshare's ignores
-  # SIGINT and SIGTERM, as unshare --fork does while it waits for its child, and hangs for good
-  # in the step STAND_IN_HANGS names (list: listing the packages, run: ./scripts/run), noting
-  # its pid in ${WORK}/hanging.
   foreach(_case "run;;did not show the window" "list;TERM;" "list;INT;")
     list(GET _case 0 _hangs)
     list(GET _case 1 _signal)
     list(GET _case 2 _says)
-    file(REMOVE_RECURSE ${WORK})
-    file(MAKE_DIRECTORY ${WORK}/bin ${WORK}/tree ${WORK}/var)
-    file(COPY ${SOURCE}/scripts DESTINATION ${WORK}/tree)
-    stand_in(id "[ \"$1\" = -u ] && { echo 0; exit 0; }; exec /usr/bin/id \"$@\"")
-    stand_in(mmdebstrap "for a; do case \"$a\" in */root) mkdir -p \"$a/etc/sudoers.d\" ;; esac; done")
-    stand_in(chroot [=[
-shift
-[ "$1" = env ] && shift 2
-case "$1" in
-  getent) echo "$3:x:1000:1000::/home/$3:/bin/bash" ;;
-  id) echo 1000 ;;
-  dpkg-query) echo ii ;;
-  apt-cache) echo '  Candidate: 1.0' ;;
-esac
-exit 0]=])
-    stand_in(git [=[
-case "$1" in
-  rev-parse) echo 0123456789abcdef0123456789abcdef01234567 ;;
-  clone) for a; do folder=$a; done; mkdir -p "$folder" ;;
-esac
-exit 0]=])
-    foreach(_quiet cp chown dpkg hostname import apt-get)
-      stand_in(${_quiet} "exit 0")
-    endforeach()
-    stand_in(Xvfb "echo \"\${1#:}\" >&3; exec 3>&-; exec sleep 300")
-    stand_in(openbox "exec sleep 300")
-    stand_in(xdotool "exit 1")
-    stand_in(unshare "for a; do command=$a; done
-case \"$command\" in *--list*) step=list ;; *scripts/run*) step=run ;; *) step=other ;; esac
-if [ \"$step\" = \"$STAND_IN_HANGS\" ]; then
-  echo $$ >>'${WORK}/hanging'
-  trap '' INT TERM
-  while :; do sleep 0.1; done
-fi
-[ \"$step\" = list ] && echo cmake
-exit 0")
+    try_release_stand_ins()
     # Started as a job of its own; Ctrl+C is SIGINT to that whole job, SIGTERM goes to the script.
     execute_process(COMMAND bash -c [=[
 work=$1 hangs=$2 signal=$3
@@ -803,6 +812,40 @@ exit "$got_in"]=] RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
     message(FATAL_ERROR "another account reached the test servers or their settings, or they could not be tried "
       "(exit ${_rc})")
   endif()
+elseif(CHECK STREQUAL "plants")
+  # Another account's links and folders at the names the scripts use in shared folders, and its
+  # writes into the run's folders (another-account-plants.sh). scripts/test runs with the real
+  # scripts/dbservers, its CTest's stand-in starting and stopping the servers and letting the other
+  # account (AS_OTHER) try to write in the run's temporary folder, the run's own folder and the
+  # servers' folder meanwhile, noting each in ATTEMPTS.tried, and in ATTEMPTS each one it wrote in.
+  set(_base ${WORK})
+  file(REMOVE_RECURSE ${_base})
+  set(WORK ${_base}/test)
+  set(CTEST_DOES [=[
+scripts/dbservers start
+servers=${TIDEMARK_DBSERVERS_DIR:-/tmp/tidemark-dbservers-$(id -u)}
+for folder in "$TMPDIR" "${TMPDIR%/*}" "$servers"; do
+  echo "$folder" >>"$ATTEMPTS.tried"
+  if $AS_OTHER sh -c ': >"$1/planted-by-another-account"' _ "$folder" 2>/dev/null; then echo "$folder" >>"$ATTEMPTS"; fi
+done
+scripts/dbservers stop]=])
+  prepare_tree()
+  # The machine's own id, for the real scripts/dbservers, and no installing.
+  file(REMOVE ${WORK}/bin/id)
+  file(WRITE ${WORK}/tree/scripts/deps "#!/bin/sh\nexit 0\n")
+  file(COPY ${SOURCE}/scripts/dbservers DESTINATION ${WORK}/tree/scripts)
+  set(WORK ${_base}/try)
+  try_release_stand_ins()
+  execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/another-account-plants.sh ${_base}
+    RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
+  message("${_out}")
+  if(_rc EQUAL 77)
+    cmake_language(EXIT 77)
+  elseif(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "another account's plants changed what the scripts did, or it wrote in the run's folders "
+      "(exit ${_rc})")
+  endif()
+  file(REMOVE_RECURSE ${_base})
 elseif(CHECK STREQUAL "shell")
   require_tool(_shellcheck shellcheck shellcheck)
   file(GLOB _candidates ${SOURCE}/scripts/* ${SOURCE}/.ci/*)

@@ -34,12 +34,31 @@ DialogResponder*& installed() {
     return responder;
 }
 
-QString filterText(const QList<FileTypeFilter>& filters) {
+// A pattern that matches ext in any letter case: "*.[pP][dD][fF]" for "pdf".
+QString anyCasePattern(const QString& ext) {
+    QString pattern = QStringLiteral("*.");
+    for (const QChar c : ext) {
+        if (c.toLower() == c.toUpper())
+            pattern += c;
+        else
+            pattern += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+    }
+    return pattern;
+}
+
+// The dialog's file types. Qt's own dialog matches its patterns in any letter case; GTK's chooser,
+// the desktop portal's and KDE's match them as written, and would hide REPORT.PDF under "PDF
+// (*.pdf)". They are given patterns of both cases of each letter, which all of them read as shell
+// patterns do. KDE's chooser also adds the extension of a plain pattern to any name that does not
+// end in it in the same case (REPORT.PDF became REPORT.PDF.pdf); from such a pattern it takes no
+// extension to add, and SaveFileDialog adds the type's to a name without it once the chooser has
+// closed, as it does for every desktop's chooser.
+QString filterText(const QList<FileTypeFilter>& filters, bool anyCase) {
     QStringList parts;
     for (const auto& f : filters) {
         QStringList patterns;
         for (const auto& ext : f.extensions)
-            patterns << QStringLiteral("*.") + ext;
+            patterns << (anyCase ? anyCasePattern(ext) : QStringLiteral("*.") + ext);
         parts << f.name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return parts.join(QStringLiteral(";;"));
@@ -103,21 +122,30 @@ bool endsInOneOf(const QString& fileName, const QStringList& extensions) {
         return fileName.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive);
     });
 }
+
+// The path with the blanks around its file name taken off: "r2.pdf   " is r2.pdf, whose extension
+// is there, and not a name to add one to.
+QString withNameTrimmed(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return path.left(slash + 1) + path.mid(slash + 1).trimmed();
+}
 } // namespace
 
 QString FileTypeFilter::withExtension(const QString& path) const {
-    if (extensions.isEmpty() || endsInOneOf(QFileInfo(path).fileName(), extensions))
-        return path;
-    return path + (path.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")) + extensions.first();
+    const QString trimmed = withNameTrimmed(path);
+    if (extensions.isEmpty() || endsInOneOf(QFileInfo(trimmed).fileName(), extensions))
+        return trimmed;
+    return trimmed + (trimmed.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")) + extensions.first();
 }
 
 QString SaveFileRequest::withExtension(const QString& path) const {
-    const QString name = QFileInfo(path).fileName();
+    const QString trimmed = withNameTrimmed(path);
+    const QString name = QFileInfo(trimmed).fileName();
     if (filters.isEmpty() || std::any_of(filters.cbegin(), filters.cend(), [&name](const FileTypeFilter& filter) {
             return endsInOneOf(name, filter.extensions);
         }))
-        return path;
-    return filters.first().withExtension(path);
+        return trimmed;
+    return filters.first().withExtension(trimmed);
 }
 
 DialogResponder& DialogResponder::current() {
@@ -345,7 +373,9 @@ SaveFileDialogWidget* newSaveDialog(const SaveFileRequest& request, const QStrin
     dialog->setWindowTitle(titleFor(request, *dialog));
     if (!request.initialFolder.isEmpty())
         dialog->setDirectory(request.initialFolder);
-    dialog->setNameFilters(filterText(request.filters).split(QStringLiteral(";;"), Qt::SkipEmptyParts));
+    // Qt's own dialog, whose name field is there; otherwise a desktop's chooser stands in for it.
+    QLineEdit* name = nameField(dialog);
+    dialog->setNameFilters(filterText(request.filters, !name).split(QStringLiteral(";;"), Qt::SkipEmptyParts));
     if (!request.actionCaption.isEmpty())
         dialog->setLabelText(QFileDialog::Accept, request.actionCaption);
     if (!request.cancelCaption.isEmpty())
@@ -354,7 +384,6 @@ SaveFileDialogWidget* newSaveDialog(const SaveFileRequest& request, const QStrin
     // extension Qt adds to that name after it has closed would replace a file nobody was asked
     // about ("backup" typed, backup.sqlite there). With such a chooser SaveFileDialog adds the
     // extension after it has closed, and asks about a file it then names.
-    QLineEdit* name = nameField(dialog);
     dialog->setDefaultSuffix(name ? extension : QString());
     if (!request.suggestedFileName.isEmpty())
         dialog->selectFile(request.suggestedFileName);
@@ -405,21 +434,24 @@ void printToFileInDocuments(QPrintDialog& dialog, const QPrinter& printer) {
     name->setText(QDir(documents).filePath(file));
 }
 
-// The file printed to is a PDF, and is named so as the program's other saves name theirs: a name
-// without an extension, chosen with the dialog's "..." chooser (which offers no file type) or
-// typed, takes ".pdf". It is added as soon as the name is chosen or typed, before the dialog
-// asks whether a file that is there may be replaced, so the question is about the file written.
+// The file printed to is a PDF, and is named as the program's saves of a PDF name theirs: a name
+// chosen with the dialog's "..." chooser (which offers no file type) or typed takes ".pdf" unless
+// it ends in it ("Bericht 15.12.2026" is not a PDF's name). It is added as soon as the name is
+// chosen or typed, before the dialog asks whether a file that is there may be replaced, so the
+// question, and the protection of the program's own files, are about the file written.
 void printToFileAsPDF(QPrintDialog& dialog) {
     auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
     if (!name)
         return;
     auto addExtension = [name] {
         const QString text = name->text().trimmed();
-        if (!name->isEnabled() || text.isEmpty() || QFileInfo(text).fileName().contains(QLatin1Char('.')))
+        if (!name->isEnabled() || text.isEmpty())
             return;
         if (QFileInfo(text).isDir())
             return; // a folder is the dialog's own to refuse
-        name->setText(text + QStringLiteral(".pdf"));
+        const QString file = FileTypeFilter{QStringLiteral("PDF"), {QStringLiteral("pdf")}}.withExtension(text);
+        if (file != name->text())
+            name->setText(file);
     };
     // After the dialog's own handling of each: the chooser has set the name, the typing is done.
     if (auto* browse = dialog.findChild<QAbstractButton*>(QStringLiteral("fileBrowser")))

@@ -31,10 +31,11 @@ struct FileTypeFilter {
     QString name;
     QStringList extensions; // without the dot
 
-    // The path a save of this type writes: path as it is when its file name ends in one of the
-    // type's extensions (in any case: "Bericht.PDF" is a PDF), otherwise with the first of them
-    // added, also to a name that has a dot of its own ("Bericht 15.12.2026.pdf"). A name ending
-    // in a dot takes the extension after that dot.
+    // The path a save of this type writes, once the blanks around its file name are off: path as
+    // it is when its file name ends in one of the type's extensions (in any case: "Bericht.PDF"
+    // is a PDF), otherwise with the first of them added, also to a name that has a dot of its own
+    // ("Bericht 15.12.2026.pdf"). A name ending in a dot takes the extension after that dot.
+    // Every dialog of the program names its file by this rule, Print to File's too.
     QString withExtension(const QString& path) const;
 };
 
@@ -50,8 +51,9 @@ struct SaveFileRequest {
     // the filters' extensions at its end and its double quotes are taken away (a typed "" or " "
     // would be saved as the hidden file ".sqlite" or " .sqlite", "..pdf" as the hidden "..pdf").
     bool namesNoFile(const QString& fileName) const;
-    // The path a save to path writes: kept when its name ends in one of the offered types'
-    // extensions, otherwise with the first type's added (FileTypeFilter::withExtension).
+    // The path a save to path writes: its name without the blanks around it, kept when it ends in
+    // one of the offered types' extensions, otherwise with the first type's added
+    // (FileTypeFilter::withExtension).
     QString withExtension(const QString& path) const;
 };
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <type_traits>
+#include <utility>
 
 namespace platform {
 
@@ -55,6 +56,12 @@ protected:
             return;
         }
         const QString text = event->text();
+        // A digit typed over a selection of more than one section (the whole time, after Ctrl+A)
+        // begins a whole time: the field would take it as the text of all those sections, which
+        // it is not, and refuse it, so 21:40 typed there kept the hour as it was (08:40). It goes
+        // into the first section selected, and the rest of the time follows as typed there.
+        if (digitOf(text) >= 0 && !this->isReadOnly())
+            narrowSelectionToFirstSection();
         const QString own = digitOf(text) >= 0 ? withLocaleDigits(text, this->locale()) : text;
         if (own == text) {
             Edit::keyPressEvent(event);
@@ -98,19 +105,55 @@ private:
             this->selectAll(); // a number is one section
     }
 
+    // Where each section's text begins and ends in the field's text; empty for a text not laid
+    // out as expected, which keeps the field's own placing.
+    QList<std::pair<int, int>> sectionSpans() const {
+        QList<std::pair<int, int>> spans;
+        if constexpr (std::is_base_of_v<QDateTimeEdit, Edit>) {
+            const QString text = this->lineEdit()->text();
+            int from = 0;
+            for (int index = 0; index < this->sectionCount(); ++index) {
+                const QString part = this->sectionText(this->sectionAt(index));
+                const int start = part.isEmpty() ? -1 : int(text.indexOf(part, from));
+                if (start < 0)
+                    return {};
+                from = start + int(part.size());
+                spans.append({start, from});
+            }
+        }
+        return spans;
+    }
+
+    void narrowSelectionToFirstSection() {
+        const QLineEdit* line = this->lineEdit();
+        if (!line->hasSelectedText())
+            return;
+        const int begin = line->selectionStart(), end = line->selectionEnd();
+        const QList<std::pair<int, int>> spans = sectionSpans();
+        int first = -1, touched = 0;
+        for (int index = 0; index < spans.size(); ++index) {
+            if (spans[index].second <= begin || spans[index].first >= end)
+                continue;
+            if (first < 0)
+                first = index;
+            ++touched;
+        }
+        if (touched < 2)
+            return; // one section selected, or part of one: the field's own typing
+        if constexpr (std::is_base_of_v<QDateTimeEdit, Edit>) {
+            this->setCurrentSectionIndex(first);
+            this->setSelectedSection(this->currentSection());
+        }
+    }
+
     // The section whose text holds the insertion point, or lies nearest to it (the one before
     // it when the point is as near to both, so the end of the hours is in the hours).
     void selectDateTimeSection() {
-        const QString text = this->lineEdit()->text();
         const int cursor = this->lineEdit()->cursorPosition();
-        int from = 0, chosen = -1, nearest = 0;
-        for (int index = 0; index < this->sectionCount(); ++index) {
-            const QString part = this->sectionText(this->sectionAt(index));
-            const int start = part.isEmpty() ? -1 : int(text.indexOf(part, from));
-            if (start < 0)
-                return; // a text not laid out as expected keeps the field's own placing
-            const int end = start + int(part.size());
-            from = end;
+        const QList<std::pair<int, int>> spans = sectionSpans();
+        int chosen = -1, nearest = 0;
+        for (int index = 0; index < spans.size(); ++index) {
+            const auto [start, end] = spans[index];
             const int distance = cursor < start ? start - cursor : qMax(0, cursor - end);
             if (chosen < 0 || distance < nearest) {
                 chosen = index;

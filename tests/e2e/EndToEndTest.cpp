@@ -881,6 +881,17 @@ protected:
         ASSERT_NO_FATAL_FAILURE(refuseReplacingAndCancelTheChooserAskedAgain());
         EXPECT_EQ(QFileInfo(backup).lastModified(), before);
         EXPECT_EQ(backedUp(backup), rows);
+
+        // ---- a name ending in its type's extension in capitals is kept as typed
+        at(638, 593);
+        saveInChooser(QStringLiteral("REPORT.PDF"));
+        expectReportShown(folder + QStringLiteral("/REPORT.PDF"));
+        at(797, 557);
+        saveInChooser(QStringLiteral("BACKUP.SQLITE"));
+        answerMessageBox(); // "Data is backed up."
+        EXPECT_EQ(backedUp(folder + QStringLiteral("/BACKUP.SQLITE")), rows);
+        EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/REPORT.PDF.pdf"))) << documentFiles();
+        EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/BACKUP.SQLITE.sqlite"))) << documentFiles();
     }
 };
 
@@ -1186,7 +1197,8 @@ protected:
 };
 
 // After KDE's dialog was closed with a click on Cancel, the next save saves the name typed; a
-// workbook and a PDF then each get their own type. Each file is read back.
+// workbook and a PDF then each get their own type, and a name ending in it in capitals is kept.
+// Each file is read back.
 TEST_F(EndToEndInAPlasmaSession, ASaveAfterACancelClickSavesTheNameTyped) {
     const std::string rows = aReadingStored();
     ASSERT_FALSE(HasFailure());
@@ -1204,11 +1216,15 @@ TEST_F(EndToEndInAPlasmaSession, ASaveAfterACancelClickSavesTheNameTyped) {
 
     at(638, 593); // Report To PDF
     saveInChooser(QStringLiteral("R1"));
-    const QString pdf = documents() + QStringLiteral("/R1.pdf");
-    ASSERT_TRUE(e2e::waitFor([&] { return QFileInfo::exists(pdf); })) << documentFiles() << "; " << programOutput();
-    ASSERT_TRUE(e2e::waitFor([&] { return !x.visibleWindows(QStringLiteral("^PDF View")).isEmpty(); }))
-        << "no viewer window; " << windows();
-    EXPECT_TRUE(testsupport::pdfPageTexts(pdf).join(QLatin1Char('\n')).contains(QStringLiteral("Ann Example")));
+    expectReportShown(documents() + QStringLiteral("/R1.pdf"));
+    ASSERT_FALSE(HasFailure());
+
+    // KDE's dialog added its type's extension to a name ending in it in capitals: REPORT.PDF was
+    // written as REPORT.PDF.pdf.
+    at(638, 593);
+    saveInChooser(QStringLiteral("REPORT.PDF"));
+    expectReportShown(documents() + QStringLiteral("/REPORT.PDF"));
+    EXPECT_FALSE(QFileInfo::exists(documents() + QStringLiteral("/REPORT.PDF.pdf"))) << documentFiles();
 }
 
 // Report To PDF saves the name it offers with one Return in GTK's chooser, and a name typed with

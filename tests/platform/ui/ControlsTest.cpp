@@ -445,6 +445,11 @@ TEST_F(UiTest, ASaveNameNotEndingInTheTypesExtensionGetsIt) {
         {pdf, "/d/Bericht 15.12.2026", "/d/Bericht 15.12.2026.pdf"},
         {pdf, "/d/Bericht.pdf", "/d/Bericht.pdf"},
         {pdf, "/d/Bericht.PDF", "/d/Bericht.PDF"}, // a PDF in any case
+        {pdf, "/d/REPORT.PDF", "/d/REPORT.PDF"},   // as KDE's chooser now gives it back
+        {pdf, "/d/Bericht.Pdf", "/d/Bericht.Pdf"},
+        {pdf, "/d/r2.pdf   ", "/d/r2.pdf"}, // blanks around the name come off first
+        {pdf, "/d/ r2 ", "/d/r2.pdf"},
+        {pdf, "/d /r2.pdf\t", "/d /r2.pdf"}, // the folder's blanks are its own
         {pdf, "/d/Bericht.", "/d/Bericht.pdf"},
         {pdf, "/d/Bericht.pdf.txt", "/d/Bericht.pdf.txt.pdf"},
         {pdf, "/d/Bericht.xpdf", "/d/Bericht.xpdf.pdf"},
@@ -453,6 +458,8 @@ TEST_F(UiTest, ASaveNameNotEndingInTheTypesExtensionGetsIt) {
         {pdf, "~/Bericht", "~/Bericht.pdf"},
         {pictures, "/d/Foto.jpeg", "/d/Foto.jpeg"},
         {pictures, "/d/Foto.JPG", "/d/Foto.JPG"},
+        {FileTypeFilter{QStringLiteral("SQLite"), {QStringLiteral("sqlite")}}, "/d/BACKUP.SQLITE", "/d/BACKUP.SQLITE"},
+        {FileTypeFilter{QStringLiteral("Excel"), {QStringLiteral("xlsx")}}, "/d/REPORT.XLSX", "/d/REPORT.XLSX"},
         {pictures, "/d/Foto 1.5", "/d/Foto 1.5.jpg"},
         {FileTypeFilter{QStringLiteral("Any"), {}}, "/d/Notiz 1.5", "/d/Notiz 1.5"},
     };

@@ -199,6 +199,8 @@ TEST(QtDialogs, ANameNotEndingInTheTypesExtensionGetsItBeforeTheReplaceQuestion)
         {pdf, "Bericht 15.12.2026", "Bericht 15.12.2026.pdf", {}},
         {pdf, "Bericht.PDF", "Bericht.PDF", {}},
         {pdf, "Bericht.", "Bericht.pdf", {}},
+        {pdf, "r2.pdf   ", "r2.pdf", {}},
+        {sqlite, "  Sicherung 15.12.2026.sqlite  ", "Sicherung 15.12.2026.sqlite", {"No", "Yes"}},
         {sqlite, "Sicherung 15.12.2026", "Sicherung 15.12.2026.sqlite", {"No", "Yes"}},
         {sqlite, "\"Sicherung 15.12.2026\"", "Sicherung 15.12.2026.sqlite", {"No", "Yes"}},
         {sqlite, "x \"y\" 1.5", "x \"y\" 1.5.sqlite", {}},
@@ -406,14 +408,15 @@ TEST(QtDialogs, PrintToFileIsOfferedInTheDocumentsFolderWithoutBeingChosen) {
     EXPECT_FALSE(toFile);
 }
 
-// Printing to a file writes a PDF, named so: a name chosen with the print dialog's "..." chooser
-// (which offers no file type) or typed without an extension takes ".pdf", and a file that name
-// then names is replaced only when the person says so.
+// Printing to a file writes a PDF, named as the program's other saves of a PDF are: a name chosen
+// with the print dialog's "..." chooser (which offers no file type) or typed takes ".pdf" unless
+// it ends in it, in any case, and a file that name then names is replaced only when the person
+// says so.
 TEST(QtDialogs, PrintToFileGivesTheNameChosenThePDFExtensionAndAsksBeforeReplacing) {
     testsupport::TempHome home;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString chosen = folder.filePath(QStringLiteral("Printed1"));
+    const QString chosen = folder.filePath(QStringLiteral("Bericht 15.12.2026"));
     QFile existing(chosen + QStringLiteral(".pdf"));
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.close();
@@ -454,20 +457,31 @@ TEST(QtDialogs, PrintToFileGivesTheNameChosenThePDFExtensionAndAsksBeforeReplaci
     EXPECT_EQ(printer.outputFileName().toStdString(), (chosen + QStringLiteral(".pdf")).toStdString());
 
     // A name typed, then Return.
-    const QString typed = folder.filePath(QStringLiteral("Typed"));
-    whileShown<QPrintDialog>([&] { printed = responder.showPrinterDialog(printer); },
-                             [&](QPrintDialog* dialog) {
-                                 auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
-                                 if (!name) {
-                                     dialog->reject();
-                                     return;
-                                 }
-                                 name->setFocus();
-                                 name->setText(typed);
-                                 QTest::keyClick(name, Qt::Key_Return);
-                             });
-    EXPECT_TRUE(printed);
-    EXPECT_EQ(printer.outputFileName().toStdString(), (typed + QStringLiteral(".pdf")).toStdString());
+    const struct {
+        QString typed, written;
+    } names[] = {
+        {QStringLiteral("Typed"), QStringLiteral("Typed.pdf")},
+        {QStringLiteral("Werte 15.12.2026"), QStringLiteral("Werte 15.12.2026.pdf")},
+        {QStringLiteral("REPORT.PDF"), QStringLiteral("REPORT.PDF")},
+        {QStringLiteral("r2.pdf   "), QStringLiteral("r2.pdf")},
+    };
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.typed.toStdString());
+        printed = false;
+        whileShown<QPrintDialog>([&] { printed = responder.showPrinterDialog(printer); },
+                                 [&](QPrintDialog* dialog) {
+                                     auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+                                     if (!name) {
+                                         dialog->reject();
+                                         return;
+                                     }
+                                     name->setFocus();
+                                     name->setText(folder.filePath(n.typed));
+                                     QTest::keyClick(name, Qt::Key_Return);
+                                 });
+        EXPECT_TRUE(printed);
+        EXPECT_EQ(printer.outputFileName().toStdString(), folder.filePath(n.written).toStdString());
+    }
 }
 
 // The pages typed in the dialog's "Pages" field are the printer's range, which the print job

@@ -136,7 +136,8 @@ TEST_F(UiTest, CompactDateAndTimeFieldClickedIntoTakesTheTypedPartWhole) {
 }
 
 // The digits typed over the hour, each a key, or pasted there, fill the hours and then the
-// minutes, in whichever script and plane of Unicode they are written.
+// minutes, in whichever script and plane of Unicode they are written; so do the digits typed over
+// the whole time, selected with Ctrl+A, as they replace it whole.
 TEST_F(UiTest, TimeFieldTakesTheDigitsOfEveryScriptTypedOrPastedOverTheHour) {
     auto* picker = new DesktopDateTimePicker(window, QStringLiteral("dtpDate"));
     picker->SetBounds(10, 10, 348, 191);
@@ -155,27 +156,39 @@ TEST_F(UiTest, TimeFieldTakesTheDigitsOfEveryScriptTypedOrPastedOverTheHour) {
     // clang-format off
     const Case cases[] = {
         {"0745", "07:45"},
+        {"21:40", "21:40"},
         {"٠٧٤٥", "07:45"},
+        {"٢١:٤٠", "21:40"},
         {"𞥐𞥗𞥔𞥕", "07:45"},
         {"𞥑𞥑𞥓𞥓", "11:33"},
         {"𝟏𝟎𝟏𝟎", "10:10"},
         {"𝟎𝟕45", "07:45"},
         {"07𝟒𝟓", "07:45"},
         {"𞥐𞥗:𞥔𞥕", "07:45"},
+        {"０７：４５", "07:45"},
     };
     // clang-format on
-    for (const bool pasted : {false, true}) {
+    enum class Way { TypedOverTheHour, PastedOverTheHour, TypedOverTheWholeTime };
+    for (const Way way : {Way::TypedOverTheHour, Way::PastedOverTheHour, Way::TypedOverTheWholeTime}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE((QString::fromLatin1(pasted ? "pasted " : "typed ") + c.text).toStdString());
+            SCOPED_TRACE(
+                (QStringList{"typed over the hour", "pasted over the hour", "typed over the whole time"}[int(way)] +
+                 QLatin1Char(' ') + c.text)
+                    .toStdString());
             picker->SetSelectedDate(QDateTime(day, QTime(12, 34)));
             picker->calendarWidget()->setFocus();
-            // The hour selected as a person selects it: a click, Home, Shift+Right twice.
             QTest::mouseClick(line, Qt::LeftButton, {}, onCharacter(line, 4, true));
-            QTest::keyClick(focused(), Qt::Key_Home);
-            QTest::keyClick(focused(), Qt::Key_Right, Qt::ShiftModifier);
-            QTest::keyClick(focused(), Qt::Key_Right, Qt::ShiftModifier);
-            ASSERT_EQ(line->selectedText(), QStringLiteral("12"));
-            if (pasted) {
+            if (way == Way::TypedOverTheWholeTime) {
+                QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+                ASSERT_EQ(line->selectedText(), QStringLiteral("12:34"));
+            } else {
+                // The hour selected as a person selects it: a click, Home, Shift+Right twice.
+                QTest::keyClick(focused(), Qt::Key_Home);
+                QTest::keyClick(focused(), Qt::Key_Right, Qt::ShiftModifier);
+                QTest::keyClick(focused(), Qt::Key_Right, Qt::ShiftModifier);
+                ASSERT_EQ(line->selectedText(), QStringLiteral("12"));
+            }
+            if (way == Way::PastedOverTheHour) {
                 QGuiApplication::clipboard()->setText(c.text);
                 QTest::keyClick(focused(), Qt::Key_V, Qt::ControlModifier);
             } else {

@@ -218,18 +218,25 @@ void paste(QWidget* focused, const QString& text) {
 } // namespace
 
 // The time typed over the hour, selected as a person selects it (a click into the field, Home,
-// Shift+Right twice), is the time stored, whatever plane of Unicode its digits lie in.
+// Shift+Right twice), or over the whole time (a click, Ctrl+A) is the time stored, whatever plane
+// of Unicode its digits lie in.
 TEST(Window1Digits, TheTimeTypedOrPastedOverTheHourIsTheTimeStored) {
+    enum Over { Hour, WholeTime };
     const struct Case {
         const char* what;
         QString text;
         bool pasted;
+        Over over;
+        QString shown;
     } cases[] = {
-        {"Adlam, typed", QStringLiteral("𞥐𞥗𞥔𞥕"), false},
-        {"Adlam, pasted", QStringLiteral("𞥐𞥗𞥔𞥕"), true},
-        {"mathematical and Latin, typed", QStringLiteral("𝟎𝟕45"), false},
-        {"mathematical, pasted", QStringLiteral("𝟎𝟕𝟒𝟓"), true},
-        {"Latin, pasted", QStringLiteral("0745"), true},
+        {"Adlam, typed", QStringLiteral("𞥐𞥗𞥔𞥕"), false, Hour, QStringLiteral("07:45")},
+        {"Adlam, pasted", QStringLiteral("𞥐𞥗𞥔𞥕"), true, Hour, QStringLiteral("07:45")},
+        {"mathematical and Latin, typed", QStringLiteral("𝟎𝟕45"), false, Hour, QStringLiteral("07:45")},
+        {"mathematical, pasted", QStringLiteral("𝟎𝟕𝟒𝟓"), true, Hour, QStringLiteral("07:45")},
+        {"Latin, pasted", QStringLiteral("0745"), true, Hour, QStringLiteral("07:45")},
+        {"Latin, typed over the whole time", QStringLiteral("21:40"), false, WholeTime, QStringLiteral("21:40")},
+        {"Adlam, typed over the whole time", QStringLiteral("𞥒𞥑:𞥔𞥐"), false, WholeTime,
+         QStringLiteral("21:40")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -237,21 +244,28 @@ TEST(Window1Digits, TheTimeTypedOrPastedOverTheHourIsTheTimeStored) {
         r.press(1);
         focusAndSelect(r.w->numReading->widget());
         typeKeys(r.w->numReading->widget(), QStringLiteral("123"));
+        // An hour other than the one typed, whenever the test runs.
+        r.w->dtpDate->SetSelectedDate(QDateTime(r.w->dtpDate->SelectedDate().date(), QTime(8, 12)));
         QLineEdit* time = lineOf(r.w->dtpDate->timeWidget());
         QTest::mouseClick(time, Qt::LeftButton, {}, QPoint(time->width() - 4, time->height() / 2));
         QWidget* field = QApplication::focusWidget();
-        QTest::keyClick(field, Qt::Key_Home);
-        QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
-        QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
-        ASSERT_EQ(time->selectedText().size(), 2);
+        if (c.over == WholeTime) {
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            ASSERT_EQ(time->selectedText(), QStringLiteral("08:12"));
+        } else {
+            QTest::keyClick(field, Qt::Key_Home);
+            QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
+            QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
+            ASSERT_EQ(time->selectedText().size(), 2);
+        }
         if (c.pasted)
             paste(field, c.text);
         else
             typeKeys(field, c.text);
-        EXPECT_EQ(time->text(), QStringLiteral("07:45"));
+        EXPECT_EQ(time->text(), c.shown);
         r.press(3);
         EXPECT_EQ(r.responder.messageBoxTexts(), QStringList());
-        EXPECT_EQ(r.stored(), QStringList{QStringLiteral("123 integer 07:45")});
+        EXPECT_EQ(r.stored(), QStringList{QStringLiteral("123 integer ") + c.shown});
     }
 }
 

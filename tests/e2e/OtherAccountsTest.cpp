@@ -70,9 +70,8 @@ QStringList otherAccount(QString* why) {
             return {runuser, QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--")};
     }
     const QString sudo = QStandardPaths::findExecutable(QStringLiteral("sudo"));
-    if (!sudo.isEmpty() &&
-        QProcess::execute(sudo, {QStringLiteral("-n"), QStringLiteral("-u"), QStringLiteral("nobody"),
-                                 QStringLiteral("true")}) == 0)
+    if (!sudo.isEmpty() && QProcess::execute(sudo, {QStringLiteral("-n"), QStringLiteral("-u"),
+                                                    QStringLiteral("nobody"), QStringLiteral("true")}) == 0)
         return {sudo, QStringLiteral("-n"), QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--")};
     *why = QStringLiteral("no other account to try from: not root, and sudo -n -u nobody is not allowed");
     return {};
@@ -90,10 +89,10 @@ QProcessEnvironment bareEnvironment() {
 // Starts python3 with a script, as the account `as` names (this one when empty).
 void startPython(QProcess& process, const QStringList& as, const QProcessEnvironment& environment, const char* script,
                  const QStringList& arguments, const QByteArray& input = {}) {
-    const QStringList command =
-        as + QStringList{QStringLiteral("/usr/bin/env"), QStringLiteral("python3"), QStringLiteral("-c"),
-                         QString::fromUtf8(script)} +
-        arguments;
+    const QStringList command = as +
+                                QStringList{QStringLiteral("/usr/bin/env"), QStringLiteral("python3"),
+                                            QStringLiteral("-c"), QString::fromUtf8(script)} +
+                                arguments;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(command.first(), command.mid(1));
@@ -145,16 +144,17 @@ TEST(TheTestsDisplayAndSession, LetInOnlyTheAccountRunningTheTests) {
     QProcess listing;
     listing.setProcessEnvironment(bareEnvironment());
     listing.setProcessChannelMode(QProcess::MergedChannels);
-    listing.start(nobody.first(), nobody.mid(1) + QStringList{QStringLiteral("xwininfo"), QStringLiteral("-display"),
-                                                               x.display(), QStringLiteral("-root"),
-                                                               QStringLiteral("-tree")});
+    listing.start(nobody.first(),
+                  nobody.mid(1) + QStringList{QStringLiteral("xwininfo"), QStringLiteral("-display"), x.display(),
+                                              QStringLiteral("-root"), QStringLiteral("-tree")});
     ASSERT_TRUE(listing.waitForFinished(30000));
     EXPECT_NE(listing.exitCode(), 0) << answer(listing);
 
     // The session: libSM's client, as the program under test joins it, at the address the
     // program is given (the abstract socket) and at the socket's file.
     QString file = manager.address();
-    file.replace(QStringLiteral("local/"), QStringLiteral("unix/")).replace(QStringLiteral(":@/"), QStringLiteral(":/"));
+    file.replace(QStringLiteral("local/"), QStringLiteral("unix/"))
+        .replace(QStringLiteral(":@/"), QStringLiteral(":/"));
     QProcessEnvironment withCookie = mine;
     withCookie.insert(QStringLiteral("ICEAUTHORITY"), manager.authority());
     struct Case {

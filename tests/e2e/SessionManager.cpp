@@ -133,8 +133,9 @@ bool SessionManager::State::requireCookie(const std::vector<IceListenObj>& local
             IceAuthDataEntry entry{const_cast<char*>(protocol), id, const_cast<char*>("MIT-MAGIC-COOKIE-1"),
                                    static_cast<unsigned short>(cookie.size()), cookie.data()};
             IceSetPaAuthData(1, &entry);
-            IceAuthFileEntry fileEntry{entry.protocol_name, 0,       nullptr, entry.network_id, entry.auth_name,
-                                       entry.auth_data_length, entry.auth_data};
+            IceAuthFileEntry fileEntry{
+                entry.protocol_name, 0, nullptr, entry.network_id, entry.auth_name, entry.auth_data_length,
+                entry.auth_data};
             written = written && IceWriteAuthFileEntry(stream, &fileEntry);
         }
         std::free(id);

@@ -139,7 +139,7 @@ public:
         QFile::remove(m_trace);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), bench::homeDir());
-        environment.insert(QStringLiteral("DISPLAY"), m_x.display());
+        m_x.addTo(environment);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         if (QFileInfo::exists(m_tracer)) {
@@ -406,7 +406,7 @@ void measureLineEdit(XScreen& x, const QString& self, Results& results) {
     log(QStringLiteral("line edit floor"));
     QProcess floor;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), x.display());
+    x.addTo(environment);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     floor.setProcessEnvironment(environment);

@@ -35,10 +35,16 @@ double debugMs(XScreen::Clock::time_point at) {
 
 } // namespace
 
-XScreen::XScreen() {
-    const QString name = testsupport::startVirtualDisplay(m_server, &m_why);
-    if (name.isEmpty())
+XScreen::XScreen() : m_server(std::make_unique<testsupport::VirtualDisplay>()) {
+    const QString name = m_server->name();
+    if (name.isEmpty()) {
+        m_why = m_server->why();
         return;
+    }
+    // The display lets in only clients with its cookie.
+    const QByteArray cookie = m_server->cookie();
+    XSetAuthorization(const_cast<char*>("MIT-MAGIC-COOKIE-1"), 18, const_cast<char*>(cookie.constData()),
+                      int(cookie.size()));
     Display* dpy = XOpenDisplay(name.toLocal8Bit().constData());
     if (!dpy) {
         m_why = QStringLiteral("cannot connect to Xvfb on ") + name;
@@ -65,7 +71,11 @@ XScreen::XScreen() {
 XScreen::~XScreen() {
     if (m_x)
         XCloseDisplay(dpyOf(m_x));
-    testsupport::stopVirtualDisplay(m_server);
+    m_server.reset();
+}
+
+void XScreen::addTo(QProcessEnvironment& environment) const {
+    m_server->addTo(environment);
 }
 
 void XScreen::track(XWindowId window) {

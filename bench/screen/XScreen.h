@@ -5,6 +5,11 @@
 #include <QRegularExpression>
 #include <QString>
 #include <chrono>
+#include <memory>
+
+namespace testsupport {
+class VirtualDisplay;
+}
 
 // Xlib's own names stay out of the callers: they see windows as numbers.
 using XWindowId = unsigned long;
@@ -25,6 +30,9 @@ public:
     // ":N"; empty with why() when Xvfb or an extension is missing.
     QString display() const { return m_display; }
     QString why() const { return m_why; }
+    // Makes a program started with the environment a client of this display (DISPLAY and the
+    // display's cookie).
+    void addTo(QProcessEnvironment& environment) const;
 
     // Handles the events that came in until the given time (at least those already there).
     void pump(Clock::time_point until);
@@ -68,7 +76,7 @@ private:
     void handlePending();
     unsigned keycodeOf(const char* keysymName);
 
-    QProcess m_server;
+    std::unique_ptr<testsupport::VirtualDisplay> m_server;
     QString m_display;
     QString m_why;
     void* m_x = nullptr; // Display*

@@ -156,7 +156,7 @@ protected:
     // Starts the program in the temporary home, on the virtual display.
     void launch() {
         QProcessEnvironment environment = testsupport::pinnedEnvironment(home.path());
-        environment.insert(QStringLiteral("DISPLAY"), x.display());
+        x.addTo(environment);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         session(environment);
         program.setProcessEnvironment(environment);
@@ -653,7 +653,7 @@ protected:
         if (daemon.isEmpty())
             return cannotRun(QStringLiteral("dbus-daemon is needed (Debian package dbus-daemon)"));
         QProcessEnvironment environment = testsupport::pinnedEnvironment(home.path());
-        environment.insert(QStringLiteral("DISPLAY"), x.display());
+        x.addTo(environment);
         environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), desktop());
         bus.setProcessEnvironment(environment);
         bus.setStandardErrorFile(QProcess::nullDevice());
@@ -699,7 +699,7 @@ protected:
     QString role(const QString& window) const {
         QProcess query;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), x.display());
+        x.addTo(environment);
         query.setProcessEnvironment(environment);
         query.start(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_WINDOW_ROLE")});
         query.waitForFinished(10000);
@@ -1034,6 +1034,7 @@ protected:
 
     void session(QProcessEnvironment& environment) const override {
         environment.insert(QStringLiteral("SESSION_MANAGER"), manager.address());
+        environment.insert(QStringLiteral("ICEAUTHORITY"), manager.authority());
     }
 
     // Waits for a condition while the session manager reads what the program sends.

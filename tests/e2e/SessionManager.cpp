@@ -1,12 +1,21 @@
 #include "SessionManager.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 #include <vector>
 
 #include <X11/ICE/ICElib.h>
+#include <X11/ICE/ICEutil.h>
 #include <X11/SM/SMlib.h>
 
 namespace e2e {
@@ -18,6 +27,9 @@ struct SessionManager::State {
     SmsConn client = nullptr;
     QString address;
     QString why;
+    // The ICE authority file with the session's cookie, in a folder only this account can enter.
+    QTemporaryDir authorityFolder;
+    QString authority;
     // libICE keeps its local sockets in this fixed folder, made on the first listen; one the
     // test made is taken away again, as a session would have made it.
     bool madeSocketFolder = false;
@@ -29,16 +41,17 @@ struct SessionManager::State {
 
     void accept(IceListenObj listener);
     void dropConnection();
+    bool requireCookie(const std::vector<IceListenObj>& local);
 };
 
 namespace {
 
 const QString kSocketFolder = QStringLiteral("/tmp/.ICE-unix");
 
-// libICE listens on a local socket and on TCP as well: only a program on this machine, through
-// the local socket, may join; a connection from the network is refused.
-Bool localHostOnly(char* host) {
-    return host && QLatin1String(host).startsWith(QLatin1String("local/")) ? True : False;
+// Every account on the machine can reach the local socket (and libICE listens on TCP as well):
+// only a program presenting the session's cookie joins, whatever host it comes from.
+Bool noHost(char*) {
+    return False;
 }
 
 bool isLocal(IceListenObj listener) {
@@ -65,7 +78,7 @@ SessionManager::SessionManager() : d(std::make_unique<State>()) {
     IceSetIOErrorHandler(ignoreIoError);
     IceSetErrorHandler(ignoreError);
     char error[256] = {};
-    if (!SmsInitialize(const_cast<char*>("Tidemark tests"), const_cast<char*>("1.0"), newClient, d.get(), localHostOnly,
+    if (!SmsInitialize(const_cast<char*>("Tidemark tests"), const_cast<char*>("1.0"), newClient, d.get(), noHost,
                        sizeof error, error)) {
         d->why = QStringLiteral("the session protocol could not be set up: ") + QString::fromLocal8Bit(error);
         return;
@@ -77,7 +90,7 @@ SessionManager::SessionManager() : d(std::make_unique<State>()) {
     }
     std::vector<IceListenObj> local;
     for (int i = 0; i < d->listenerCount; ++i) {
-        IceSetHostBasedAuthProc(d->listeners[i], localHostOnly);
+        IceSetHostBasedAuthProc(d->listeners[i], noHost);
         if (isLocal(d->listeners[i]))
             local.push_back(d->listeners[i]);
     }
@@ -85,10 +98,54 @@ SessionManager::SessionManager() : d(std::make_unique<State>()) {
         d->why = QStringLiteral("no local socket to listen on");
         return;
     }
+    if (!d->requireCookie(local))
+        return;
     char* ids = IceComposeNetworkIdList(int(local.size()), local.data());
     d->address = QString::fromLocal8Bit(ids);
     std::free(ids);
     d->ok = true;
+}
+
+// A fresh cookie for both the connection (ICE) and the session protocol (XSMP) on each local
+// socket, as session managers set them up: kept by libICE to check what clients present, and
+// written to the authority file the program is given (ICEAUTHORITY), where libSM finds it.
+bool SessionManager::State::requireCookie(const std::vector<IceListenObj>& local) {
+    if (!authorityFolder.isValid()) {
+        why = QStringLiteral("no private folder for the session's cookie: ") + authorityFolder.errorString();
+        return false;
+    }
+    QByteArray cookie(16, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(cookie.data()),
+                                         reinterpret_cast<quint32*>(cookie.data() + cookie.size()));
+    authority = authorityFolder.filePath(QStringLiteral("ICEauthority"));
+    const int fd = ::open(QFile::encodeName(authority).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    FILE* stream = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    if (!stream) {
+        why = QStringLiteral("cannot write the session's cookie: ") + QString::fromLocal8Bit(std::strerror(errno));
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    bool written = true;
+    for (IceListenObj listener : local) {
+        char* id = IceGetListenConnectionString(listener);
+        for (const char* protocol : {"ICE", "XSMP"}) {
+            IceAuthDataEntry entry{const_cast<char*>(protocol), id, const_cast<char*>("MIT-MAGIC-COOKIE-1"),
+                                   static_cast<unsigned short>(cookie.size()), cookie.data()};
+            IceSetPaAuthData(1, &entry);
+            IceAuthFileEntry fileEntry{
+                entry.protocol_name, 0, nullptr, entry.network_id, entry.auth_name, entry.auth_data_length,
+                entry.auth_data};
+            written = written && IceWriteAuthFileEntry(stream, &fileEntry);
+        }
+        std::free(id);
+    }
+    written = std::fclose(stream) == 0 && written;
+    if (!written) {
+        why = QStringLiteral("cannot write the session's cookie to ") + authority;
+        return false;
+    }
+    return true;
 }
 
 SessionManager::~SessionManager() {
@@ -195,6 +252,9 @@ QString SessionManager::why() const {
 }
 QString SessionManager::address() const {
     return d->address;
+}
+QString SessionManager::authority() const {
+    return d->authority;
 }
 bool SessionManager::registered() const {
     return d->client && d->registered;

@@ -7,8 +7,9 @@
 namespace e2e {
 
 // A desktop session's manager of the test's own, for one program: it speaks XSMP (libSM over
-// ICE) on a socket of its own, takes the program's connection and registers it, and asks what a
-// session asks at a checkpoint or a logout (save yourself, allowing interaction), and then die.
+// ICE) on a socket of its own, lets in only a client with the session's cookie, takes the
+// program's connection and registers it, and asks what a session asks at a checkpoint or a
+// logout (save yourself, allowing interaction), and then die.
 // It reads what the program sends only while process() runs; the interaction the program asks
 // for is granted at once. One per test process (libSM registers the protocol once). libSM's
 // headers stay in the source file: their Status and Bool macros break Qt's headers.
@@ -22,8 +23,10 @@ public:
     // False, with the reason, when it could not listen.
     bool ok() const;
     QString why() const;
-    // What SESSION_MANAGER holds for a program to find it.
+    // What SESSION_MANAGER holds for a program to find it, and what ICEAUTHORITY holds for it
+    // to get in: only a program with the session's cookie joins.
     QString address() const;
+    QString authority() const;
 
     // Takes new connections and reads the messages that have come, waiting at most timeoutMs for
     // the first.

@@ -13,8 +13,10 @@ XSession::XSession(const QString& screen) {
         m_why = QStringLiteral("xdotool is needed (Debian package xdotool)");
         return;
     }
-    m_display = testsupport::startVirtualDisplay(m_server, &m_why, screen);
-    m_ok = !m_display.isEmpty();
+    m_screen = std::make_unique<testsupport::VirtualDisplay>(screen);
+    m_display = m_screen->name();
+    m_why = m_screen->why();
+    m_ok = m_screen->ok();
 }
 
 XSession::~XSession() {
@@ -25,7 +27,12 @@ XSession::~XSession() {
             m_windowManager.waitForFinished(5000);
         }
     }
-    testsupport::stopVirtualDisplay(m_server);
+    m_screen.reset();
+}
+
+void XSession::addTo(QProcessEnvironment& environment) const {
+    if (m_screen)
+        m_screen->addTo(environment);
 }
 
 bool XSession::startWindowManager(QString* why) {
@@ -36,7 +43,7 @@ bool XSession::startWindowManager(QString* why) {
         return false;
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    addTo(environment);
     m_windowManager.setProcessEnvironment(environment);
     m_windowManager.setStandardOutputFile(QProcess::nullDevice());
     m_windowManager.setStandardErrorFile(QProcess::nullDevice());
@@ -62,7 +69,7 @@ QString XSession::xdotool(const QStringList& arguments, bool* succeeded) const {
 QString XSession::run(const QString& program, const QStringList& arguments, bool* succeeded) const {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    addTo(environment);
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
     const bool finished = process.waitForFinished(20000);

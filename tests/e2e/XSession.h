@@ -5,11 +5,17 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+
+namespace testsupport {
+class VirtualDisplay;
+}
 
 namespace e2e {
 
-// A virtual X display of its own (Xvfb on a free display number) for one test, and real input
-// on it through xdotool. The server is stopped when the object goes.
+// A virtual X display of its own (Xvfb on a free display number, which only this account may
+// use) for one test, and real input on it through xdotool. The server is stopped when the object
+// goes.
 class XSession {
 public:
     // screen: the screen's width x height x depth.
@@ -22,6 +28,9 @@ public:
     bool ok() const { return m_ok; }
     QString why() const { return m_why; }
     QString display() const { return m_display; }
+    // Makes a program started with the environment a client of this display (DISPLAY and the
+    // display's cookie).
+    void addTo(QProcessEnvironment& environment) const;
 
     // Runs xdotool with the arguments on this display; its output, trimmed.
     QString xdotool(const QStringList& arguments, bool* succeeded = nullptr) const;
@@ -58,7 +67,7 @@ public:
 private:
     // Runs a program on this display; its output, trimmed.
     QString run(const QString& program, const QStringList& arguments, bool* succeeded = nullptr) const;
-    QProcess m_server;
+    std::unique_ptr<testsupport::VirtualDisplay> m_screen;
     QProcess m_windowManager;
     QString m_display;
     QString m_why;

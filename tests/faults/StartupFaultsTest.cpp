@@ -358,6 +358,9 @@ TEST_F(StartupFaults, ABackupPutBackAsTheInstructionsSayIsExactlyTheBackup) {
     };
     const Case cases[] = {
         {"a write killed inside its transaction", {"journal", "400"}, {"Tidemark.sqlite-journal"}},
+        {"a write killed as its cache overflowed, its journal holding no page 1",
+         {"spill", "400"},
+         {"Tidemark.sqlite-journal"}},
         {"a log with readings never copied into the store",
          {"wal", "2000"},
          {"Tidemark.sqlite-shm", "Tidemark.sqlite-wal"}},
@@ -491,31 +494,44 @@ TEST_F(StartupFaults, ABackupPutBackAndSwitchedToWriteAheadLoggingKeepsItsLog) {
         << entries(home.dataFolder()).join(' ').toStdString();
 }
 
-// The start-up's deletion committed and its compaction killed (a power cut) while it writes the
-// compacted pages back, on a backup put back whose mark stayed on: the compaction's journal is
-// the store's own, and the next start rolls it back to exactly what was committed.
-TEST_F(StartupFaults, ACompactionKilledOnABackupPutBackIsRolledBackAtTheNextStart) {
-    const QString backup = home.path() + QStringLiteral("/Tidemark-backup.sqlite");
-    freshStoreBackedUpTo(backup);
-    writeFile(home.storePath(), readFile(backup));
-    {
-        // Every other reading deleted, so the compaction moves rows to other pages.
-        platform::SQLiteDatabase store{platform::FolderItem(home.storePath())};
-        store.Connect();
-        store.ExecuteSQL(QStringLiteral("DELETE FROM Readings WHERE ID % 2 = 0"));
+// A backup put back whose mark stayed on (as a start that could not take it off left it before it
+// ended at start-up), and a write to it killed on its way into the file: the start-up's compaction
+// after its deletion (a power cut while it writes the compacted pages back), or a change of every
+// reading whose pages overflowed the cache long before its commit (its journal holds no page 1).
+// The journal is the store's own, and the next start rolls it back to exactly what was committed.
+TEST_F(StartupFaults, AWriteKilledOnABackupPutBackWhoseMarkStayedIsRolledBackAtTheNextStart) {
+    struct Case {
+        const char* name;
+        const char* helper;
+    };
+    const Case cases[] = {{"the start-up's compaction", "vacuum"}, {"a write that overflowed its cache", "spill"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString backup = home.path() + QStringLiteral("/Tidemark-backup.sqlite");
+        freshStoreBackedUpTo(backup);
+        writeFile(home.storePath(), readFile(backup));
+        {
+            // Every other reading deleted, so the compaction moves rows to other pages.
+            platform::SQLiteDatabase store{platform::FolderItem(home.storePath())};
+            store.Connect();
+            store.ExecuteSQL(QStringLiteral("DELETE FROM Readings WHERE ID % 2 = 0"));
+        }
+        const StoredReadings committed = storedReadingsOf(home.storePath());
+        const QByteArray before = fingerprint(home.storePath());
+        ASSERT_TRUE(killedInside({QString::fromLatin1(c.helper), home.storePath()}));
+        ASSERT_EQ(entries(home.dataFolder()).join(' ').toStdString(), "Tidemark.sqlite Tidemark.sqlite-journal");
+        ASSERT_NE(fingerprint(home.storePath()), before) << "the killed write did not reach the store";
+
+        int listed = -1;
+        const StartupResult result =
+            runStartup([&](class Window1* window) { listed = window->SearchResults->RowCount(); });
+
+        EXPECT_TRUE(result.messages.isEmpty()) << shown(result);
+        EXPECT_EQ(listed, committed.count);
+        EXPECT_EQ(storedReadingsOf(home.storePath()), committed);
+        EXPECT_EQ(storeIntegrity(), QStringLiteral("ok"));
+        EXPECT_EQ(entries(home.dataFolder()).join(' ').toStdString(), "Tidemark.dta Tidemark.sqlite");
     }
-    const StoredReadings committed = storedReadingsOf(home.storePath());
-    ASSERT_TRUE(killedInside({QStringLiteral("vacuum"), home.storePath()}));
-    ASSERT_EQ(entries(home.dataFolder()).join(' ').toStdString(), "Tidemark.sqlite Tidemark.sqlite-journal");
-
-    int listed = -1;
-    const StartupResult result = runStartup([&](class Window1* window) { listed = window->SearchResults->RowCount(); });
-
-    EXPECT_TRUE(result.messages.isEmpty()) << shown(result);
-    EXPECT_EQ(listed, committed.count);
-    EXPECT_EQ(storedReadingsOf(home.storePath()), committed);
-    EXPECT_EQ(storeIntegrity(), QStringLiteral("ok"));
-    EXPECT_EQ(entries(home.dataFolder()).join(' ').toStdString(), "Tidemark.dta Tidemark.sqlite");
 }
 
 // A write of the store's own killed inside its transaction, with no backup put back: SQLite

@@ -15,6 +15,10 @@
 //     read <store>               a read transaction, held open
 //     lock <store>               an exclusive lock on the store, held, as a write about to commit
 //                                holds it
+//     spill <store> [<rows>]     rows added and committed (none without <rows>), then a write
+//                                transaction changing every reading in place, which outgrows its
+//                                cache, stopped once it has written a page into the store, before
+//                                its commit
 //     vacuum <store>             the store compacted (VACUUM), stopped once it has written a few
 //                                of the compacted pages back into the store
 #include "platform/database/SQLiteDatabase.h"
@@ -132,7 +136,7 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr,
-                     "usage: %s journal|wal|wal-change|backup|unmark-write|unmark-sync|read|lock|vacuum <store> "
+                     "usage: %s journal|wal|wal-change|backup|unmark-write|unmark-sync|read|lock|spill|vacuum <store> "
                      "[<rows>|<target>]\n",
                      argv[0]);
         return 2;
@@ -162,9 +166,9 @@ int main(int argc, char** argv) {
         g_stopAt = StopAt::JournalDelete;
         wrapFileSystem();
     }
-    if (mode == "vacuum") {
+    if (mode == "vacuum" || mode == "spill") {
         g_stopAt = StopAt::StoreWrite;
-        g_storeWritesBeforeStop = 2;
+        g_storeWritesBeforeStop = mode == "vacuum" ? 2 : 1;
         g_store = QFileInfo(QString::fromLocal8Bit(argv[2])).canonicalFilePath().toLocal8Bit();
         wrapFileSystem();
     }
@@ -188,6 +192,14 @@ int main(int argc, char** argv) {
     if (mode == "lock") {
         run(db, "BEGIN EXCLUSIVE");
         stopInside();
+    }
+    if (mode == "spill") {
+        addReadings(db, argc > 3 ? rows : 0);
+        run(db, "PRAGMA cache_size = 4");
+        run(db, "BEGIN");
+        // Changed in place, so the file does not grow, which would change page 1 (its page count).
+        run(db, "UPDATE Readings SET Reading = Reading + 1, Medication = upper(Medication)");
+        fail(db, "the cache never overflowed");
     }
     if (mode == "vacuum") {
         run(db, "VACUUM");

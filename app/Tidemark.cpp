@@ -27,9 +27,36 @@ using platform::MessageBox;
 
 namespace {
 
-// SQLite's primary result codes for a store another connection holds.
+// SQLite's primary result codes for a store another connection holds, a file that cannot be
+// written, and a full disk.
 constexpr int sqliteBusy = 5;
 constexpr int sqliteLocked = 6;
+constexpr int sqliteReadOnly = 8;
+constexpr int sqliteFull = 13;
+
+// How long the start waits for another program's lock on the store, as a write would, before it
+// gives up: long enough for another program's ordinary read or write to end.
+constexpr double storeLockWaitSeconds = 5.0;
+
+// Why a backup put back could not be taken on as the store, and when to try again.
+QString cannotTakeOnBackupText(const QString& store, const DatabaseException& error) {
+    QString why = error.Message;
+    QString once = QStringLiteral("that is put right");
+    if (error.ErrorNumber == sqliteBusy || error.ErrorNumber == sqliteLocked) {
+        why = QStringLiteral("another program is using it");
+        once = QStringLiteral("the other program has closed it");
+    } else if (error.ErrorNumber == sqliteFull) {
+        why = QStringLiteral("the disk is full");
+        once = QStringLiteral("there is space on the disk");
+    } else if (error.ErrorNumber == sqliteReadOnly) {
+        why = QStringLiteral("it cannot be written");
+        once = QStringLiteral("it and its folder can be written");
+    }
+    return QStringLiteral("Error: The reading store %1 can not be used: %2.\n\nIt is a backup put back, which the "
+                          "program must first take on as the reading store, and that could not be done. Nothing "
+                          "was changed. Start the program again once %3.\n\nThe program will now end.")
+        .arg(store, why, once);
+}
 
 // A date part as the data file holds it: leading blanks, an optional sign, then digits up to
 // the first character that is not one ("07" is 7, "1960\n" is 1960, "x" is 0).
@@ -137,6 +164,10 @@ bool Tidemark::ensureStore() {
 
 bool Tidemark::storeUsable(const FolderItem& store) {
     QString problem;
+    // A backup put back and not yet taken on as the store: until its mark comes off, a journal or
+    // log beside it can be told for its own only by what it holds, so the mark comes off before
+    // anything else writes, or nothing is written at all.
+    const bool backupPutBack = platform::SQLiteDatabase::CarriesUnopenedBackupMark(store);
     try {
         // A backup put back over the store finds the journal or log of the store it replaced
         // beside it, which SQLite would apply to it at the first open: they go aside first.
@@ -145,19 +176,19 @@ bool Tidemark::storeUsable(const FolderItem& store) {
             platform::DebugLog(QStringLiteral("Put back a backup; the replaced store's files were moved to: ") +
                                setAside.join(QStringLiteral(", ")));
         platform::SQLiteDatabase db(store);
+        db.Timeout = storeLockWaitSeconds;
         db.Connect(); // reads the schema: a file that is no database fails here
         // A disk fault can leave the schema whole and the readings' pages damaged. Only the
         // readings are checked: they are what the program reads and writes.
         const auto rows = db.SelectSQL(QStringLiteral("PRAGMA quick_check(Readings)"));
         const QString verdict = rows->AfterLastRow() ? QString() : rows->ColumnAt(0).StringValue();
         if (verdict == QLatin1String("ok")) {
-            // The store's first write: from here on a journal beside it is its own. Where the
-            // mark cannot be taken off (a read-only folder, a full disk), no journal of the
-            // store's own can be made either; the next start tries again.
             try {
                 db.ClearBackupMark();
             } catch (const DatabaseException& error) {
-                platform::DebugLog(QStringLiteral("The put back backup's mark stays: ") + error.Message);
+                db.Close();
+                MessageBox(cannotTakeOnBackupText(store.NativePath(), error));
+                return false;
             }
             db.Close();
             return true;
@@ -165,9 +196,14 @@ bool Tidemark::storeUsable(const FolderItem& store) {
         db.Close();
         problem = QStringLiteral("database disk image is malformed (%1)").arg(verdict);
     } catch (const DatabaseException& error) {
-        // Another program in the middle of a write: the store itself is sound.
-        if (error.ErrorNumber == sqliteBusy || error.ErrorNumber == sqliteLocked)
-            return true;
+        // Another program in the middle of a write: the store itself is sound, and a store of
+        // its own can be written once that program is done.
+        if (error.ErrorNumber == sqliteBusy || error.ErrorNumber == sqliteLocked) {
+            if (!backupPutBack)
+                return true;
+            MessageBox(cannotTakeOnBackupText(store.NativePath(), error));
+            return false;
+        }
         problem = error.Message;
     } catch (const IOException& error) {
         problem = error.Message;

@@ -26,6 +26,7 @@
 #include <optional>
 #include <sqlite3.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -478,34 +479,165 @@ constexpr off_t kDatabaseLockBytes = 512;
 constexpr off_t kIndexLockStart = 120;
 constexpr off_t kIndexLockBytes = 9;
 
-// The application id in a database file's header (big-endian at byte 68); nullopt for a file
-// that is not a database or cannot be read.
-std::optional<qint32> applicationIdOf(const QString& path) {
+// The page size a database header gives (1 stands for 65536).
+quint32 pageSizeOf(const QByteArray& page1) {
+    const quint32 size = quint32(quint8(page1.at(16))) << 8 | quint8(page1.at(17));
+    return size == 1 ? 65536 : size;
+}
+
+// A database file's first page, or its first 100 bytes (the header) when the file is shorter
+// than its page size says; empty for a file that is not a database or cannot be read.
+QByteArray firstPageOf(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return {};
     const QByteArray header = file.read(100);
     if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return {};
+    return header + file.read(qint64(pageSizeOf(header)) - 100);
+}
+
+quint32 bigEndian32(const QByteArray& bytes, qsizetype at) {
+    return quint32(quint8(bytes.at(at))) << 24 | quint32(quint8(bytes.at(at + 1))) << 16 |
+           quint32(quint8(bytes.at(at + 2))) << 8 | quint32(quint8(bytes.at(at + 3)));
+}
+
+// The application id, the change counter and the page count in a database header.
+constexpr qsizetype kChangeCounterAt = 24;
+constexpr qsizetype kPageCountAt = 28;
+constexpr qsizetype kApplicationIdAt = 68;
+
+std::optional<qint32> applicationIdOf(const QString& path) {
+    const QByteArray page = firstPageOf(path);
+    if (page.isEmpty())
         return std::nullopt;
-    const auto byte = [&](int i) { return quint32(quint8(header.at(i))); };
-    return qint32(byte(68) << 24 | byte(69) << 16 | byte(70) << 8 | byte(71));
+    return qint32(bigEndian32(page, kApplicationIdAt));
+}
+
+// Where a rollback journal beside a database file was made, as far as what SQLite would play
+// back from it shows.
+enum class JournalOrigin {
+    NothingToPlayBack, // no valid header: SQLite applies nothing from it
+    ThisFile,
+    AnotherFile,
+};
+
+// Reads the journal as SQLite rolls one back: a header (magic, record count, checksum nonce,
+// page count before the transaction, sector size, page size) padded to the sector size, its
+// records (page number, the page's image before the transaction, checksum), and after them,
+// from the next sector boundary, further headers and records of the same transaction. Playback
+// ends at a header without the magic, a short record or a record whose checksum is wrong.
+//
+// Every transaction that reaches the database file journals page 1 first, whose change counter
+// it raises: a journal made on this file holds the image of this file's page 1 (with the mark of
+// an unopened backup, as the file still has it) from a change counter equal to the file's (page 1
+// not yet written back) or one less (written back). The replaced store's page 1 has no mark, or
+// another change counter. A journal that only a cache overflow wrote into has no page 1: made on
+// this file, page 1 is as it was when the transaction began, so its page count is the journal's
+// own count before the transaction; one made on the replaced store seldom agrees with it.
+JournalOrigin journalOrigin(const QByteArray& page1, const QString& journalPath) {
+    static const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
+    constexpr qint64 headerBytes = 28;
+    QFile journal(journalPath);
+    if (!journal.open(QIODevice::ReadOnly))
+        return JournalOrigin::NothingToPlayBack;
+    const qint64 size = journal.size();
+    const QByteArray first = journal.read(headerBytes);
+    if (first.size() < headerBytes || !first.startsWith(magic))
+        return JournalOrigin::NothingToPlayBack;
+    const quint32 countBefore = bigEndian32(first, 16);
+    const quint32 sectorSize = bigEndian32(first, 20);
+    const quint32 pageSize = bigEndian32(first, 24);
+    const auto powerOfTwo = [](quint32 n) { return n != 0 && (n & (n - 1)) == 0; };
+    // A header SQLite cannot use makes the database unreadable; the file's own journal never has
+    // one, nor one of another page size.
+    if (!powerOfTwo(sectorSize) || sectorSize < 32 || sectorSize > 65536 || !powerOfTwo(pageSize) || pageSize < 512 ||
+        pageSize > 65536 || pageSize != pageSizeOf(page1))
+        return JournalOrigin::AnotherFile;
+    const qint64 recordBytes = 4 + qint64(pageSize) + 4;
+
+    std::optional<QByteArray> journaledPage1;
+    qint64 at = 0;
+    bool ended = false;
+    while (!ended && !journaledPage1 && at + headerBytes <= size) {
+        journal.seek(at);
+        const QByteArray header = journal.read(headerBytes);
+        if (!header.startsWith(magic))
+            break;
+        qint64 records = bigEndian32(header, 8);
+        const quint32 nonce = bigEndian32(header, 12);
+        at += sectorSize;
+        // A journal written without syncs says "all that follows".
+        if (records == 0xFFFFFFFF)
+            records = (size - at) / recordBytes;
+        journal.seek(at);
+        for (qint64 i = 0; i < records; ++i, at += recordBytes) {
+            const QByteArray record = journal.read(recordBytes);
+            if (record.size() < recordBytes) {
+                ended = true;
+                break;
+            }
+            const quint32 page = bigEndian32(record, 0);
+            quint32 checksum = nonce;
+            for (qint64 j = qint64(pageSize) - 200; j > 0; j -= 200)
+                checksum += quint8(record.at(4 + j));
+            if (page == 0 || checksum != bigEndian32(record, 4 + pageSize)) {
+                ended = true;
+                break;
+            }
+            if (page == 1) {
+                journaledPage1 = record.mid(4, pageSize);
+                break;
+            }
+        }
+        at = (at + sectorSize - 1) / sectorSize * sectorSize;
+    }
+
+    if (!journaledPage1)
+        return bigEndian32(page1, kPageCountAt) == countBefore ? JournalOrigin::ThisFile : JournalOrigin::AnotherFile;
+    const quint32 counter = bigEndian32(page1, kChangeCounterAt);
+    const quint32 journaledCounter = bigEndian32(*journaledPage1, kChangeCounterAt);
+    const bool marked = qint32(bigEndian32(*journaledPage1, kApplicationIdAt)) == SQLiteDatabase::UnopenedBackupMark;
+    return marked && (journaledCounter == counter || journaledCounter + 1 == counter) ? JournalOrigin::ThisFile
+                                                                                      : JournalOrigin::AnotherFile;
+}
+
+// A file in write-ahead logging mode says so in its header (read and write versions 2): a backup
+// is always copied out in rollback-journal mode, so a marked file in that mode was switched after
+// it was put back, and its log is its own.
+bool inWriteAheadLogMode(const QByteArray& page1) {
+    return page1.size() >= 20 && page1.at(18) == 2 && page1.at(19) == 2;
 }
 
 } // namespace
 
+bool SQLiteDatabase::CarriesUnopenedBackupMark(const FolderItem& file) {
+    const QString canonical = QFileInfo(file.NativePath()).canonicalFilePath();
+    return !canonical.isEmpty() && applicationIdOf(canonical) == UnopenedBackupMark;
+}
+
 QStringList SQLiteDatabase::SetAsideLeftoversOfAReplacedFile(const FolderItem& file) {
     // SQLite keeps its files beside the file a link leads to.
     const QString canonical = QFileInfo(file.NativePath()).canonicalFilePath();
-    if (canonical.isEmpty() || applicationIdOf(canonical) != UnopenedBackupMark)
+    if (canonical.isEmpty())
+        return {};
+    const QByteArray page1 = firstPageOf(canonical);
+    if (page1.isEmpty() || qint32(bigEndian32(page1, kApplicationIdAt)) != UnopenedBackupMark)
         return {};
     const QString index = canonical + QStringLiteral("-shm");
     // A program that has the file open is using what lies beside it: nothing there is left over.
     if (lockedByAnotherProcess(canonical, kPendingByte, kDatabaseLockBytes) ||
         (QFile::exists(index) && lockedByAnotherProcess(index, kIndexLockStart, kIndexLockBytes)))
         return {};
+    QStringList leftovers;
+    const QString journal = canonical + QStringLiteral("-journal");
+    if (QFileInfo(journal).isSymLink() ||
+        (QFileInfo(journal).exists() && journalOrigin(page1, journal) == JournalOrigin::AnotherFile))
+        leftovers << journal;
+    if (!inWriteAheadLogMode(page1))
+        leftovers << canonical + QStringLiteral("-wal") << index;
     QStringList moved;
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        const QString leftover = canonical + QLatin1String(suffix);
+    for (const QString& leftover : std::as_const(leftovers)) {
         if (!QFileInfo(leftover).exists() && !QFileInfo(leftover).isSymLink())
             continue;
         QString aside = leftover + QStringLiteral(".replaced");
@@ -527,10 +659,10 @@ QStringList SQLiteDatabase::SetAsideLeftoversOfAReplacedFile(const FolderItem& f
 bool SQLiteDatabase::ClearBackupMark() {
     if (SelectSQL(QStringLiteral("PRAGMA application_id"))->ColumnAt(0).IntegerValue() != UnopenedBackupMark)
         return false;
-    // A write of its own, of the header alone. Cut short by a crash, it leaves either the mark
-    // and a journal of this very header, which nothing needs (set aside at the next start), or
-    // the header written without the mark and the journal beside it, which SQLite then rolls
-    // back to the marked header, as every journal of the file's own.
+    // A write of its own, of the header alone. Cut short by a crash, it leaves a journal that
+    // holds the marked header: beside the header still marked it is known as the file's own, and
+    // beside the header written without the mark it is the unmarked store's own; either way SQLite
+    // rolls it back to the marked header at the next open.
     ExecuteSQL(QStringLiteral("PRAGMA application_id = 0"));
     return true;
 }

@@ -45,14 +45,22 @@ public:
 
     // The application id BackupTo gives its copies.
     static constexpr qint32 UnopenedBackupMark = 0x544D424B;
+    // Whether the file carries the mark of a backup not yet opened as a database (read from its
+    // header, without opening it through SQLite).
+    static bool CarriesUnopenedBackupMark(const FolderItem& file);
     // For a database file that no connection of this process has open, before one opens it: a
     // file with the mark of a backup not yet opened that has a rollback journal, write-ahead log
-    // or shared-memory index beside it is a backup copied over a database, and those files are
-    // the replaced database's, which SQLite would apply to the backup at its first open. They are
-    // renamed out of SQLite's way ("NAME-journal" to "NAME-journal.replaced", or
-    // ".replaced-2", ... when that name is taken), and the new paths returned. Nothing is moved
-    // for a file without the mark, nor while another process has the file open through SQLite.
-    // Raises IOException when a file that belongs aside cannot be moved.
+    // or shared-memory index beside it that was not made on it is a backup copied over a
+    // database, and those files are the replaced database's, which SQLite would apply to the
+    // backup at its first open. A journal is the file's own when the pages SQLite would play back
+    // from it show it was made on this file (its image of page 1 carries the mark and the file's
+    // change counter, or one less; without page 1, its page count before the transaction is the
+    // file's); a journal SQLite would play nothing back from stays where it is. A log and its
+    // index are the file's own when the file is in write-ahead logging mode, which a backup never
+    // is. What is not the file's own is renamed out of SQLite's way ("NAME-journal" to
+    // "NAME-journal.replaced", or ".replaced-2", ... when that name is taken), and the new paths
+    // returned. Nothing is moved for a file without the mark, nor while another process has the
+    // file open through SQLite. Raises IOException when a file that belongs aside cannot be moved.
     static QStringList SetAsideLeftoversOfAReplacedFile(const FolderItem& file);
     // Takes the mark of an unopened backup off the connected database, in a write of its own that
     // changes only the file's header. Returns whether the mark was there; raises

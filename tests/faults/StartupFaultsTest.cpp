@@ -97,20 +97,41 @@ StoredReadings storedReadingsOf(const QString& path) {
     return result;
 }
 
-// Starts the store helper and kills it (SIGKILL) once it says it is inside its write.
+// The store helper, started and left inside what it does (a write stopped in the middle, a read
+// or a lock held) until it is killed (SIGKILL), at the latest when it goes.
+class HelperInside {
+public:
+    explicit HelperInside(const QStringList& arguments) {
+        m_helper.start(QStringLiteral(TIDEMARK_STORE_HELPER), arguments);
+        if (!m_helper.waitForStarted(10000)) {
+            m_inside = ::testing::AssertionFailure() << "the helper did not start";
+            return;
+        }
+        QByteArray output;
+        while (!output.contains("inside\n") && m_helper.waitForReadyRead(60000))
+            output += m_helper.readAllStandardOutput();
+        if (!output.contains("inside\n"))
+            m_inside = ::testing::AssertionFailure()
+                       << "the helper ended: " << m_helper.readAllStandardError().toStdString();
+    }
+    ~HelperInside() { kill(); }
+    const ::testing::AssertionResult& inside() const { return m_inside; }
+    void kill() {
+        if (m_helper.state() == QProcess::NotRunning)
+            return;
+        ::kill(pid_t(m_helper.processId()), SIGKILL);
+        m_helper.waitForFinished(10000);
+    }
+
+private:
+    QProcess m_helper;
+    ::testing::AssertionResult m_inside = ::testing::AssertionSuccess();
+};
+
+// Starts the store helper and kills it once it says it is inside its write.
 ::testing::AssertionResult killedInside(const QStringList& arguments) {
-    QProcess helper;
-    helper.start(QStringLiteral(TIDEMARK_STORE_HELPER), arguments);
-    if (!helper.waitForStarted(10000))
-        return ::testing::AssertionFailure() << "the helper did not start";
-    QByteArray output;
-    while (!output.contains("inside\n") && helper.waitForReadyRead(60000))
-        output += helper.readAllStandardOutput();
-    if (!output.contains("inside\n"))
-        return ::testing::AssertionFailure() << "the helper ended: " << helper.readAllStandardError().toStdString();
-    ::kill(pid_t(helper.processId()), SIGKILL);
-    helper.waitForFinished(10000);
-    return ::testing::AssertionSuccess();
+    HelperInside helper(arguments);
+    return helper.inside();
 }
 
 struct StartupResult {
@@ -215,6 +236,50 @@ protected:
         return int(db.SelectSQL(QStringLiteral("SELECT COUNT(*) FROM Readings"))->ColumnAt(0).IntegerValue());
     }
 
+    // A backup put back, and a first start that something keeps from taking it on as the store
+    // (`obstruct` sets that up; what it returns, null when it could not, is dropped once the start
+    // has ended): the start ends at once, says why (`cause`) and writes nothing. Then a write of
+    // another program to the store, killed inside its transaction: the next start gives back
+    // exactly what was committed.
+    void firstStartObstructedThenAWriteKilled(const std::function<std::shared_ptr<void>()>& obstruct,
+                                              const QString& cause) {
+        const QString backup = home.path() + QStringLiteral("/Tidemark-backup.sqlite");
+        const StoredReadings backedUp = freshStoreBackedUpTo(backup);
+        writeFile(home.storePath(), readFile(backup));
+        const QByteArray putBack = fingerprint(home.storePath());
+
+        StartupResult first;
+        {
+            const std::shared_ptr<void> obstruction = obstruct();
+            if (!obstruction)
+                return;
+            first = runStartup();
+        }
+        EXPECT_NE(first.exitCode, 0);
+        EXPECT_FALSE(first.windowOpened);
+        EXPECT_EQ(first.messages.size(), 1) << shown(first);
+        const QString said = first.messages.value(0);
+        EXPECT_TRUE(said.startsWith(
+            QStringLiteral("Error: The reading store %1 can not be used: %2.").arg(home.storePath(), cause)))
+            << shown(first);
+        EXPECT_TRUE(said.contains(QStringLiteral("Nothing was changed."))) << shown(first);
+        EXPECT_EQ(fingerprint(home.storePath()), putBack);
+        EXPECT_EQ(entries(home.dataFolder()), QStringList{QStringLiteral("Tidemark.sqlite")});
+
+        ASSERT_TRUE(killedInside({QStringLiteral("journal"), home.storePath(), QStringLiteral("100")}));
+        ASSERT_TRUE(entries(home.dataFolder()).contains(QStringLiteral("Tidemark.sqlite-journal")));
+        responder.clear();
+        int listed = -1;
+        const StartupResult next =
+            runStartup([&](class Window1* window) { listed = window->SearchResults->RowCount(); });
+
+        EXPECT_TRUE(next.messages.isEmpty()) << shown(next);
+        EXPECT_EQ(listed, backedUp.count);
+        EXPECT_EQ(storedReadingsOf(home.storePath()), backedUp);
+        EXPECT_EQ(storeIntegrity(), QStringLiteral("ok"));
+        EXPECT_EQ(entries(home.dataFolder()).join(' ').toStdString(), "Tidemark.dta Tidemark.sqlite");
+    }
+
     static std::string shown(const StartupResult& result) {
         return result.messages.join(QStringLiteral(" | ")).toStdString();
     }
@@ -293,6 +358,9 @@ TEST_F(StartupFaults, ABackupPutBackAsTheInstructionsSayIsExactlyTheBackup) {
     };
     const Case cases[] = {
         {"a write killed inside its transaction", {"journal", "400"}, {"Tidemark.sqlite-journal"}},
+        {"a write killed as its cache overflowed, its journal holding no page 1",
+         {"spill", "400"},
+         {"Tidemark.sqlite-journal"}},
         {"a log with readings never copied into the store",
          {"wal", "2000"},
          {"Tidemark.sqlite-shm", "Tidemark.sqlite-wal"}},
@@ -342,18 +410,15 @@ TEST_F(StartupFaults, ABackupPutBackAsTheInstructionsSayIsExactlyTheBackup) {
 
 // The start's first write takes the mark off a backup put back, and a crash may cut it short:
 // before the header is written, the journal beside the marked backup holds the very header it
-// has, and is set aside; once the header is written, the unmarked store's journal is its own,
-// and SQLite rolls it back to the marked header. Either way the next start gives the backup.
+// has; once the header is written, the unmarked store's journal is its own. Either way the
+// journal is the file's own, SQLite rolls it back to the marked header, and the next start gives
+// the backup.
 TEST_F(StartupFaults, TakingABackupsMarkOffCutShortStillGivesBackTheBackup) {
     struct Case {
         const char* step;
         bool markedWhenKilled;
-        QString setAside;
     };
-    const Case cases[] = {
-        {"unmark-write", true, QStringLiteral("Tidemark.sqlite-journal.replaced")},
-        {"unmark-sync", false, QString()},
-    };
+    const Case cases[] = {{"unmark-write", true}, {"unmark-sync", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         const QString backup = home.path() + QStringLiteral("/Tidemark-backup.sqlite");
@@ -373,10 +438,99 @@ TEST_F(StartupFaults, TakingABackupsMarkOffCutShortStillGivesBackTheBackup) {
         EXPECT_EQ(storedReadingsOf(home.storePath()), backedUp);
         EXPECT_EQ(storeIntegrity(), QStringLiteral("ok"));
         EXPECT_EQ(readFile(home.storePath()).mid(68, 4), QByteArray(4, '\0'));
-        QStringList expected{QStringLiteral("Tidemark.dta"), QStringLiteral("Tidemark.sqlite")};
-        if (!c.setAside.isEmpty())
-            expected << c.setAside;
-        EXPECT_EQ(entries(home.dataFolder()).join(' ').toStdString(), expected.join(' ').toStdString());
+        EXPECT_EQ(entries(home.dataFolder()).join(' ').toStdString(), "Tidemark.dta Tidemark.sqlite");
+    }
+}
+
+// Another program holding the store at the first start after a put-back, with a read it does not
+// end or with the lock of a write (which the start's check of the store meets first): the mark
+// cannot come off, and until it does, a journal beside the store could be taken for the replaced
+// store's. So that start writes nothing, and a crash in a later write is rolled back as any.
+TEST_F(StartupFaults, ABackupPutBackThatCannotBeTakenOnIsLeftAsItIsAndAWriteKilledLaterIsRolledBack) {
+    struct Case {
+        const char* held; // what the other program holds, as the helper's mode
+    };
+    const Case cases[] = {{"read"}, {"lock"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held);
+        firstStartObstructedThenAWriteKilled(
+            [&]() -> std::shared_ptr<void> {
+                auto helper =
+                    std::make_shared<HelperInside>(QStringList{QString::fromLatin1(c.held), home.storePath()});
+                EXPECT_TRUE(helper->inside());
+                return helper->inside() ? helper : nullptr;
+            },
+            QStringLiteral("another program is using it"));
+    }
+}
+
+// A backup put back, its mark left on (as a start that could not take it off left it before it
+// ended at start-up), and then the store switched to write-ahead logging and two readings
+// committed to the log before the program was killed: the log is the store's own, and the next
+// start keeps both readings.
+TEST_F(StartupFaults, ABackupPutBackAndSwitchedToWriteAheadLoggingKeepsItsLog) {
+    const QString backup = home.path() + QStringLiteral("/Tidemark-backup.sqlite");
+    const StoredReadings backedUp = freshStoreBackedUpTo(backup);
+    writeFile(home.storePath(), readFile(backup));
+    ASSERT_TRUE(killedInside({QStringLiteral("wal"), home.storePath(), QStringLiteral("2")}));
+    ASSERT_EQ(entries(home.dataFolder()).join(' ').toStdString(),
+              "Tidemark.sqlite Tidemark.sqlite-shm Tidemark.sqlite-wal");
+    // What was committed, as SQLite reads it from a copy of the three files.
+    const QString copy = home.path() + QStringLiteral("/copy");
+    ASSERT_TRUE(QDir().mkpath(copy));
+    for (const QString& name : entries(home.dataFolder()))
+        writeFile(copy + QLatin1Char('/') + name, readFile(home.dataFolder() + QLatin1Char('/') + name));
+    const StoredReadings committed = storedReadingsOf(copy + QStringLiteral("/Tidemark.sqlite"));
+    ASSERT_EQ(committed.count, backedUp.count + 2);
+
+    int listed = -1;
+    const StartupResult result = runStartup([&](class Window1* window) { listed = window->SearchResults->RowCount(); });
+
+    EXPECT_TRUE(result.messages.isEmpty()) << shown(result);
+    EXPECT_EQ(listed, committed.count);
+    EXPECT_EQ(storedReadingsOf(home.storePath()), committed);
+    EXPECT_EQ(storeIntegrity(), QStringLiteral("ok"));
+    EXPECT_FALSE(entries(home.dataFolder()).join(' ').contains(QStringLiteral(".replaced")))
+        << entries(home.dataFolder()).join(' ').toStdString();
+}
+
+// A backup put back whose mark stayed on (as a start that could not take it off left it before it
+// ended at start-up), and a write to it killed on its way into the file: the start-up's compaction
+// after its deletion (a power cut while it writes the compacted pages back), or a change of every
+// reading whose pages overflowed the cache long before its commit (its journal holds no page 1).
+// The journal is the store's own, and the next start rolls it back to exactly what was committed.
+TEST_F(StartupFaults, AWriteKilledOnABackupPutBackWhoseMarkStayedIsRolledBackAtTheNextStart) {
+    struct Case {
+        const char* name;
+        const char* helper;
+    };
+    const Case cases[] = {{"the start-up's compaction", "vacuum"}, {"a write that overflowed its cache", "spill"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString backup = home.path() + QStringLiteral("/Tidemark-backup.sqlite");
+        freshStoreBackedUpTo(backup);
+        writeFile(home.storePath(), readFile(backup));
+        {
+            // Every other reading deleted, so the compaction moves rows to other pages.
+            platform::SQLiteDatabase store{platform::FolderItem(home.storePath())};
+            store.Connect();
+            store.ExecuteSQL(QStringLiteral("DELETE FROM Readings WHERE ID % 2 = 0"));
+        }
+        const StoredReadings committed = storedReadingsOf(home.storePath());
+        const QByteArray before = fingerprint(home.storePath());
+        ASSERT_TRUE(killedInside({QString::fromLatin1(c.helper), home.storePath()}));
+        ASSERT_EQ(entries(home.dataFolder()).join(' ').toStdString(), "Tidemark.sqlite Tidemark.sqlite-journal");
+        ASSERT_NE(fingerprint(home.storePath()), before) << "the killed write did not reach the store";
+
+        int listed = -1;
+        const StartupResult result =
+            runStartup([&](class Window1* window) { listed = window->SearchResults->RowCount(); });
+
+        EXPECT_TRUE(result.messages.isEmpty()) << shown(result);
+        EXPECT_EQ(listed, committed.count);
+        EXPECT_EQ(storedReadingsOf(home.storePath()), committed);
+        EXPECT_EQ(storeIntegrity(), QStringLiteral("ok"));
+        EXPECT_EQ(entries(home.dataFolder()).join(' ').toStdString(), "Tidemark.dta Tidemark.sqlite");
     }
 }
 
@@ -722,6 +876,20 @@ TEST_F(FullDiskTest, CompactionThatFindsTheDiskFullSaysNothingOfDeletedReadings)
     EXPECT_TRUE(result.messages[1].startsWith(QStringLiteral("Error writing file: "))) << shown(result);
     EXPECT_EQ(fingerprint(home.storePath()), store);
     EXPECT_EQ(storedReadings(), 200);
+}
+
+// The disk full at the first start after a put-back: the mark cannot come off, and that start
+// writes nothing; once there is space again, a write killed inside its transaction is rolled back.
+TEST_F(FullDiskTest, ABackupPutBackOntoAFullDiskIsLeftAsItIsAndAWriteKilledLaterIsRolledBack) {
+    firstStartObstructedThenAWriteKilled(
+        [&]() -> std::shared_ptr<void> {
+            fillDisk();
+            return std::shared_ptr<void>(static_cast<void*>(this), [this](void*) {
+                QFile::remove(home.documents() + QStringLiteral("/filler"));
+                QFile::remove(home.documents() + QStringLiteral("/filler2"));
+            });
+        },
+        QStringLiteral("the disk is full"));
 }
 
 // The backup, the PDF report and the workbook saved onto a full disk: each says so, and none

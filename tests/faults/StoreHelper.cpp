@@ -12,6 +12,15 @@
 //                                journal is written, before the store's header is
 //     unmark-sync <store>        the same, stopped once the header is written, before the journal
 //                                is deleted
+//     read <store>               a read transaction, held open
+//     lock <store>               an exclusive lock on the store, held, as a write about to commit
+//                                holds it
+//     spill <store> [<rows>]     rows added and committed (none without <rows>), then a write
+//                                transaction changing every reading in place, which outgrows its
+//                                cache, stopped once it has written a page into the store, before
+//                                its commit
+//     vacuum <store>             the store compacted (VACUUM), stopped once it has written a few
+//                                of the compacted pages back into the store
 #include "platform/database/SQLiteDatabase.h"
 #include "platform/files/FolderItem.h"
 
@@ -66,13 +75,16 @@ sqlite3_vfs* g_real = nullptr;
 sqlite3_io_methods g_methods;
 const sqlite3_io_methods* g_realMethods = nullptr;
 int g_copyWrites = 0;
+int g_storeWrites = 0;
+int g_storeWritesBeforeStop = 0;
 
 bool& isWatched(sqlite3_file* file) {
     return *reinterpret_cast<bool*>(reinterpret_cast<char*>(file) + g_real->szOsFile);
 }
 
 int wrappedWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset) {
-    if (isWatched(file) && (g_stopAt == StopAt::StoreWrite || ++g_copyWrites == 20))
+    if (isWatched(file) &&
+        (g_stopAt == StopAt::StoreWrite ? ++g_storeWrites > g_storeWritesBeforeStop : ++g_copyWrites == 20))
         stopInside();
     return g_realMethods->xWrite(file, data, amount, offset);
 }
@@ -124,7 +136,8 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr,
-                     "usage: %s journal|wal|wal-change|backup|unmark-write|unmark-sync <store> [<rows>|<target>]\n",
+                     "usage: %s journal|wal|wal-change|backup|unmark-write|unmark-sync|read|lock|spill|vacuum <store> "
+                     "[<rows>|<target>]\n",
                      argv[0]);
         return 2;
     }
@@ -153,6 +166,12 @@ int main(int argc, char** argv) {
         g_stopAt = StopAt::JournalDelete;
         wrapFileSystem();
     }
+    if (mode == "vacuum" || mode == "spill") {
+        g_stopAt = StopAt::StoreWrite;
+        g_storeWritesBeforeStop = mode == "vacuum" ? 2 : 1;
+        g_store = QFileInfo(QString::fromLocal8Bit(argv[2])).canonicalFilePath().toLocal8Bit();
+        wrapFileSystem();
+    }
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(argv[2], &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         fail(db, "open");
@@ -164,6 +183,27 @@ int main(int argc, char** argv) {
         run(db, "DELETE FROM Readings WHERE ID % 3 = 0");
         run(db, "COMMIT"); // stops before the journal is deleted, which would commit
         fail(db, "the commit went through");
+    }
+    if (mode == "read") {
+        run(db, "BEGIN");
+        run(db, "SELECT count(*) FROM Readings");
+        stopInside();
+    }
+    if (mode == "lock") {
+        run(db, "BEGIN EXCLUSIVE");
+        stopInside();
+    }
+    if (mode == "spill") {
+        addReadings(db, argc > 3 ? rows : 0);
+        run(db, "PRAGMA cache_size = 4");
+        run(db, "BEGIN");
+        // Changed in place, so the file does not grow, which would change page 1 (its page count).
+        run(db, "UPDATE Readings SET Reading = Reading + 1, Medication = upper(Medication)");
+        fail(db, "the cache never overflowed");
+    }
+    if (mode == "vacuum") {
+        run(db, "VACUUM");
+        fail(db, "the compaction went through");
     }
     if (mode == "wal" || mode == "wal-change") {
         run(db, "PRAGMA journal_mode = WAL");

@@ -269,13 +269,18 @@ protected:
         ASSERT_TRUE(killedInside({QStringLiteral("journal"), home.storePath(), QStringLiteral("100")}));
         ASSERT_TRUE(entries(home.dataFolder()).contains(QStringLiteral("Tidemark.sqlite-journal")));
         responder.clear();
-        int listed = -1;
-        const StartupResult next =
-            runStartup([&](class Window1* window) { listed = window->SearchResults->RowCount(); });
+        expectTheNextStartGivesBack(backedUp);
+    }
 
-        EXPECT_TRUE(next.messages.isEmpty()) << shown(next);
-        EXPECT_EQ(listed, backedUp.count);
-        EXPECT_EQ(storedReadingsOf(home.storePath()), backedUp);
+    // The next start opens the window on exactly the readings committed, says nothing, and leaves
+    // the store whole with only the data file beside it.
+    void expectTheNextStartGivesBack(const StoredReadings& committed) {
+        int listed = -1;
+        const StartupResult result =
+            runStartup([&](class Window1* window) { listed = window->SearchResults->RowCount(); });
+        EXPECT_TRUE(result.messages.isEmpty()) << shown(result);
+        EXPECT_EQ(listed, committed.count);
+        EXPECT_EQ(storedReadingsOf(home.storePath()), committed);
         EXPECT_EQ(storeIntegrity(), QStringLiteral("ok"));
         EXPECT_EQ(entries(home.dataFolder()).join(' ').toStdString(), "Tidemark.dta Tidemark.sqlite");
     }
@@ -429,16 +434,8 @@ TEST_F(StartupFaults, TakingABackupsMarkOffCutShortStillGivesBackTheBackup) {
         const QByteArray header = readFile(home.storePath()).mid(68, 4);
         ASSERT_EQ(header == QByteArray("TMBK"), c.markedWhenKilled) << header.toHex().toStdString();
 
-        int listed = -1;
-        const StartupResult result =
-            runStartup([&](class Window1* window) { listed = window->SearchResults->RowCount(); });
-
-        EXPECT_TRUE(result.messages.isEmpty()) << shown(result);
-        EXPECT_EQ(listed, backedUp.count);
-        EXPECT_EQ(storedReadingsOf(home.storePath()), backedUp);
-        EXPECT_EQ(storeIntegrity(), QStringLiteral("ok"));
+        expectTheNextStartGivesBack(backedUp);
         EXPECT_EQ(readFile(home.storePath()).mid(68, 4), QByteArray(4, '\0'));
-        EXPECT_EQ(entries(home.dataFolder()).join(' ').toStdString(), "Tidemark.dta Tidemark.sqlite");
     }
 }
 
@@ -522,15 +519,7 @@ TEST_F(StartupFaults, AWriteKilledOnABackupPutBackWhoseMarkStayedIsRolledBackAtT
         ASSERT_EQ(entries(home.dataFolder()).join(' ').toStdString(), "Tidemark.sqlite Tidemark.sqlite-journal");
         ASSERT_NE(fingerprint(home.storePath()), before) << "the killed write did not reach the store";
 
-        int listed = -1;
-        const StartupResult result =
-            runStartup([&](class Window1* window) { listed = window->SearchResults->RowCount(); });
-
-        EXPECT_TRUE(result.messages.isEmpty()) << shown(result);
-        EXPECT_EQ(listed, committed.count);
-        EXPECT_EQ(storedReadingsOf(home.storePath()), committed);
-        EXPECT_EQ(storeIntegrity(), QStringLiteral("ok"));
-        EXPECT_EQ(entries(home.dataFolder()).join(' ').toStdString(), "Tidemark.dta Tidemark.sqlite");
+        expectTheNextStartGivesBack(committed);
     }
 }
 
@@ -544,14 +533,7 @@ TEST_F(StartupFaults, AWriteKilledInsideItsTransactionIsRolledBackAtTheNextStart
     ASSERT_EQ(entries(home.dataFolder()), (QStringList{"Tidemark.sqlite", "Tidemark.sqlite-journal"}));
     ASSERT_NE(fingerprint(home.storePath()), before) << "the killed write reached the store itself";
 
-    int listed = -1;
-    const StartupResult result = runStartup([&](class Window1* window) { listed = window->SearchResults->RowCount(); });
-
-    EXPECT_TRUE(result.messages.isEmpty()) << shown(result);
-    EXPECT_EQ(listed, committed.count);
-    EXPECT_EQ(storedReadingsOf(home.storePath()), committed);
-    EXPECT_EQ(storeIntegrity(), QStringLiteral("ok"));
-    EXPECT_EQ(entries(home.dataFolder()).join(' ').toStdString(), "Tidemark.dta Tidemark.sqlite");
+    expectTheNextStartGivesBack(committed);
 }
 
 TEST_F(StartupFaults, StoreThatIsAFolderOrLinksToOneEndsWithOneMessageAndIsLeftAlone) {

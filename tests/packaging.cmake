@@ -67,3 +67,9 @@ add_test(NAME packaging.DebianPackageDependsOnTheFontsAndValidates COMMAND ${CMA
   -DPACKAGES=fonts-liberation2,fonts-dejavu-core,fonts-noto-color-emoji,fonts-symbola,libqt6sql6-sqlite,libsqlite3-0
   -P ${_check})
 set_tests_properties(packaging.DebianPackageDependsOnTheFontsAndValidates PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+
+# A check that cannot run here is skipped, saying why: exit 77 where CMake can end a script with a
+# code of its own, or else an error with this text (CheckPackaging.cmake's skip_check).
+get_property(_tests DIRECTORY PROPERTY TESTS)
+list(FILTER _tests INCLUDE REGEX "^packaging\\.")
+set_tests_properties(${_tests} PROPERTIES SKIP_REGULAR_EXPRESSION "this check is skipped")

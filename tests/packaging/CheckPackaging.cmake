@@ -62,11 +62,23 @@ cmake_minimum_required(VERSION 3.20)
 string(REPLACE "," ";" PACKAGES "${PACKAGES}")
 string(REPLACE "," ";" ABSENT "${ABSENT}")
 
+# Ends the check as skipped, saying why. CMake ends a script with a code of its own (77, each
+# check's SKIP_RETURN_CODE) only from 3.29 on; Debian 12's 3.25 has no cmake_language(EXIT), and
+# there the script stops with an error whose text each check's SKIP_REGULAR_EXPRESSION takes for
+# a skip (tests/packaging.cmake). The reason is the last line that ends in ": skipped", which
+# scripts/skipped-tests reports.
+macro(skip_check reason)
+  message("${reason}: skipped")
+  if(CMAKE_VERSION VERSION_GREATER_EQUAL 3.29)
+    cmake_language(EXIT 77)
+  endif()
+  message(FATAL_ERROR "this check is skipped")
+endmacro()
+
 function(require_tool var program package)
   find_program(${var} ${program})
   if(NOT ${var})
-    message("${program} is not installed (Debian package ${package}): skipped")
-    cmake_language(EXIT 77)
+    skip_check("${program} is not installed (Debian package ${package})")
   endif()
 endfunction()
 
@@ -190,7 +202,7 @@ shift
 [ "$1" = env ] && shift 2
 case "$1" in
   getent) echo "$3:x:1000:1000::/home/$3:/bin/bash" ;;
-  id) echo 1000 ;;
+  id) /usr/bin/id "$2" ;;
   dpkg-query) echo ii ;;
   apt-cache) echo '  Candidate: 1.0' ;;
 esac
@@ -443,14 +455,12 @@ ls -A "$work/var" | sed 's/^/left behind: /']=] _ ${WORK} ${_hangs} "${_signal}"
 elseif(CHECK STREQUAL "deps-language")
   # The release's own apt-cache, in French, on a machine without a PostgreSQL server.
   if(NOT EXISTS ${LOCALES}/fr_FR.UTF-8/LC_CTYPE)
-    message("no French test locale in ${LOCALES}: skipped")
-    cmake_language(EXIT 77)
+    skip_check("no French test locale in ${LOCALES}")
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C apt-cache depends postgresql OUTPUT_VARIABLE _english
     ERROR_QUIET)
   if(NOT _english MATCHES "Depends: postgresql-[0-9]+")
-    message("the package lists name no PostgreSQL server (apt-get update has not run): skipped")
-    cmake_language(EXIT 77)
+    skip_check("the package lists name no PostgreSQL server (apt-get update has not run)")
   endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E env LOCPATH=${LOCALES} LANG=fr_FR.UTF-8 apt-cache depends postgresql
     OUTPUT_VARIABLE _french ERROR_QUIET)
@@ -547,8 +557,7 @@ elseif(CHECK STREQUAL "test-home")
   # session writes meanwhile; a test writes in ~/.config, a folder that was there before.
   find_file(_wrapper libnss_wrapper.so PATHS /usr/lib/x86_64-linux-gnu /usr/lib/aarch64-linux-gnu /usr/lib)
   if(NOT _wrapper)
-    message("nss_wrapper is not installed (Debian package libnss-wrapper): skipped")
-    cmake_language(EXIT 77)
+    skip_check("nss_wrapper is not installed (Debian package libnss-wrapper)")
   endif()
   set(_account ${WORK}-account)
   file(REMOVE_RECURSE ${_account})
@@ -619,7 +628,7 @@ wait]=])
     message(FATAL_ERROR "PostgreSQL or MariaDB is not installed (scripts/deps --tests installs them): CI=true needs "
       "the checks with the servers running")
   else()
-    set(_skipped "PostgreSQL or MariaDB is not installed (scripts/deps --tests): the cases with the servers are skipped")
+    set(_skipped "the cases with the servers, as PostgreSQL or MariaDB is not installed (scripts/deps --tests)")
   endif()
   foreach(_case IN LISTS _cases)
     string(REPLACE ":" ";" _case "${_case}")
@@ -736,8 +745,7 @@ rm -rf "$tmp"]=] _ ${WORK} ${_script} ${_signal} ${_tmp} ${CMAKE_CURRENT_LIST_DI
     endif()
   endforeach()
   if(_skipped)
-    message("${_skipped}")
-    cmake_language(EXIT 77)
+    skip_check("${_skipped}")
   endif()
 elseif(CHECK STREQUAL "dbservers-private")
   # The test servers of this run (scripts/dbservers, started by CTest's fixture), tried from
@@ -805,10 +813,12 @@ if ! MYSQL_PWD=$(value MYSQL_PASSWORD) "$mariadb" --no-defaults -e 'SELECT 1' -h
   echo "the account running the tests cannot reach MariaDB with its password"; got_in=1
 fi
 exit "$got_in"]=] RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
-  message("${_out}")
+  string(STRIP "${_out}" _out)
   if(_rc EQUAL 77 AND NOT "$ENV{CI}" STREQUAL "true")
-    cmake_language(EXIT 77)
-  elseif(NOT _rc EQUAL 0)
+    skip_check("${_out}")
+  endif()
+  message("${_out}")
+  if(NOT _rc EQUAL 0)
     message(FATAL_ERROR "another account reached the test servers or their settings, or they could not be tried "
       "(exit ${_rc})")
   endif()
@@ -838,10 +848,12 @@ scripts/dbservers stop]=])
   try_release_stand_ins()
   execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/another-account-plants.sh ${_base}
     RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
-  message("${_out}")
+  string(STRIP "${_out}" _out)
   if(_rc EQUAL 77)
-    cmake_language(EXIT 77)
-  elseif(NOT _rc EQUAL 0)
+    skip_check("${_out}")
+  endif()
+  message("${_out}")
+  if(NOT _rc EQUAL 0)
     message(FATAL_ERROR "another account's plants changed what the scripts did, or it wrote in the run's folders "
       "(exit ${_rc})")
   endif()

@@ -14,7 +14,7 @@ QString testServersFolder() {
         return given;
     // Only a runtime folder no other account can enter or replace: lstat, so a link is not one.
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    struct stat info {};
+    struct stat info = {};
     if (getuid() == 0 || !runtime.startsWith('/') || lstat(runtime.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
         info.st_uid != getuid() || (info.st_mode & 07777) != 0700)
         return {};

@@ -235,8 +235,7 @@ TEST(Window1Digits, TheTimeTypedOrPastedOverTheHourIsTheTimeStored) {
         {"mathematical, pasted", QStringLiteral("𝟎𝟕𝟒𝟓"), true, Hour, QStringLiteral("07:45")},
         {"Latin, pasted", QStringLiteral("0745"), true, Hour, QStringLiteral("07:45")},
         {"Latin, typed over the whole time", QStringLiteral("21:40"), false, WholeTime, QStringLiteral("21:40")},
-        {"Adlam, typed over the whole time", QStringLiteral("𞥒𞥑:𞥔𞥐"), false, WholeTime,
-         QStringLiteral("21:40")},
+        {"Adlam, typed over all", QStringLiteral("𞥒𞥑:𞥔𞥐"), false, WholeTime, QStringLiteral("21:40")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -17,6 +17,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -38,8 +39,18 @@ constexpr int sqliteFull = 13;
 // gives up: long enough for another program's ordinary read or write to end.
 constexpr double storeLockWaitSeconds = 5.0;
 
+// What the start moved out of SQLite's way beside a backup put back, in a sentence that names
+// every file and where it went ("A was moved aside as A.replaced; ..."); empty when nothing was.
+QString movedAsideText(const QList<platform::SQLiteDatabase::SetAsideFile>& moved) {
+    QStringList parts;
+    for (const auto& file : moved)
+        parts << QStringLiteral("%1 was moved aside as %2").arg(file.From, file.To);
+    return parts.join(QStringLiteral("; "));
+}
+
 // Why a backup put back could not be taken on as the store, and when to try again.
-QString cannotTakeOnBackupText(const QString& store, const DatabaseException& error) {
+QString cannotTakeOnBackupText(const QString& store, const DatabaseException& error,
+                               const QList<platform::SQLiteDatabase::SetAsideFile>& moved) {
     QString why = error.Message;
     QString once = QStringLiteral("that is put right");
     if (error.ErrorNumber == sqliteBusy || error.ErrorNumber == sqliteLocked) {
@@ -52,10 +63,13 @@ QString cannotTakeOnBackupText(const QString& store, const DatabaseException& er
         why = QStringLiteral("it cannot be written");
         once = QStringLiteral("it and its folder can be written");
     }
+    const QString changed = moved.isEmpty()
+                                ? QStringLiteral("Nothing was changed.")
+                                : QStringLiteral("Your readings were not changed; %1.").arg(movedAsideText(moved));
     return QStringLiteral("Error: The reading store %1 can not be used: %2.\n\nIt is a backup put back, which the "
-                          "program must first take on as the reading store, and that could not be done. Nothing "
-                          "was changed. Start the program again once %3.\n\nThe program will now end.")
-        .arg(store, why, once);
+                          "program must first take on as the reading store, and that could not be done. %3 Start the "
+                          "program again once %4.\n\nThe program will now end.")
+        .arg(store, why, changed, once);
 }
 
 // A date part as the data file holds it: leading blanks, an optional sign, then digits up to
@@ -168,29 +182,41 @@ bool Tidemark::storeUsable(const FolderItem& store) {
     // log beside it can be told for its own only by what it holds, so the mark comes off before
     // anything else writes, or nothing is written at all.
     const bool backupPutBack = platform::SQLiteDatabase::CarriesUnopenedBackupMark(store);
+    QList<platform::SQLiteDatabase::SetAsideFile> setAside;
     try {
-        // A backup put back over the store finds the journal or log of the store it replaced
-        // beside it, which SQLite would apply to it at the first open: they go aside first.
-        const QStringList setAside = platform::SQLiteDatabase::SetAsideLeftoversOfAReplacedFile(store);
+        // A backup put back over the store may find the journal or log of the store it replaced
+        // beside it, which SQLite would apply to it at the first open: what is not shown to be
+        // the backup's own goes aside first.
+        setAside = platform::SQLiteDatabase::SetAsideLeftoversOfAReplacedFile(store);
         if (!setAside.isEmpty())
-            platform::DebugLog(QStringLiteral("Put back a backup; the replaced store's files were moved to: ") +
-                               setAside.join(QStringLiteral(", ")));
+            platform::DebugLog(QStringLiteral("Put back a backup; ") + movedAsideText(setAside));
         platform::SQLiteDatabase db(store);
         db.Timeout = storeLockWaitSeconds;
         db.Connect(); // reads the schema: a file that is no database fails here
         // A disk fault can leave the schema whole and the readings' pages damaged. Only the
-        // readings are checked: they are what the program reads and writes.
-        const auto rows = db.SelectSQL(QStringLiteral("PRAGMA quick_check(Readings)"));
+        // readings are checked: they are what the program reads and writes. A backup whose
+        // journal or log went aside may have been half written by another program: all of it
+        // is checked then.
+        const auto rows = db.SelectSQL(setAside.isEmpty() ? QStringLiteral("PRAGMA quick_check(Readings)")
+                                                          : QStringLiteral("PRAGMA quick_check"));
         const QString verdict = rows->AfterLastRow() ? QString() : rows->ColumnAt(0).StringValue();
         if (verdict == QLatin1String("ok")) {
             try {
                 db.ClearBackupMark();
             } catch (const DatabaseException& error) {
                 db.Close();
-                MessageBox(cannotTakeOnBackupText(store.NativePath(), error));
+                MessageBox(cannotTakeOnBackupText(store.NativePath(), error, setAside));
                 return false;
             }
             db.Close();
+            const bool mightBeItsOwn = std::any_of(setAside.cbegin(), setAside.cend(),
+                                                   [](const auto& file) { return file.MightBeTheCopysOwn; });
+            if (mightBeItsOwn)
+                MessageBox(QStringLiteral("The reading store %1 is a backup put back. Beside it were files that do not "
+                                          "show whether they were made on this backup or on the store it replaced: "
+                                          "%2.\n\nThe backup is used as it was backed up. If another program changed "
+                                          "it after it was put back, those changes are in the files moved aside.")
+                               .arg(store.NativePath(), movedAsideText(setAside)));
             return true;
         }
         db.Close();
@@ -201,7 +227,7 @@ bool Tidemark::storeUsable(const FolderItem& store) {
         if (error.ErrorNumber == sqliteBusy || error.ErrorNumber == sqliteLocked) {
             if (!backupPutBack)
                 return true;
-            MessageBox(cannotTakeOnBackupText(store.NativePath(), error));
+            MessageBox(cannotTakeOnBackupText(store.NativePath(), error, setAside));
             return false;
         }
         problem = error.Message;
@@ -209,10 +235,12 @@ bool Tidemark::storeUsable(const FolderItem& store) {
         problem = error.Message;
     }
     // The wording of the way back is the Restore Instructions window's.
-    MessageBox(QStringLiteral("Error: The reading store %1 can not be used: %2.\n\nThe file is left as it is. If you "
-                              "have a backup of your readings, put it back: when the program is not running, copy "
+    const QString moved =
+        setAside.isEmpty() ? QString() : QLatin1Char(' ') + movedAsideText(setAside) + QLatin1Char('.');
+    MessageBox(QStringLiteral("Error: The reading store %1 can not be used: %2.\n\nThe file is left as it is.%4 If "
+                              "you have a backup of your readings, put it back: when the program is not running, copy "
                               "your backed up data file to:\n\n%1\n\n%3\n\nThe program will now end.")
-                   .arg(store.NativePath(), problem, TidemarkFiles::leftoversToDeleteText()));
+                   .arg(store.NativePath(), problem, TidemarkFiles::leftoversToDeleteText(), moved));
     return false;
 }
 

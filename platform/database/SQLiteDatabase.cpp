@@ -13,11 +13,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QPair>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QtEndian>
 
 #include <cerrno>
 #include <cmath>
@@ -418,10 +421,18 @@ void SQLiteDatabase::BackupTo(const FolderItem& target) {
         const QList<QStringList> mode = rawRows(check.get(), QStringLiteral("PRAGMA journal_mode=DELETE"));
         if (mode.value(0).value(0).compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
             throw RawFailure{0, QStringLiteral("the copy keeps the journal mode \"%1\"").arg(mode.value(0).value(0))};
-        // Marked as a backup not yet opened as a database (see SetAsideLeftoversOfAReplacedFile).
-        // A database that has an application id of its own keeps it, and goes unmarked.
-        if (rawRows(check.get(), QStringLiteral("PRAGMA application_id")).value(0).value(0) == QLatin1String("0"))
+        // Marked as a backup not yet opened as a database, with a tag of this copy's own that a
+        // journal or log made on it carries in its image of the header, and one made on any other
+        // file does not (see SetAsideLeftoversOfAReplacedFile). A database that has an
+        // application id or a user version of its own keeps them, and goes unmarked.
+        if (rawRows(check.get(), QStringLiteral("PRAGMA application_id")).value(0).value(0) == QLatin1String("0") &&
+            rawRows(check.get(), QStringLiteral("PRAGMA user_version")).value(0).value(0) == QLatin1String("0")) {
+            const quint32 tag = 1 + QRandomGenerator::system()->bounded(quint32(0x7FFFFFFF));
+            rawRows(check.get(), QStringLiteral("BEGIN"));
             rawRows(check.get(), QStringLiteral("PRAGMA application_id = %1").arg(UnopenedBackupMark));
+            rawRows(check.get(), QStringLiteral("PRAGMA user_version = %1").arg(tag));
+            rawRows(check.get(), QStringLiteral("COMMIT"));
+        }
         const QString damage = damageFound(rawRows(check.get(), QStringLiteral("PRAGMA integrity_check")));
         if (!damage.isEmpty()) {
             // Damage in the database itself comes across as it is: say which is damaged.
@@ -502,9 +513,10 @@ quint32 bigEndian32(const QByteArray& bytes, qsizetype at) {
            quint32(quint8(bytes.at(at + 2))) << 8 | quint32(quint8(bytes.at(at + 3)));
 }
 
-// The application id, the change counter and the page count in a database header.
+// The change counter, the page count, the user version (where a backup keeps its copy's tag) and
+// the application id (where it keeps its mark) in a database header.
 constexpr qsizetype kChangeCounterAt = 24;
-constexpr qsizetype kPageCountAt = 28;
+constexpr qsizetype kUserVersionAt = 60;
 constexpr qsizetype kApplicationIdAt = 68;
 
 std::optional<qint32> applicationIdOf(const QString& path) {
@@ -514,49 +526,65 @@ std::optional<qint32> applicationIdOf(const QString& path) {
     return qint32(bigEndian32(page, kApplicationIdAt));
 }
 
-// Where a rollback journal beside a database file was made, as far as what SQLite would play
-// back from it shows.
-enum class JournalOrigin {
-    NothingToPlayBack, // no valid header: SQLite applies nothing from it
-    ThisFile,
-    AnotherFile,
+// Whether a header, or an image of page 1, carries the mark of a backup not yet opened and the
+// given copy's tag. A copy made before copies had tags carries none (0), and nothing can be shown
+// to be its own.
+bool carriesMarkAndTag(const QByteArray& page1, quint32 tag) {
+    return tag != 0 && qint32(bigEndian32(page1, kApplicationIdAt)) == SQLiteDatabase::UnopenedBackupMark &&
+           bigEndian32(page1, kUserVersionAt) == tag;
+}
+
+// Where a journal or log beside a marked backup was made, as what SQLite would apply from it shows.
+enum class Origin {
+    ChangesNothing, // SQLite would apply nothing from it, nor change the file's size
+    ThisCopy,       // made on this very copy
+    AnotherFile,    // made on another file: the store the copy replaced, or another copy
+    Unproven,       // it would change the file, and nothing in it shows where it was made
 };
 
-// Reads the journal as SQLite rolls one back: a header (magic, record count, checksum nonce,
-// page count before the transaction, sector size, page size) padded to the sector size, its
-// records (page number, the page's image before the transaction, checksum), and after them,
-// from the next sector boundary, further headers and records of the same transaction. Playback
-// ends at a header without the magic, a short record or a record whose checksum is wrong.
+// Reads a rollback journal as SQLite rolls one back (pager_playback): a header (magic, record
+// count, checksum nonce, page count before the transaction, sector size, page size) padded to the
+// sector size, its records (page number, the page's image before the transaction, checksum), and,
+// from the next sector boundary, further headers and records of the same transaction. A first
+// header without the magic, or with a sector or page size SQLite cannot use, makes SQLite apply
+// nothing and delete the journal. Otherwise SQLite first sets the file's size to the page count
+// before the transaction (in the journal's page size, which may differ from the file's after a
+// VACUUM that changed it), then writes back each record's image, and stops at a header without
+// the magic, a short record, a page number 0 or a record whose checksum is wrong. A record count
+// of 0 means none (records written and not yet counted, as a commit counts them only once they
+// are on the disk); 0xFFFFFFFF means all that follow.
 //
-// Every transaction that reaches the database file journals page 1 first, whose change counter
-// it raises: a journal made on this file holds the image of this file's page 1 (with the mark of
-// an unopened backup, as the file still has it) from a change counter equal to the file's (page 1
-// not yet written back) or one less (written back). The replaced store's page 1 has no mark, or
-// another change counter. A journal that only a cache overflow wrote into has no page 1: made on
-// this file, page 1 is as it was when the transaction began, so its page count is the journal's
-// own count before the transaction; one made on the replaced store seldom agrees with it.
-JournalOrigin journalOrigin(const QByteArray& page1, const QString& journalPath) {
+// Which file the journal was made on shows only in its image of page 1: a transaction journals
+// page 1 before it writes it, but not before it writes other pages, and a large transaction
+// writes pages it has changed once its cache overflows, long before its commit writes page 1. A
+// journal made on this copy before it was taken on as the store holds the header of the copy:
+// the mark of a backup not yet opened and the copy's own tag, made at random for each copy, so
+// another copy of the same store does not carry it. The journal's change counter is the file's
+// (page 1 not yet written back) or one less (written back): a copy of the same backup put back
+// again, after a commit on the first, does not match. Without page 1, nothing shows where the
+// journal was made: a backup is a copy of the store page for page, so the store it replaced
+// has as many pages, and its journals the same count before the transaction.
+Origin journalOrigin(const QByteArray& page1, qint64 fileSize, const QString& journalPath) {
     static const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
     constexpr qint64 headerBytes = 28;
     QFile journal(journalPath);
     if (!journal.open(QIODevice::ReadOnly))
-        return JournalOrigin::NothingToPlayBack;
+        return Origin::Unproven;
     const qint64 size = journal.size();
     const QByteArray first = journal.read(headerBytes);
     if (first.size() < headerBytes || !first.startsWith(magic))
-        return JournalOrigin::NothingToPlayBack;
+        return Origin::ChangesNothing;
     const quint32 countBefore = bigEndian32(first, 16);
     const quint32 sectorSize = bigEndian32(first, 20);
     const quint32 pageSize = bigEndian32(first, 24);
     const auto powerOfTwo = [](quint32 n) { return n != 0 && (n & (n - 1)) == 0; };
-    // A header SQLite cannot use makes the database unreadable; the file's own journal never has
-    // one, nor one of another page size.
     if (!powerOfTwo(sectorSize) || sectorSize < 32 || sectorSize > 65536 || !powerOfTwo(pageSize) || pageSize < 512 ||
-        pageSize > 65536 || pageSize != pageSizeOf(page1))
-        return JournalOrigin::AnotherFile;
+        pageSize > 65536)
+        return Origin::ChangesNothing;
     const qint64 recordBytes = 4 + qint64(pageSize) + 4;
 
     std::optional<QByteArray> journaledPage1;
+    bool writesBack = false;
     qint64 at = 0;
     bool ended = false;
     while (!ended && !journaledPage1 && at + headerBytes <= size) {
@@ -567,7 +595,6 @@ JournalOrigin journalOrigin(const QByteArray& page1, const QString& journalPath)
         qint64 records = bigEndian32(header, 8);
         const quint32 nonce = bigEndian32(header, 12);
         at += sectorSize;
-        // A journal written without syncs says "all that follows".
         if (records == 0xFFFFFFFF)
             records = (size - at) / recordBytes;
         journal.seek(at);
@@ -585,6 +612,7 @@ JournalOrigin journalOrigin(const QByteArray& page1, const QString& journalPath)
                 ended = true;
                 break;
             }
+            writesBack = true;
             if (page == 1) {
                 journaledPage1 = record.mid(4, pageSize);
                 break;
@@ -594,19 +622,75 @@ JournalOrigin journalOrigin(const QByteArray& page1, const QString& journalPath)
     }
 
     if (!journaledPage1)
-        return bigEndian32(page1, kPageCountAt) == countBefore ? JournalOrigin::ThisFile : JournalOrigin::AnotherFile;
+        return !writesBack && qint64(countBefore) * pageSize == fileSize ? Origin::ChangesNothing : Origin::Unproven;
     const quint32 counter = bigEndian32(page1, kChangeCounterAt);
     const quint32 journaledCounter = bigEndian32(*journaledPage1, kChangeCounterAt);
-    const bool marked = qint32(bigEndian32(*journaledPage1, kApplicationIdAt)) == SQLiteDatabase::UnopenedBackupMark;
-    return marked && (journaledCounter == counter || journaledCounter + 1 == counter) ? JournalOrigin::ThisFile
-                                                                                      : JournalOrigin::AnotherFile;
+    return carriesMarkAndTag(*journaledPage1, bigEndian32(page1, kUserVersionAt)) &&
+                   (journaledCounter == counter || journaledCounter + 1 == counter)
+               ? Origin::ThisCopy
+               : Origin::AnotherFile;
 }
 
-// A file in write-ahead logging mode says so in its header (read and write versions 2): a backup
-// is always copied out in rollback-journal mode, so a marked file in that mode was switched after
-// it was put back, and its log is its own.
+// A file in write-ahead logging mode says so in its header (read and write versions 2).
 bool inWriteAheadLogMode(const QByteArray& page1) {
     return page1.size() >= 20 && page1.at(18) == 2 && page1.at(19) == 2;
+}
+
+// Reads a write-ahead log as SQLite recovers one (walIndexRecover): a 32-byte header (magic, whose
+// last bit tells the byte order of the checksums, format version, page size, checkpoint sequence,
+// two salts, a checksum of the header), then frames (page number, the page count after a commit or
+// 0, the salts, a running checksum, the page's image). SQLite ignores a log whose header is not
+// valid, and applies the frames up to the last commit among those that carry the header's salts
+// and the right running checksum. A log made on this copy since it was put back holds its tagged
+// header in a frame of page 1 when it holds page 1 at all; a log whose frames are all of other
+// pages shows nothing of where it was made.
+Origin logOrigin(const QByteArray& page1, const QString& logPath) {
+    QFile log(logPath);
+    if (!log.open(QIODevice::ReadOnly))
+        return Origin::Unproven;
+    const QByteArray header = log.read(32);
+    if (header.size() < 32)
+        return Origin::ChangesNothing;
+    const quint32 magic = bigEndian32(header, 0);
+    const quint32 pageSize = bigEndian32(header, 8);
+    if ((magic & 0xFFFFFFFE) != 0x377F0682 || bigEndian32(header, 4) != 3007000 || pageSize < 512 || pageSize > 65536 ||
+        (pageSize & (pageSize - 1)) != 0)
+        return Origin::ChangesNothing;
+    const bool bigEndianSums = (magic & 1) != 0;
+    quint32 s1 = 0;
+    quint32 s2 = 0;
+    const auto sum = [&](const QByteArray& bytes, qsizetype from, qsizetype length) {
+        for (qsizetype i = from; i + 8 <= from + length; i += 8) {
+            const auto word = [&](qsizetype at) {
+                const quint32 big = bigEndian32(bytes, at);
+                return bigEndianSums ? big : qbswap(big);
+            };
+            s1 += word(i) + s2;
+            s2 += word(i + 4) + s1;
+        }
+    };
+    sum(header, 0, 24);
+    if (s1 != bigEndian32(header, 24) || s2 != bigEndian32(header, 28))
+        return Origin::ChangesNothing;
+
+    bool committed = false;
+    std::optional<QByteArray> loggedPage1;
+    for (;;) {
+        const QByteArray frame = log.read(24 + qint64(pageSize));
+        if (frame.size() < 24 + qint64(pageSize) || frame.mid(8, 8) != header.mid(16, 8))
+            break;
+        sum(frame, 0, 8);
+        sum(frame, 24, pageSize);
+        if (s1 != bigEndian32(frame, 16) || s2 != bigEndian32(frame, 20))
+            break;
+        if (bigEndian32(frame, 0) == 1 && !loggedPage1)
+            loggedPage1 = frame.mid(24, pageSize);
+        committed = committed || bigEndian32(frame, 4) != 0;
+    }
+    if (loggedPage1)
+        return carriesMarkAndTag(*loggedPage1, bigEndian32(page1, kUserVersionAt)) ? Origin::ThisCopy
+                                                                                   : Origin::AnotherFile;
+    return committed ? Origin::Unproven : Origin::ChangesNothing;
 }
 
 } // namespace
@@ -616,7 +700,7 @@ bool SQLiteDatabase::CarriesUnopenedBackupMark(const FolderItem& file) {
     return !canonical.isEmpty() && applicationIdOf(canonical) == UnopenedBackupMark;
 }
 
-QStringList SQLiteDatabase::SetAsideLeftoversOfAReplacedFile(const FolderItem& file) {
+QList<SQLiteDatabase::SetAsideFile> SQLiteDatabase::SetAsideLeftoversOfAReplacedFile(const FolderItem& file) {
     // SQLite keeps its files beside the file a link leads to.
     const QString canonical = QFileInfo(file.NativePath()).canonicalFilePath();
     if (canonical.isEmpty())
@@ -624,32 +708,52 @@ QStringList SQLiteDatabase::SetAsideLeftoversOfAReplacedFile(const FolderItem& f
     const QByteArray page1 = firstPageOf(canonical);
     if (page1.isEmpty() || qint32(bigEndian32(page1, kApplicationIdAt)) != UnopenedBackupMark)
         return {};
+    const QString journal = canonical + QStringLiteral("-journal");
+    const QString log = canonical + QStringLiteral("-wal");
     const QString index = canonical + QStringLiteral("-shm");
     // A program that has the file open is using what lies beside it: nothing there is left over.
     if (lockedByAnotherProcess(canonical, kPendingByte, kDatabaseLockBytes) ||
         (QFile::exists(index) && lockedByAnotherProcess(index, kIndexLockStart, kIndexLockBytes)))
         return {};
-    QStringList leftovers;
-    const QString journal = canonical + QStringLiteral("-journal");
-    if (QFileInfo(journal).isSymLink() ||
-        (QFileInfo(journal).exists() && journalOrigin(page1, journal) == JournalOrigin::AnotherFile))
-        leftovers << journal;
-    if (!inWriteAheadLogMode(page1))
-        leftovers << canonical + QStringLiteral("-wal") << index;
-    QStringList moved;
-    for (const QString& leftover : std::as_const(leftovers)) {
-        if (!QFileInfo(leftover).exists() && !QFileInfo(leftover).isSymLink())
+    const auto present = [](const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); };
+
+    QList<QPair<QString, Origin>> leftovers;
+    if (QFileInfo(journal).isSymLink())
+        leftovers.append({journal, Origin::Unproven});
+    else if (present(journal))
+        leftovers.append({journal, journalOrigin(page1, QFileInfo(canonical).size(), journal)});
+    // SQLite applies a log beside a file in either mode. A backup is copied out in rollback
+    // mode, so a log beside a copy still in that mode was not made on it; the index only serves
+    // the log, and goes where the log goes.
+    Origin logFrom = Origin::AnotherFile;
+    if (QFileInfo(log).isSymLink())
+        logFrom = Origin::Unproven;
+    else if (present(log) && inWriteAheadLogMode(page1))
+        logFrom = logOrigin(page1, log);
+    else if (inWriteAheadLogMode(page1))
+        logFrom = Origin::ChangesNothing;
+    leftovers.append({log, logFrom});
+    leftovers.append({index, logFrom});
+
+    QList<SetAsideFile> moved;
+    for (const auto& [leftover, origin] : std::as_const(leftovers)) {
+        if (origin == Origin::ThisCopy || origin == Origin::ChangesNothing || !present(leftover))
             continue;
         QString aside = leftover + QStringLiteral(".replaced");
-        for (int n = 2; QFileInfo(aside).exists() || QFileInfo(aside).isSymLink(); ++n)
+        for (int n = 2; present(aside); ++n)
             aside = leftover + QStringLiteral(".replaced-%1").arg(n);
         if (::rename(QFile::encodeName(leftover).constData(), QFile::encodeName(aside).constData()) != 0) {
             const int code = errno;
-            throw IOException(QStringLiteral("%1, left by the file a backup replaced, cannot be moved aside (%2)")
-                                  .arg(QDir::toNativeSeparators(leftover), writeFailureText(code)),
-                              code);
+            if (!moved.isEmpty())
+                syncFolderToDisk(QFileInfo(canonical).absolutePath());
+            QString what = QStringLiteral("%1, left beside a backup put back, cannot be moved aside (%2)")
+                               .arg(QDir::toNativeSeparators(leftover), writeFailureText(code));
+            for (const SetAsideFile& done : std::as_const(moved))
+                what += QStringLiteral("; %1 was moved aside as %2").arg(done.From, done.To);
+            throw IOException(what, code);
         }
-        moved << QDir::toNativeSeparators(aside);
+        moved.append({QDir::toNativeSeparators(leftover), QDir::toNativeSeparators(aside),
+                      origin == Origin::Unproven && leftover != index});
     }
     if (!moved.isEmpty())
         syncFolderToDisk(QFileInfo(canonical).absolutePath());
@@ -659,11 +763,25 @@ QStringList SQLiteDatabase::SetAsideLeftoversOfAReplacedFile(const FolderItem& f
 bool SQLiteDatabase::ClearBackupMark() {
     if (SelectSQL(QStringLiteral("PRAGMA application_id"))->ColumnAt(0).IntegerValue() != UnopenedBackupMark)
         return false;
-    // A write of its own, of the header alone. Cut short by a crash, it leaves a journal that
-    // holds the marked header: beside the header still marked it is known as the file's own, and
-    // beside the header written without the mark it is the unmarked store's own; either way SQLite
-    // rolls it back to the marked header at the next open.
-    ExecuteSQL(QStringLiteral("PRAGMA application_id = 0"));
+    // One write, of the header alone, that takes the mark and the copy's tag off together. Cut
+    // short by a crash, it leaves a journal holding the marked, tagged header: beside the header
+    // still marked it is known as the copy's own, and beside the header written without the mark
+    // nothing is set aside; either way SQLite rolls it back to the marked header at the next open.
+    // SQLite's own statements, not the driver's transaction calls, so that a failure keeps SQLite's
+    // error code (a busy store, a full disk).
+    ExecuteSQL(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        ExecuteSQL(QStringLiteral("PRAGMA application_id = 0"));
+        ExecuteSQL(QStringLiteral("PRAGMA user_version = 0"));
+        ExecuteSQL(QStringLiteral("COMMIT"));
+    } catch (const DatabaseException&) {
+        try {
+            ExecuteSQL(QStringLiteral("ROLLBACK"));
+        } catch (const DatabaseException&) {
+            // SQLite may have ended the transaction itself.
+        }
+        throw;
+    }
     return true;
 }
 

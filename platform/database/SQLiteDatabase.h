@@ -39,8 +39,10 @@ public:
     // failure raises IOException saying what failed, and leaves a file already at target as it
     // was and no temporary file. Not for use inside a transaction of this connection.
     // The copy is marked as a backup not yet opened as a database: its application id (PRAGMA
-    // application_id) is UnopenedBackupMark, unless the database has an id of its own, which the
-    // copy keeps. Nothing else in it differs from the database.
+    // application_id) is UnopenedBackupMark, and its user version (PRAGMA user_version) a tag made
+    // at random for this copy, which no other copy carries. A database that has an application id
+    // or a user version of its own keeps both, and goes unmarked. Nothing else in the copy differs
+    // from the database.
     void BackupTo(const FolderItem& target);
 
     // The application id BackupTo gives its copies.
@@ -48,22 +50,26 @@ public:
     // Whether the file carries the mark of a backup not yet opened as a database (read from its
     // header, without opening it through SQLite).
     static bool CarriesUnopenedBackupMark(const FolderItem& file);
-    // For a database file that no connection of this process has open, before one opens it: a
-    // file with the mark of a backup not yet opened that has a rollback journal, write-ahead log
-    // or shared-memory index beside it that was not made on it is a backup copied over a
-    // database, and those files are the replaced database's, which SQLite would apply to the
-    // backup at its first open. A journal is the file's own when the pages SQLite would play back
-    // from it show it was made on this file (its image of page 1 carries the mark and the file's
-    // change counter, or one less; without page 1, its page count before the transaction is the
-    // file's); a journal SQLite would play nothing back from stays where it is. A log and its
-    // index are the file's own when the file is in write-ahead logging mode, which a backup never
-    // is. What is not the file's own is renamed out of SQLite's way ("NAME-journal" to
-    // "NAME-journal.replaced", or ".replaced-2", ... when that name is taken), and the new paths
-    // returned. Nothing is moved for a file without the mark, nor while another process has the
-    // file open through SQLite. Raises IOException when a file that belongs aside cannot be moved.
-    static QStringList SetAsideLeftoversOfAReplacedFile(const FolderItem& file);
-    // Takes the mark of an unopened backup off the connected database, in a write of its own that
-    // changes only the file's header. Returns whether the mark was there; raises
+    // A file moved out of SQLite's way, and whether it might have been made on the copy itself:
+    // what it holds shows nothing of where it was made.
+    struct SetAsideFile {
+        QString From;
+        QString To;
+        bool MightBeTheCopysOwn = false;
+    };
+    // For a database file that no connection of this process has open, before one opens it. A
+    // marked file is a backup put back, and SQLite would apply the rollback journal, write-ahead
+    // log and shared-memory index beside it at its first open, whoever made them: the store the
+    // copy replaced, another copy of it, another program. Only those that hold the copy's own
+    // header (its mark and its tag, in their image of page 1) are shown to be the copy's own, and
+    // stay, as do those from which SQLite would apply nothing; every other one is renamed out of
+    // SQLite's way ("NAME-journal" to "NAME-journal.replaced", or ".replaced-2", ... when that
+    // name is taken), and returned. Nothing is moved for a file without the mark, nor while
+    // another process has the file open through SQLite. Raises IOException when a file that
+    // belongs aside cannot be moved, naming those already moved.
+    static QList<SetAsideFile> SetAsideLeftoversOfAReplacedFile(const FolderItem& file);
+    // Takes the mark of an unopened backup and its tag off the connected database, in a write of
+    // its own that changes only the file's header. Returns whether the mark was there; raises
     // DatabaseException when it cannot be written.
     bool ClearBackupMark();
 

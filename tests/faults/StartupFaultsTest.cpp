@@ -238,13 +238,17 @@ protected:
 
     // A backup put back, and a first start that something keeps from taking it on as the store
     // (`obstruct` sets that up; what it returns, null when it could not, is dropped once the start
-    // has ended): the start ends at once, says why (`cause`) and writes nothing. Then a write of
-    // another program to the store, killed inside its transaction: the next start gives back
-    // exactly what was committed.
+    // has ended): the start ends at once, says why (`cause`) and writes nothing in the store. With
+    // `replacedJournal`, the store the backup replaced left a journal, which that start moves aside
+    // and names. Then a write of another program to the store, killed inside its transaction: the
+    // next start gives back exactly what was committed.
     void firstStartObstructedThenAWriteKilled(const std::function<std::shared_ptr<void>()>& obstruct,
-                                              const QString& cause) {
+                                              const QString& cause, bool replacedJournal = false) {
         const QString backup = home.path() + QStringLiteral("/Tidemark-backup.sqlite");
         const StoredReadings backedUp = freshStoreBackedUpTo(backup);
+        if (replacedJournal) {
+            ASSERT_TRUE(killedInside({QStringLiteral("journal"), home.storePath(), QStringLiteral("100")}));
+        }
         writeFile(home.storePath(), readFile(backup));
         const QByteArray putBack = fingerprint(home.storePath());
 
@@ -262,19 +266,27 @@ protected:
         EXPECT_TRUE(said.startsWith(
             QStringLiteral("Error: The reading store %1 can not be used: %2.").arg(home.storePath(), cause)))
             << shown(first);
-        EXPECT_TRUE(said.contains(QStringLiteral("Nothing was changed."))) << shown(first);
+        const QString journal = home.storePath() + QStringLiteral("-journal");
+        EXPECT_TRUE(said.contains(replacedJournal ? QStringLiteral("Your readings were not changed; %1 was moved aside "
+                                                                   "as %1.replaced. Start the program again")
+                                                        .arg(journal)
+                                                  : QStringLiteral("Nothing was changed. Start the program again")))
+            << shown(first);
         EXPECT_EQ(fingerprint(home.storePath()), putBack);
-        EXPECT_EQ(entries(home.dataFolder()), QStringList{QStringLiteral("Tidemark.sqlite")});
+        const QStringList left = replacedJournal ? QStringList{QStringLiteral("Tidemark.sqlite"),
+                                                               QStringLiteral("Tidemark.sqlite-journal.replaced")}
+                                                 : QStringList{QStringLiteral("Tidemark.sqlite")};
+        EXPECT_EQ(entries(home.dataFolder()), left);
 
         ASSERT_TRUE(killedInside({QStringLiteral("journal"), home.storePath(), QStringLiteral("100")}));
         ASSERT_TRUE(entries(home.dataFolder()).contains(QStringLiteral("Tidemark.sqlite-journal")));
         responder.clear();
-        expectTheNextStartGivesBack(backedUp);
+        expectTheNextStartGivesBack(backedUp, left.mid(1));
     }
 
     // The next start opens the window on exactly the readings committed, says nothing, and leaves
-    // the store whole with only the data file beside it.
-    void expectTheNextStartGivesBack(const StoredReadings& committed) {
+    // the store whole with only the data file beside it, and what an earlier start set aside.
+    void expectTheNextStartGivesBack(const StoredReadings& committed, const QStringList& setAside = {}) {
         int listed = -1;
         const StartupResult result =
             runStartup([&](class Window1* window) { listed = window->SearchResults->RowCount(); });
@@ -282,7 +294,21 @@ protected:
         EXPECT_EQ(listed, committed.count);
         EXPECT_EQ(storedReadingsOf(home.storePath()), committed);
         EXPECT_EQ(storeIntegrity(), QStringLiteral("ok"));
-        EXPECT_EQ(entries(home.dataFolder()).join(' ').toStdString(), "Tidemark.dta Tidemark.sqlite");
+        const QStringList expected =
+            QStringList{QStringLiteral("Tidemark.dta"), QStringLiteral("Tidemark.sqlite")} + setAside;
+        EXPECT_EQ(entries(home.dataFolder()).join(' ').toStdString(), expected.join(' ').toStdString());
+    }
+
+    // The one message of a start that moved a journal aside that might have been the backup's
+    // own: it names the journal and where it went.
+    ::testing::AssertionResult saidTheJournalWasMovedAside(const StartupResult& result) {
+        const QString journal = home.storePath() + QStringLiteral("-journal");
+        if (result.messages.size() != 1 ||
+            !result.messages.first().startsWith(
+                QStringLiteral("The reading store %1 is a backup put back.").arg(home.storePath())) ||
+            !result.messages.first().contains(QStringLiteral("%1 was moved aside as %1.replaced").arg(journal)))
+            return ::testing::AssertionFailure() << "messages: " << shown(result);
+        return ::testing::AssertionSuccess();
     }
 
     static std::string shown(const StartupResult& result) {
@@ -354,36 +380,65 @@ TEST_F(StartupFaults, CorruptStoreEndsWithOneMessageAndIsLeftAsItWas) {
 // A backup put back by the Restore Instructions over a store that another program left in the
 // middle of a write (its rollback journal beside it) or in write-ahead logging (its log and
 // index beside it): SQLite would apply those to the backup. The start gives back the backup,
-// every reading as it was backed up, and keeps the replaced store's files under other names.
+// every reading as it was backed up, and keeps the replaced store's files under other names. A
+// journal that holds no image of the header shows nothing of where it was made: the start says
+// it moved it aside. A backup is a copy of the store page for page, so a store changed in place
+// has as many pages as the backup, and so says its journal.
 TEST_F(StartupFaults, ABackupPutBackAsTheInstructionsSayIsExactlyTheBackup) {
     struct Case {
         const char* name;
-        QStringList helper; // what the killed program was doing, and how many readings it added
-        QStringList left;   // what it left beside the store
+        bool changedInPlace;                    // the store's readings changed after the backup, rather than added to
+        QStringList helper;                     // what the killed program was doing, and how many readings it added
+        QStringList left;                       // what it left beside the store
+        bool backupInWriteAheadLogging = false; // the backup switched to that mode before it was put back
+        bool unproven = false;                  // the journal holds no image of the header
     };
     const Case cases[] = {
-        {"a write killed inside its transaction", {"journal", "400"}, {"Tidemark.sqlite-journal"}},
-        {"a write killed as its cache overflowed, its journal holding no page 1",
+        {"a write killed inside its transaction", false, {"journal", "400"}, {"Tidemark.sqlite-journal"}},
+        {"a write killed as its cache overflowed, after it had added pages",
+         false,
          {"spill", "400"},
          {"Tidemark.sqlite-journal"}},
+        {"a write killed as its cache overflowed, its journal holding no page 1, after changes in place that left "
+         "the store as many pages as the backup",
+         true,
+         {"spill"},
+         {"Tidemark.sqlite-journal"},
+         false,
+         true},
         {"a log with readings never copied into the store",
+         false,
          {"wal", "2000"},
          {"Tidemark.sqlite-shm", "Tidemark.sqlite-wal"}},
         {"a log that deletes and changes readings",
+         false,
          {"wal-change", "50"},
          {"Tidemark.sqlite-shm", "Tidemark.sqlite-wal"}},
+        {"a log beside a backup switched to write-ahead logging",
+         false,
+         {"wal", "2000"},
+         {"Tidemark.sqlite-shm", "Tidemark.sqlite-wal"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString backup = home.path() + QStringLiteral("/Tidemark-backup.sqlite");
         const StoredReadings backedUp = freshStoreBackedUpTo(backup);
+        if (c.backupInWriteAheadLogging) {
+            platform::SQLiteDatabase switched{platform::FolderItem(backup)};
+            switched.WriteAheadLogging = true;
+            switched.Connect();
+        }
         {
             platform::SQLiteDatabase store{platform::FolderItem(home.storePath())};
             store.Connect();
-            for (int i = 0; i < 30; ++i)
-                store.ExecuteSQL(QStringLiteral("INSERT INTO Readings (DateTime, Reading, Meal) VALUES "
-                                                "(datetime('now', 'localtime', '-%1 hours'), 222, 'After')")
-                                     .arg(i));
+            if (c.changedInPlace)
+                store.ExecuteSQL(QStringLiteral("UPDATE Readings SET Medication = upper(Medication)"));
+            else
+                for (int i = 0; i < 30; ++i)
+                    store.ExecuteSQL(QStringLiteral("INSERT INTO Readings (DateTime, Reading, Meal) VALUES "
+                                                    "(datetime('now', 'localtime', '-%1 hours'), 222, 'After')")
+                                         .arg(i));
         }
         ASSERT_TRUE(killedInside(QStringList{c.helper.first(), home.storePath()} + c.helper.mid(1)));
         QStringList expectedLeft = QStringList{QStringLiteral("Tidemark.sqlite")} + c.left;
@@ -396,7 +451,11 @@ TEST_F(StartupFaults, ABackupPutBackAsTheInstructionsSayIsExactlyTheBackup) {
             runStartup([&](class Window1* window) { listed = window->SearchResults->RowCount(); });
 
         EXPECT_EQ(result.exitCode, 0);
-        EXPECT_TRUE(result.messages.isEmpty()) << shown(result);
+        if (c.unproven) {
+            EXPECT_TRUE(saidTheJournalWasMovedAside(result));
+        } else {
+            EXPECT_TRUE(result.messages.isEmpty()) << shown(result);
+        }
         EXPECT_EQ(listed, backedUp.count);
         EXPECT_EQ(storedReadingsOf(home.storePath()), backedUp);
         EXPECT_EQ(storeIntegrity(), QStringLiteral("ok"));
@@ -404,6 +463,7 @@ TEST_F(StartupFaults, ABackupPutBackAsTheInstructionsSayIsExactlyTheBackup) {
         platform::SQLiteDatabase restored{platform::FolderItem(home.storePath())};
         restored.Connect();
         EXPECT_EQ(restored.SelectSQL(QStringLiteral("PRAGMA application_id"))->ColumnAt(0).IntegerValue(), 0);
+        EXPECT_EQ(restored.SelectSQL(QStringLiteral("PRAGMA user_version"))->ColumnAt(0).IntegerValue(), 0);
         restored.Close();
         // The data file the quit wrote, the store, and the replaced store's files set aside.
         QStringList setAside{QStringLiteral("Tidemark.dta"), QStringLiteral("Tidemark.sqlite")};
@@ -411,6 +471,65 @@ TEST_F(StartupFaults, ABackupPutBackAsTheInstructionsSayIsExactlyTheBackup) {
             setAside << left + QStringLiteral(".replaced");
         EXPECT_EQ(entries(home.dataFolder()).join(' ').toStdString(), setAside.join(' ').toStdString());
     }
+}
+
+// Two backups of one store, the second made after a change: a journal left on the first after it
+// was put back (its mark's removal cut short before or after the header was written, or another
+// program's write killed in its commit) is not the second's, though both are copies of one store
+// with as many pages and the same change counter. The second put back over it comes back exact.
+TEST_F(StartupFaults, AJournalLeftOnOneBackupIsNotAppliedToAnotherPutBackOverIt) {
+    const char* const steps[] = {"unmark-write", "unmark-sync", "journal"};
+    for (const char* step : steps) {
+        SCOPED_TRACE(step);
+        const QString first = home.path() + QStringLiteral("/first-backup.sqlite");
+        freshStoreBackedUpTo(first);
+        const QString second = home.path() + QStringLiteral("/second-backup.sqlite");
+        {
+            platform::SQLiteDatabase store{platform::FolderItem(home.storePath())};
+            store.Connect();
+            store.ExecuteSQL(QStringLiteral("UPDATE Readings SET Reading = 111 WHERE ID = 1"));
+            store.BackupTo(platform::FolderItem(second));
+        }
+        const StoredReadings backedUp = storedReadingsOf(second);
+        writeFile(home.storePath(), readFile(first));
+        ASSERT_TRUE(killedInside({QString::fromLatin1(step), home.storePath(), QStringLiteral("100")}));
+        ASSERT_EQ(entries(home.dataFolder()).join(' ').toStdString(), "Tidemark.sqlite Tidemark.sqlite-journal");
+        writeFile(home.storePath(), readFile(second));
+
+        expectTheNextStartGivesBack(backedUp, {QStringLiteral("Tidemark.sqlite-journal.replaced")});
+    }
+}
+
+// Another program compacted a backup put back into pages of another size before the program's
+// first start, and was killed at some point of writing it back, once the header had its new page
+// size too: its journal holds the copy's header in the old page size and is the copy's own.
+// SQLite rolls it back to exactly what was committed, the readings that program added included.
+TEST_F(StartupFaults, ABackupPutBackAndCompactedIntoAnotherPageSizeIsRolledBackWhole) {
+    const int writes[] = {1, 2, 6};
+    bool headerWritten = false;
+    for (int before : writes) {
+        SCOPED_TRACE(before);
+        const QString backup = home.path() + QStringLiteral("/Tidemark-backup.sqlite");
+        freshStoreBackedUpTo(backup);
+        writeFile(home.storePath(), readFile(backup));
+        {
+            platform::SQLiteDatabase store{platform::FolderItem(home.storePath())};
+            store.Connect();
+            store.BeginTransaction();
+            for (int i = 0; i < 50; ++i)
+                store.ExecuteSQL(QStringLiteral("INSERT INTO Readings (DateTime, Reading, Meal) VALUES "
+                                                "(datetime('now', 'localtime', '-%1 minutes'), 177, 'After')")
+                                     .arg(i));
+            store.CommitTransaction();
+        }
+        const StoredReadings committed = storedReadingsOf(home.storePath());
+        ASSERT_TRUE(killedInside({QStringLiteral("page-size"), home.storePath(), QString::number(before)}));
+        ASSERT_EQ(entries(home.dataFolder()).join(' ').toStdString(), "Tidemark.sqlite Tidemark.sqlite-journal");
+        headerWritten = headerWritten || readFile(home.storePath()).mid(16, 2) == QByteArray::fromHex("2000");
+
+        expectTheNextStartGivesBack(committed);
+    }
+    EXPECT_TRUE(headerWritten) << "no kill came after the header's new page size was written";
 }
 
 // The start's first write takes the mark off a backup put back, and a crash may cut it short:
@@ -461,47 +580,95 @@ TEST_F(StartupFaults, ABackupPutBackThatCannotBeTakenOnIsLeftAsItIsAndAWriteKill
     }
 }
 
+// A backup put back that cannot be written, over the journal of the store it replaced: the first
+// start moved that journal aside before the write that takes the mark off failed, and says so,
+// rather than that nothing was changed. Root writes through file modes: as root, the full disk
+// below stands in for this.
+TEST_F(StartupFaults, ABackupPutBackThatCannotBeWrittenSaysWhatItMovedAside) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes a read-only file; FullDiskTest.ABackupPutBackOntoAFullDiskSaysWhatItMovedAside "
+                        "tries this as root";
+    firstStartObstructedThenAWriteKilled(
+        [&]() -> std::shared_ptr<void> {
+            const QString store = home.storePath();
+            const QFile::Permissions writable = QFileInfo(store).permissions();
+            if (!QFile::setPermissions(store, QFile::ReadOwner | QFile::ReadGroup))
+                return nullptr;
+            return std::shared_ptr<void>(static_cast<void*>(this),
+                                         [store, writable](void*) { QFile::setPermissions(store, writable); });
+        },
+        QStringLiteral("it cannot be written"), true);
+}
+
 // A backup put back, its mark left on (as a start that could not take it off left it before it
-// ended at start-up), and then the store switched to write-ahead logging and two readings
-// committed to the log before the program was killed: the log is the store's own, and the next
-// start keeps both readings.
-TEST_F(StartupFaults, ABackupPutBackAndSwitchedToWriteAheadLoggingKeepsItsLog) {
-    const QString backup = home.path() + QStringLiteral("/Tidemark-backup.sqlite");
-    const StoredReadings backedUp = freshStoreBackedUpTo(backup);
-    writeFile(home.storePath(), readFile(backup));
-    ASSERT_TRUE(killedInside({QStringLiteral("wal"), home.storePath(), QStringLiteral("2")}));
-    ASSERT_EQ(entries(home.dataFolder()).join(' ').toStdString(),
-              "Tidemark.sqlite Tidemark.sqlite-shm Tidemark.sqlite-wal");
-    // What was committed, as SQLite reads it from a copy of the three files.
-    const QString copy = home.path() + QStringLiteral("/copy");
-    ASSERT_TRUE(QDir().mkpath(copy));
-    for (const QString& name : entries(home.dataFolder()))
-        writeFile(copy + QLatin1Char('/') + name, readFile(home.dataFolder() + QLatin1Char('/') + name));
-    const StoredReadings committed = storedReadingsOf(copy + QStringLiteral("/Tidemark.sqlite"));
-    ASSERT_EQ(committed.count, backedUp.count + 2);
+// ended at start-up), and then the store switched to write-ahead logging and readings committed
+// to the log before the program was killed. Readings enough to make the file grow put its header,
+// which changes with the file's size, in the log: the log is shown to be the store's own, and the
+// next start keeps them. Two readings leave the header out, and the log shows nothing of where it
+// was made: it goes aside with its index, and the start says so.
+TEST_F(StartupFaults, ABackupPutBackAndSwitchedToWriteAheadLoggingKeepsItsLogWhereItShowsItsOwn) {
+    struct Case {
+        int added;
+        bool shown; // the log holds the copy's header
+    };
+    const Case cases[] = {{2000, true}, {2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.added);
+        const QString backup = home.path() + QStringLiteral("/Tidemark-backup.sqlite");
+        const StoredReadings backedUp = freshStoreBackedUpTo(backup);
+        writeFile(home.storePath(), readFile(backup));
+        ASSERT_TRUE(killedInside({QStringLiteral("wal"), home.storePath(), QString::number(c.added)}));
+        ASSERT_EQ(entries(home.dataFolder()).join(' ').toStdString(),
+                  "Tidemark.sqlite Tidemark.sqlite-shm Tidemark.sqlite-wal");
+        // What was committed, as SQLite reads it from a copy of the three files.
+        const QString copy = home.path() + QStringLiteral("/copy");
+        QDir(copy).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(copy));
+        for (const QString& name : entries(home.dataFolder()))
+            writeFile(copy + QLatin1Char('/') + name, readFile(home.dataFolder() + QLatin1Char('/') + name));
+        const StoredReadings committed = storedReadingsOf(copy + QStringLiteral("/Tidemark.sqlite"));
+        ASSERT_EQ(committed.count, backedUp.count + c.added);
 
-    int listed = -1;
-    const StartupResult result = runStartup([&](class Window1* window) { listed = window->SearchResults->RowCount(); });
+        int listed = -1;
+        const StartupResult result =
+            runStartup([&](class Window1* window) { listed = window->SearchResults->RowCount(); });
 
-    EXPECT_TRUE(result.messages.isEmpty()) << shown(result);
-    EXPECT_EQ(listed, committed.count);
-    EXPECT_EQ(storedReadingsOf(home.storePath()), committed);
-    EXPECT_EQ(storeIntegrity(), QStringLiteral("ok"));
-    EXPECT_FALSE(entries(home.dataFolder()).join(' ').contains(QStringLiteral(".replaced")))
-        << entries(home.dataFolder()).join(' ').toStdString();
+        const StoredReadings kept = c.shown ? committed : backedUp;
+        EXPECT_EQ(listed, kept.count);
+        EXPECT_EQ(storedReadingsOf(home.storePath()), kept);
+        EXPECT_EQ(storeIntegrity(), QStringLiteral("ok"));
+        const QString log = home.storePath() + QStringLiteral("-wal");
+        const QString index = home.storePath() + QStringLiteral("-shm");
+        if (c.shown) {
+            EXPECT_TRUE(result.messages.isEmpty()) << shown(result);
+            EXPECT_EQ(entries(home.dataFolder()).join(' ').toStdString(), "Tidemark.dta Tidemark.sqlite");
+        } else {
+            ASSERT_EQ(result.messages.size(), 1) << shown(result);
+            EXPECT_TRUE(result.messages.first().contains(
+                QStringLiteral("%1 was moved aside as %1.replaced; %2 was moved aside as %2.replaced").arg(log, index)))
+                << shown(result);
+            EXPECT_EQ(entries(home.dataFolder()).join(' ').toStdString(),
+                      "Tidemark.dta Tidemark.sqlite Tidemark.sqlite-shm.replaced Tidemark.sqlite-wal.replaced");
+        }
+    }
 }
 
 // A backup put back whose mark stayed on (as a start that could not take it off left it before it
 // ended at start-up), and a write to it killed on its way into the file: the start-up's compaction
-// after its deletion (a power cut while it writes the compacted pages back), or a change of every
-// reading whose pages overflowed the cache long before its commit (its journal holds no page 1).
-// The journal is the store's own, and the next start rolls it back to exactly what was committed.
+// after its deletion (a power cut while it writes the compacted pages back), or another program's
+// commit. Its journal holds the copy's own header, and the next start rolls it back to exactly
+// what was committed. A change of every reading whose pages overflowed the cache long before its
+// commit leaves a journal without the header, which shows nothing of where it was made: it is
+// moved aside, and the start says so; the store left is whole.
 TEST_F(StartupFaults, AWriteKilledOnABackupPutBackWhoseMarkStayedIsRolledBackAtTheNextStart) {
     struct Case {
         const char* name;
         const char* helper;
+        bool unproven;
     };
-    const Case cases[] = {{"the start-up's compaction", "vacuum"}, {"a write that overflowed its cache", "spill"}};
+    const Case cases[] = {{"the start-up's compaction", "vacuum", false},
+                          {"a commit", "journal", false},
+                          {"a write that overflowed its cache", "spill", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString backup = home.path() + QStringLiteral("/Tidemark-backup.sqlite");
@@ -519,7 +686,18 @@ TEST_F(StartupFaults, AWriteKilledOnABackupPutBackWhoseMarkStayedIsRolledBackAtT
         ASSERT_EQ(entries(home.dataFolder()).join(' ').toStdString(), "Tidemark.sqlite Tidemark.sqlite-journal");
         ASSERT_NE(fingerprint(home.storePath()), before) << "the killed write did not reach the store";
 
-        expectTheNextStartGivesBack(committed);
+        if (!c.unproven) {
+            expectTheNextStartGivesBack(committed);
+            continue;
+        }
+        int listed = -1;
+        const StartupResult result =
+            runStartup([&](class Window1* window) { listed = window->SearchResults->RowCount(); });
+        EXPECT_TRUE(saidTheJournalWasMovedAside(result));
+        EXPECT_EQ(listed, committed.count);
+        EXPECT_EQ(storeIntegrity(), QStringLiteral("ok"));
+        EXPECT_EQ(entries(home.dataFolder()).join(' ').toStdString(),
+                  "Tidemark.dta Tidemark.sqlite Tidemark.sqlite-journal.replaced");
     }
 }
 
@@ -872,6 +1050,20 @@ TEST_F(FullDiskTest, ABackupPutBackOntoAFullDiskIsLeftAsItIsAndAWriteKilledLater
             });
         },
         QStringLiteral("the disk is full"));
+}
+
+// The same with the journal of the store the backup replaced beside it: that start moved it aside
+// before the disk refused the write, and says so.
+TEST_F(FullDiskTest, ABackupPutBackOntoAFullDiskSaysWhatItMovedAside) {
+    firstStartObstructedThenAWriteKilled(
+        [&]() -> std::shared_ptr<void> {
+            fillDisk();
+            return std::shared_ptr<void>(static_cast<void*>(this), [this](void*) {
+                QFile::remove(home.documents() + QStringLiteral("/filler"));
+                QFile::remove(home.documents() + QStringLiteral("/filler2"));
+            });
+        },
+        QStringLiteral("the disk is full"), true);
 }
 
 // The backup, the PDF report and the workbook saved onto a full disk: each says so, and none

@@ -21,6 +21,8 @@
 //                                its commit
 //     vacuum <store>             the store compacted (VACUUM), stopped once it has written a few
 //                                of the compacted pages back into the store
+//     page-size <store> <writes> the store compacted into pages of 8192 bytes (page_size, then
+//                                VACUUM), stopped after that many writes into the store
 #include "platform/database/SQLiteDatabase.h"
 #include "platform/files/FolderItem.h"
 
@@ -135,10 +137,11 @@ void wrapFileSystem() {
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr,
-                     "usage: %s journal|wal|wal-change|backup|unmark-write|unmark-sync|read|lock|spill|vacuum <store> "
-                     "[<rows>|<target>]\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s journal|wal|wal-change|backup|unmark-write|unmark-sync|read|lock|spill|vacuum|page-size "
+            "<store> [<rows>|<target>|<writes>]\n",
+            argv[0]);
         return 2;
     }
     const QByteArray mode = argv[1];
@@ -166,9 +169,9 @@ int main(int argc, char** argv) {
         g_stopAt = StopAt::JournalDelete;
         wrapFileSystem();
     }
-    if (mode == "vacuum" || mode == "spill") {
+    if (mode == "vacuum" || mode == "spill" || mode == "page-size") {
         g_stopAt = StopAt::StoreWrite;
-        g_storeWritesBeforeStop = mode == "vacuum" ? 2 : 1;
+        g_storeWritesBeforeStop = mode == "vacuum" ? 2 : mode == "spill" ? 1 : (argc > 3 ? std::atoi(argv[3]) : 1);
         g_store = QFileInfo(QString::fromLocal8Bit(argv[2])).canonicalFilePath().toLocal8Bit();
         wrapFileSystem();
     }
@@ -202,6 +205,11 @@ int main(int argc, char** argv) {
         fail(db, "the cache never overflowed");
     }
     if (mode == "vacuum") {
+        run(db, "VACUUM");
+        fail(db, "the compaction went through");
+    }
+    if (mode == "page-size") {
+        run(db, "PRAGMA page_size = 8192");
         run(db, "VACUUM");
         fail(db, "the compaction went through");
     }

@@ -523,6 +523,24 @@ TEST_F(SQLite, BackupToTheLongestNameIsAMarkedWholeCopy) {
     EXPECT_EQ(copy.SelectSQL(QStringLiteral("PRAGMA application_id"))->ColumnAt(0).IntegerValue(),
               SQLiteDatabase::UnopenedBackupMark);
     EXPECT_EQ(db->SelectSQL(QStringLiteral("PRAGMA application_id"))->ColumnAt(0).IntegerValue(), 0);
+
+    // Each copy carries a tag of its own, which taking the mark off takes off too.
+    const QString other = m_dir.filePath(QStringLiteral("other.sqlite"));
+    db->BackupTo(FolderItem(other));
+    SQLiteDatabase second{FolderItem(other)};
+    second.Connect();
+    const qint64 tag = copy.SelectSQL(QStringLiteral("PRAGMA user_version"))->ColumnAt(0).IntegerValue();
+    EXPECT_NE(tag, 0);
+    EXPECT_NE(second.SelectSQL(QStringLiteral("PRAGMA user_version"))->ColumnAt(0).IntegerValue(), tag);
+    EXPECT_EQ(db->SelectSQL(QStringLiteral("PRAGMA user_version"))->ColumnAt(0).IntegerValue(), 0);
+    EXPECT_TRUE(second.ClearBackupMark());
+    EXPECT_EQ(second
+                  .SelectSQL(QStringLiteral("SELECT (SELECT application_id FROM pragma_application_id) || ' ' || "
+                                            "(SELECT user_version FROM pragma_user_version)"))
+                  ->ColumnAt(0)
+                  .StringValue(),
+              QStringLiteral("0 0"));
+    EXPECT_FALSE(second.ClearBackupMark());
 }
 
 // Queries read their rows through SQLite directly; statements that are no SELECT go through

@@ -56,24 +56,42 @@ protected:
             return;
         }
         const QString text = event->text();
+        const bool digit = digitOf(text) >= 0;
+        // A fullwidth colon, hyphen or space (typed with fullwidth digits) is the field's own
+        // separator, which the field knows only in its plain form.
+        const QString own = digit ? withLocaleDigits(text, this->locale()) : plainSeparator(text);
+        // A person types a separator after each section, also where the field has moved on by
+        // itself because the section was full: that separator was typed for the move already
+        // made, and moving on again put the rest of the value into the sections after (2026-12-05
+        // typed over the whole date gave the month's digits to the day).
+        const int movedOnTo = std::exchange(m_movedOnTo, -1);
+        if (movedOnTo >= 0 && !own.isEmpty() && separatorBefore(movedOnTo).contains(own)) {
+            event->accept();
+            return;
+        }
         // A digit typed over a selection of more than one section (the whole time, after Ctrl+A)
         // begins a whole time: the field would take it as the text of all those sections, which
         // it is not, and refuse it, so 21:40 typed there kept the hour as it was (08:40). It goes
         // into the first section selected, and the rest of the time follows as typed there.
-        if (digitOf(text) >= 0 && !this->isReadOnly())
+        if (digit && !this->isReadOnly())
             narrowSelectionToFirstSection();
-        const QString own = digitOf(text) >= 0 ? withLocaleDigits(text, this->locale()) : text;
+        const int sectionBefore = sectionIndex();
         if (own == text) {
             Edit::keyPressEvent(event);
-            return;
+        } else {
+            QKeyEvent ownKey(event->type(), keyOf(own), event->modifiers(), own, event->isAutoRepeat(), event->count());
+            Edit::keyPressEvent(&ownKey);
+            event->setAccepted(ownKey.isAccepted());
         }
-        QKeyEvent ownKey(event->type(), keyOf(own), event->modifiers(), own, event->isAutoRepeat(), event->count());
-        Edit::keyPressEvent(&ownKey);
-        event->setAccepted(ownKey.isAccepted());
+        const bool typedInto = digit || (!text.isEmpty() && text.front().isLetter());
+        if (typedInto && sectionIndex() > sectionBefore)
+            m_movedOnTo = sectionIndex();
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         // On the release, once the press has placed the insertion point.
+        if (watched == this->lineEdit() && event->type() == QEvent::MouseButtonPress)
+            m_movedOnTo = -1; // the person chose where to type next
         if (watched == this->lineEdit() && event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !this->lineEdit()->hasSelectedText())
             selectSectionAtCursor();
@@ -81,6 +99,37 @@ protected:
     }
 
 private:
+    // The section the field last moved on to by itself, a full section typed; -1 for none, and
+    // once anything else has happened since.
+    int m_movedOnTo = -1;
+
+    int sectionIndex() const {
+        if constexpr (std::is_base_of_v<QDateTimeEdit, Edit>)
+            return this->currentSectionIndex();
+        else
+            return 0; // a number is one section
+    }
+
+    // The text between a section and the one before it, as the field shows it; empty for the first
+    // section and for a text not laid out as expected.
+    QString separatorBefore(int section) const {
+        const QList<std::pair<int, int>> spans = sectionSpans();
+        if (section < 1 || section >= spans.size())
+            return {};
+        const int from = spans[section - 1].second;
+        return this->lineEdit()->text().mid(from, spans[section].first - from);
+    }
+
+    // A character that is neither letter nor digit, in its compatibility form (a fullwidth colon
+    // as a colon, an ideographic space as a space); any other text as it is. A number has no
+    // separators: a fullwidth hyphen stays refused there, not read as a minus sign.
+    static QString plainSeparator(const QString& text) {
+        if (!std::is_base_of_v<QDateTimeEdit, Edit> || text.isEmpty() || text.front().isLetterOrNumber())
+            return text;
+        const QString plain = text.normalized(QString::NormalizationForm_KC);
+        return plain.size() == 1 && !plain.front().isLetterOrNumber() ? plain : text;
+    }
+
     // The key a keyboard gives with a character: its code point, upper case for a letter.
     static Qt::Key keyOf(const QString& character) {
         const QList<uint> codes = character.toUcs4();

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <algorithm>
 
 using namespace platform;
 
@@ -206,4 +207,87 @@ TEST_F(UiTest, TimeFieldTakesTheDigitsOfEveryScriptTypedOrPastedOverTheHour) {
     QGuiApplication::clipboard()->setText(QStringLiteral("𝟎𝟕:𝟒𝟓"));
     QTest::keyClick(focused(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(shown(picker->SelectedDate()), shown(QDateTime(day, QTime(7, 45))));
+}
+
+// A whole value typed over the whole text of each of the picker's fields (Ctrl+A, then the value
+// as a person types it, separators included) is the value held. A section that fills moves the
+// field on by itself, and the separator typed after it must not move it on again; one typed where
+// the section is not yet full moves it on. The AM/PM section takes the locale's texts.
+TEST_F(UiTest, EveryLayoutOfThePickerTakesTheWholeValueTypedOverItsWholeText) {
+    using Mode = DesktopDateTimePicker::DisplayModes;
+    enum Layout { Clock, Compact };
+    const QDateTime morning(QDate(2025, 7, 21), QTime(8, 12, 33));
+    const QDateTime evening(QDate(2025, 7, 21), QTime(20, 12, 33));
+    const QDate day = morning.date();
+    struct Case {
+        const char* what;
+        Layout layout;
+        Mode mode;
+        bool seconds;
+        bool twentyFour;
+        const char* locale; // the field's language; null for the program's own
+        QDateTime start;
+        QString typed;
+        QString shown; // the field's text afterwards
+        QDateTime held;
+    };
+    // One case a line, which clang-format's versions would each lay out otherwise, as they count
+    // the widths of these characters differently.
+    // clang-format off
+    const Case cases[] = {
+        {"compact date and time", Compact, Mode::DateAndTime, false, true, nullptr, morning, "2026-12-05 08:30", "2026-12-05 08:30", QDateTime(QDate(2026, 12, 5), QTime(8, 30, 33))},
+        {"compact date and time, month and day not as before", Compact, Mode::DateAndTime, false, true, nullptr, morning, "2026-03-05 21:40", "2026-03-05 21:40", QDateTime(QDate(2026, 3, 5), QTime(21, 40, 33))},
+        {"compact, a month and an hour of one digit", Compact, Mode::DateAndTime, false, true, nullptr, morning, "2026-1-5 9:05", "2026-01-05 09:05", QDateTime(QDate(2026, 1, 5), QTime(9, 5, 33))},
+        {"compact with seconds", Compact, Mode::DateAndTime, true, true, nullptr, morning, "2026-03-05 21:40:15", "2026-03-05 21:40:15", QDateTime(QDate(2026, 3, 5), QTime(21, 40, 15))},
+        {"compact, 12-hour", Compact, Mode::DateAndTime, false, false, nullptr, morning, "2026-03-05 9:05 PM", "2026-03-05 9:05 PM", QDateTime(QDate(2026, 3, 5), QTime(21, 5, 33))},
+        {"compact, 12-hour with seconds", Compact, Mode::DateAndTime, true, false, nullptr, evening, "2026-03-05 11:05:07 AM", "2026-03-05 11:05:07 AM", QDateTime(QDate(2026, 3, 5), QTime(11, 5, 7))},
+        {"compact date", Compact, Mode::DateOnly, false, true, nullptr, morning, "2026-03-05", "2026-03-05", QDateTime(QDate(2026, 3, 5), morning.time())},
+        {"compact date, a month of one digit", Compact, Mode::DateOnly, false, true, nullptr, morning, "2026-1-15", "2026-01-15", QDateTime(QDate(2026, 1, 15), morning.time())},
+        {"compact time", Compact, Mode::TimeOnly, false, true, nullptr, morning, "21:40", "21:40", QDateTime(day, QTime(21, 40, 33))},
+        {"HH:mm", Clock, Mode::DateAndTime, false, true, nullptr, morning, "21:40", "21:40", QDateTime(day, QTime(21, 40, 33))},
+        {"HH:mm, an hour of one digit that fills it", Clock, Mode::DateAndTime, false, true, nullptr, morning, "9:05", "09:05", QDateTime(day, QTime(9, 5, 33))},
+        {"HH:mm, an hour of one digit that does not", Clock, Mode::DateAndTime, false, true, nullptr, morning, "1:05", "01:05", QDateTime(day, QTime(1, 5, 33))},
+        {"time with seconds", Clock, Mode::DateAndTime, true, true, nullptr, morning, "21:40:15", "21:40:15", QDateTime(day, QTime(21, 40, 15))},
+        {"time only, with seconds", Clock, Mode::TimeOnly, true, true, nullptr, morning, "07:08:09", "07:08:09", QDateTime(day, QTime(7, 8, 9))},
+        {"12-hour time", Clock, Mode::DateAndTime, false, false, nullptr, morning, "9:05 PM", "9:05 PM", QDateTime(day, QTime(21, 5, 33))},
+        {"12-hour time, in lower case", Clock, Mode::DateAndTime, false, false, nullptr, morning, "10:05 pm", "10:05 PM", QDateTime(day, QTime(22, 5, 33))},
+        {"12-hour time, midnight", Clock, Mode::DateAndTime, false, false, nullptr, evening, "12:30 AM", "12:30 AM", QDateTime(day, QTime(0, 30, 33))},
+        {"12-hour time with seconds", Clock, Mode::DateAndTime, true, false, nullptr, evening, "1:02:03 AM", "1:02:03 AM", QDateTime(day, QTime(1, 2, 3))},
+        {"Arabic-Indic digits, compact", Compact, Mode::DateAndTime, false, true, nullptr, morning, "٢٠٢٦-٠٣-٠٥ ٢١:٤٠", "2026-03-05 21:40", QDateTime(QDate(2026, 3, 5), QTime(21, 40, 33))},
+        {"Arabic-Indic digits, 12-hour", Clock, Mode::DateAndTime, false, false, nullptr, morning, "٩:٠٥ PM", "9:05 PM", QDateTime(day, QTime(21, 5, 33))},
+        {"fullwidth, with seconds", Clock, Mode::DateAndTime, true, true, nullptr, morning, "２１：４０：１５", "21:40:15", QDateTime(day, QTime(21, 40, 15))},
+        {"fullwidth, an hour of one digit", Clock, Mode::DateAndTime, false, true, nullptr, morning, "１：０５", "01:05", QDateTime(day, QTime(1, 5, 33))},
+        {"fullwidth, compact", Compact, Mode::DateAndTime, false, true, nullptr, morning, "２０２６－０３－０５　２１：４０", "2026-03-05 21:40", QDateTime(QDate(2026, 3, 5), QTime(21, 40, 33))},
+        {"Arabic, 12-hour in the locale's digits and texts", Clock, Mode::DateAndTime, false, false, "ar_EG", morning, "٩:٠٥ م", "٩:٠٥ م", QDateTime(day, QTime(21, 5, 33))},
+        {"Arabic, compact 12-hour typed in 0-9", Compact, Mode::DateAndTime, false, false, "ar_EG", evening, "2026-03-05 9:05 ص", "٢٠٢٦-٠٣-٠٥ ٩:٠٥ ص", QDateTime(QDate(2026, 3, 5), QTime(9, 5, 33))},
+        {"Japanese, 12-hour", Clock, Mode::DateAndTime, false, false, "ja_JP", morning, "9:05 午後", "9:05 午後", QDateTime(day, QTime(21, 5, 33))},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* picker = new DesktopDateTimePicker(window, QStringLiteral("dtpDate"));
+        picker->SetBounds(10, 10, 348, 191);
+        if (c.locale)
+            picker->widget()->setLocale(QLocale(QString::fromLatin1(c.locale)));
+        picker->SetGraphicalDisplay(c.layout == Clock);
+        picker->SetDisplayMode(c.mode);
+        picker->SetDisplaySeconds(c.seconds);
+        picker->SetTwentyFourHourClock(c.twentyFour);
+        picker->SetSelectedDate(c.start);
+        show();
+        QLineEdit* line = lineOf(picker->timeWidget());
+        ASSERT_NE(line, nullptr);
+        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(line->width() / 2, line->height() / 2));
+        ASSERT_EQ(focused(), picker->timeWidget());
+        QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+        ASSERT_EQ(line->selectedText(), line->text());
+        const QList<uint> codes = c.typed.toUcs4();
+        if (std::all_of(codes.begin(), codes.end(), [](uint code) { return code < 0x80; }))
+            QTest::keyClicks(focused(), c.typed);
+        else
+            typeKeys(focused(), c.typed);
+        EXPECT_EQ(line->text().toStdString(), c.shown.toStdString());
+        EXPECT_EQ(shown(picker->SelectedDate()), shown(c.held));
+        delete picker;
+    }
 }

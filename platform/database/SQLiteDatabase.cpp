@@ -534,6 +534,16 @@ bool carriesMarkAndTag(const QByteArray& page1, quint32 tag) {
            bigEndian32(page1, kUserVersionAt) == tag;
 }
 
+// Whether both headers are those of backups made before copies had tags: a journal made on the
+// one and one made on any other such copy look alike.
+bool untaggedCopies(const QByteArray& page1, const QByteArray& image) {
+    const auto untagged = [](const QByteArray& header) {
+        return qint32(bigEndian32(header, kApplicationIdAt)) == SQLiteDatabase::UnopenedBackupMark &&
+               bigEndian32(header, kUserVersionAt) == 0;
+    };
+    return untagged(page1) && untagged(image);
+}
+
 // Where a journal or log beside a marked backup was made, as what SQLite would apply from it shows.
 enum class Origin {
     ChangesNothing, // SQLite would apply nothing from it, nor change the file's size
@@ -625,10 +635,9 @@ Origin journalOrigin(const QByteArray& page1, qint64 fileSize, const QString& jo
         return !writesBack && qint64(countBefore) * pageSize == fileSize ? Origin::ChangesNothing : Origin::Unproven;
     const quint32 counter = bigEndian32(page1, kChangeCounterAt);
     const quint32 journaledCounter = bigEndian32(*journaledPage1, kChangeCounterAt);
-    return carriesMarkAndTag(*journaledPage1, bigEndian32(page1, kUserVersionAt)) &&
-                   (journaledCounter == counter || journaledCounter + 1 == counter)
-               ? Origin::ThisCopy
-               : Origin::AnotherFile;
+    if (carriesMarkAndTag(*journaledPage1, bigEndian32(page1, kUserVersionAt)))
+        return journaledCounter == counter || journaledCounter + 1 == counter ? Origin::ThisCopy : Origin::AnotherFile;
+    return untaggedCopies(page1, *journaledPage1) ? Origin::Unproven : Origin::AnotherFile;
 }
 
 // A file in write-ahead logging mode says so in its header (read and write versions 2).
@@ -687,9 +696,10 @@ Origin logOrigin(const QByteArray& page1, const QString& logPath) {
             loggedPage1 = frame.mid(24, pageSize);
         committed = committed || bigEndian32(frame, 4) != 0;
     }
+    if (loggedPage1 && carriesMarkAndTag(*loggedPage1, bigEndian32(page1, kUserVersionAt)))
+        return Origin::ThisCopy;
     if (loggedPage1)
-        return carriesMarkAndTag(*loggedPage1, bigEndian32(page1, kUserVersionAt)) ? Origin::ThisCopy
-                                                                                   : Origin::AnotherFile;
+        return untaggedCopies(page1, *loggedPage1) ? Origin::Unproven : Origin::AnotherFile;
     return committed ? Origin::Unproven : Origin::ChangesNothing;
 }
 

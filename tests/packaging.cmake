@@ -29,6 +29,9 @@ set_tests_properties(packaging.DatabaseServersWhoseFolderCannotBeMadeFailAtOnce 
 # What runs in the root ends with it: when the window never comes and when it is interrupted.
 tidemark_setup_check(TryReleaseEndsWhatItRunsWhenItFailsOrIsInterrupted try-release)
 set_tests_properties(packaging.TryReleaseEndsWhatItRunsWhenItFailsOrIsInterrupted PROPERTIES TIMEOUT 240)
+# Its user in the root has ids no account or process of the machine has: such an account would own
+# what runs in the root.
+tidemark_setup_check(TryReleasesUserHasIdsNoAccountGroupOrProcessOfTheMachineHas try-release-ids)
 # A person's machine: in another language, its package manager in use by another program, its
 # desktop writing in the home meanwhile, a run cancelled.
 tidemark_setup_check(DepsFindsTheReleasesServerInAnotherLanguage deps-language -DLOCALES=${TIDEMARK_TEST_LOCALES})

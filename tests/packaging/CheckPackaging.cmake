@@ -24,6 +24,9 @@
 #                    line or two saying so
 #   CHECK=try-release scripts/try-release ends, and ends what it runs in the root, when ./scripts/run
 #                    never shows its window and when it is sent SIGTERM or Ctrl+C's SIGINT
+#   CHECK=try-release-ids  scripts/try-release gives its user in the root a user and a group id that
+#                    no account, group or process of the machine has, nor an account or group of
+#                    the root, when the first ones are taken
 #   CHECK=deps-language  scripts/deps, in French (LOCALES: the test locales), finds the release's
 #                    PostgreSQL server through the real apt-cache (skipped without package lists)
 #   CHECK=deps-busy  scripts/deps waits for the package manager's lock, saying so once, and gives up
@@ -196,7 +199,13 @@ function(try_release_stand_ins)
   file(MAKE_DIRECTORY ${WORK}/bin ${WORK}/tree ${WORK}/var)
   file(COPY ${SOURCE}/scripts DESTINATION ${WORK}/tree)
   stand_in(id "[ \"$1\" = -u ] && { echo 0; exit 0; }; exec /usr/bin/id \"$@\"")
-  stand_in(mmdebstrap "for a; do case \"$a\" in */root) mkdir -p \"$a/etc/sudoers.d\" ;; esac; done")
+  # A fresh root's accounts and groups, and a group of a number a normal account's would have.
+  stand_in(mmdebstrap [=[
+for a; do case "$a" in */root) root=$a ;; esac; done
+mkdir -p "$root/etc/sudoers.d"
+printf '%s\n' root:x:0:0:root:/root:/bin/bash _apt:x:42:65534::/nonexistent:/usr/sbin/nologin \
+  nobody:x:65534:65534:nobody:/nonexistent:/usr/sbin/nologin >"$root/etc/passwd"
+printf '%s\n' root:x:0: sudo:x:27: staff:x:1006: nogroup:x:65534: >"$root/etc/group"]=])
   stand_in(chroot [=[
 shift
 [ "$1" = env ] && shift 2
@@ -452,6 +461,64 @@ ls -A "$work/var" | sed 's/^/left behind: /']=] _ ${WORK} ${_hangs} "${_signal}"
         "end what it ran:\n${_result}${_output}")
     endif()
   endforeach()
+elseif(CHECK STREQUAL "try-release-ids")
+  # The machine's accounts and processes hold the first ids a root's useradd would give: accounts
+  # 1000 and 1001, a group 1002 (the name service's stand-in), a process with only its saved user
+  # id 1003, one with only its file-system group id 1004, one with the supplementary group 1005
+  # (ps's stand-in); the root has a group 1006. The rest is this machine's own.
+  try_release_stand_ins()
+  stand_in(getent [=[
+case "$1 $2" in
+  "passwd 1000" | "passwd 1001") echo "$2:x:$2:$2::/home/someone:/bin/bash" ;;
+  "group 1002") echo "people:x:1002:" ;;
+  *) exec /usr/bin/getent "$@" ;;
+esac]=])
+  file(WRITE ${WORK}/bin/ps [=[#!/bin/bash
+/usr/bin/ps "$@" || exit
+format=""
+while [ $# -gt 0 ]; do [ "$1" = -o ] && format+=,$2; shift; done
+IFS=, read -r -a fields <<<"${format//=/}"
+for process in suid:1003 fsgid:1004 supgid:5,1005; do
+  line=""
+  for field in "${fields[@]}"; do
+    case "$field" in uid) field=euid ;; gid) field=egid ;; svuid) field=suid ;; svgid) field=sgid ;; esac
+    [ -n "$field" ] || continue
+    if [ "$field" = "${process%%:*}" ]; then value=${process#*:}; elif [ "$field" = supgid ]; then value=-; else value=0; fi
+    line+=" $value"
+  done
+  echo "$line"
+done
+]=])
+  file(CHMOD ${WORK}/bin/ps PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env TRY_RELEASE_WINDOW_SECONDS=1 TRY_RELEASE_DIR=${WORK}/var
+      PATH=${WORK}/bin:$ENV{PATH} bash ${WORK}/tree/scripts/try-release --out ${WORK}/out trixie
+    INPUT_FILE /dev/null RESULT_VARIABLE _rc OUTPUT_VARIABLE _output ERROR_VARIABLE _output)
+  file(READ ${WORK}/calls _calls)
+  string(REGEX MATCH "chroot [^\n]*/root groupadd --gid ([0-9]+) dev\n" _group "${_calls}")
+  set(_gid "${CMAKE_MATCH_1}")
+  string(REGEX MATCH "chroot [^\n]*/root useradd --uid ([0-9]+) --gid ([0-9]+) [^\n]* dev\n" _user "${_calls}")
+  set(_uid "${CMAKE_MATCH_1}")
+  if(NOT _group OR NOT _user OR NOT CMAKE_MATCH_2 STREQUAL _gid)
+    message(FATAL_ERROR "scripts/try-release did not make its user with a user and group id of its choice:\n"
+      "${_calls}\n${_output}")
+  endif()
+  # Taken here, by the stand-ins, or by this machine itself: an account, a group, a subordinate
+  # range, or a process's ids (read from /proc, not through ps).
+  execute_process(COMMAND bash -c [=[
+for id in "$1" "$2"; do
+  if [ "$id" -ge 1000 ] && [ "$id" -le 1006 ]; then echo "$id is taken by the stand-ins"; fi
+  getent passwd "$id" && echo "$id is an account's"
+  getent group "$id" && echo "$id is a group's"
+  awk -F: -v id="$id" '$2 <= id && id < $2 + $3 { print id, "is in", FILENAME, "for", $1 }' \
+    /etc/subuid /etc/subgid 2>/dev/null
+  awk -v id="$id" '/^(Uid|Gid|Groups):/ { for (i = 2; i <= NF; i++) if ($i == id) print id, "is in", FILENAME, $1 }' \
+    /proc/[0-9]*/status 2>/dev/null
+done
+true]=] _ ${_uid} ${_gid} OUTPUT_VARIABLE _taken ERROR_VARIABLE _taken)
+  message("the user dev in the root: user id ${_uid}, group id ${_gid}")
+  if(NOT _taken STREQUAL "")
+    message(FATAL_ERROR "scripts/try-release gave its user in the root an id of this machine's:\n${_taken}")
+  endif()
 elseif(CHECK STREQUAL "deps-language")
   # The release's own apt-cache, in French, on a machine without a PostgreSQL server.
   if(NOT EXISTS ${LOCALES}/fr_FR.UTF-8/LC_CTYPE)

@@ -38,7 +38,9 @@
 #   CHECK=stages     scripts/test, its format check failed, still builds and runs every stage of
 #                    tests, and fails naming the format check; its build failed, it fails at once
 #                    and runs no tests
-#   CHECK=interrupt  scripts/test-desktop-terminal sent SIGTERM, and scripts/test sent SIGTERM or
+#   CHECK=interrupt  scripts/test-desktop-terminal sent SIGTERM, or SIGKILL with the machine's CUPS
+#                    started and its queue made by it (CASES=test-desktop-terminal:KILL:ctest alone),
+#                    and scripts/test sent SIGTERM or
 #                    Ctrl+C's SIGINT in each of its stages (with the real test servers running,
 #                    after the checks that stop servers of their own, while they start and while
 #                    they stop), end the tests and what they started, servers and their shared
@@ -689,7 +691,9 @@ wait]=])
   file(GLOB _initdb /usr/lib/postgresql/*/bin/initdb)
   find_program(_mariadbd mariadbd PATHS /usr/sbin)
   find_program(_install_db mariadb-install-db)
-  if(_initdb AND _mariadbd AND _install_db)
+  if(DEFINED CASES)
+    string(REPLACE "," ";" _cases "${CASES}")
+  elseif(_initdb AND _mariadbd AND _install_db)
     list(APPEND _cases test:TERM:servers test:INT:servers test:TERM:starting test:TERM:stopping)
   elseif("$ENV{CI}" STREQUAL "true")
     message(FATAL_ERROR "PostgreSQL or MariaDB is not installed (scripts/deps --tests installs them): CI=true needs "
@@ -722,8 +726,23 @@ ${_hang}")
     file(COPY ${SOURCE}/scripts/dbservers DESTINATION ${WORK}/tree/scripts)
     stand_in(Xvfb "echo \"$$\" >>'${WORK}/started'; echo 99 >&3; exec 3>&-; exec sleep 300")
     stand_in(localedef "exit 0")
-    # A machine whose CUPS has a default queue: scripts/test-desktop-terminal leaves it as it is.
-    stand_in(lpstat "echo 'system default destination: Office'")
+    if(_signal STREQUAL "KILL")
+      # A machine whose CUPS, not running, has no default queue, the script as root: it starts the
+      # CUPS server (through systemd where it runs) and makes its queue.
+      stand_in(id "[ \"$1\" = -u ] && { echo 0; exit 0; }; exec /usr/bin/id \"$@\"")
+      stand_in(lpstat "[ \"$1\" = -r ] || exit 0
+if [ -e '${WORK}/cupsd.pid' ]; then echo 'scheduler is running'; else echo 'scheduler is not running'; fi")
+      stand_in(lpinfo "echo 'drv:///sample.drv/generpcl.ppd Generic PCL Laser Printer'")
+      stand_in(lpadmin "exit 0")
+      stand_in(cupsd "echo \"$$\" >>'${WORK}/started'; echo \"$$\" >'${WORK}/cupsd.pid'; exec sleep 300")
+      stand_in(systemctl "case \"$1\" in
+  start) cupsd -f </dev/null >/dev/null 2>&1 & for _ in $(seq 50); do [ -e '${WORK}/cupsd.pid' ] && break; sleep 0.1; done ;;
+  stop) kill \"$(cat '${WORK}/cupsd.pid')\" ;;
+esac")
+    else()
+      # A machine whose CUPS has a default queue: scripts/test-desktop-terminal leaves it as it is.
+      stand_in(lpstat "echo 'system default destination: Office'")
+    endif()
     if(_hangs STREQUAL "format")
       file(WRITE ${WORK}/tree/scripts/format-check "#!/bin/sh\n${_hang}\n")
     elseif(_hangs STREQUAL "build")
@@ -777,7 +796,7 @@ for p in "${server_pids[@]}"; do
 done | grep -o '/dev/shm/PostgreSQL\.[0-9]*' | sort -u >"$work/segments"
 mapfile -t segments <"$work/segments"
 [ ${#server_pids[@]} -eq 0 ] || echo "servers running: ${server_pids[*]} ${segments[*]}"
-if [ "$signal" = INT ]; then kill -INT -- "-$pid"; else kill -TERM "$pid"; fi
+case $signal in INT) kill -INT -- "-$pid" ;; *) kill "-$signal" "$pid" ;; esac
 ended=false
 for _ in $(seq 1200); do kill -0 "$pid" 2>/dev/null || { ended=true; break; }; sleep 0.1; done
 if [ "$ended" = true ]; then rc=0; wait "$pid" || rc=$?; echo "ended with $rc"; else echo "still running after 2 minutes"; kill -KILL -- "-$pid"; fi
@@ -801,7 +820,11 @@ if [ -e "$servers" ]; then
   echo "left behind: the servers' folder: $(ls -A "$servers" | tr '\n' ' ')"
   TIDEMARK_DBSERVERS_DIR=$servers bash "$work/tree/scripts/dbservers" stop --force >/dev/null 2>&1
 fi
+for _ in $(seq 100); do [ -z "$(ls -A "$tmp/run")" ] && break; sleep 0.1; done
 ls -A "$tmp/run" | sed 's/^/left behind: /'
+if [ "$signal" = KILL ] && ! grep -qx 'lpadmin -x tidemark-desktop-printer' "$work/calls"; then
+  echo "left behind: the print queue"
+fi
 rm -rf "$tmp"]=] _ ${WORK} ${_script} ${_signal} ${_tmp} ${CMAKE_CURRENT_LIST_DIR}/end-job-on-signal.sh
       RESULT_VARIABLE _rc OUTPUT_VARIABLE _result ERROR_VARIABLE _result)
     file(READ ${WORK}/output _output)

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -21,9 +22,6 @@
 #include <X11/ICE/ICElib.h>
 #include <X11/ICE/ICEutil.h>
 #include <X11/SM/SMlib.h>
-
-// libICE's transport layer (xtrans), which it exports: keeps a protocol from being listened on.
-extern "C" int _IceTransNoListen(const char* protocol);
 
 namespace e2e {
 
@@ -109,9 +107,13 @@ SessionManager::SessionManager() : d(std::make_unique<State>()) {
         return;
     }
     // libICE listens on TCP on every address as well, where any host could reach the session; the
-    // program joins through the local socket.
-    if (_IceTransNoListen("tcp") != 0) {
-        d->why = QStringLiteral("libICE cannot be kept off TCP");
+    // program joins through the local socket. Its transport layer (xtrans), which it exports
+    // though no header declares it, keeps a protocol from being listened on; looked up here, so
+    // that a libICE without it fails this alone, saying so, rather than the build.
+    using NoListen = int (*)(const char*);
+    const auto noListen = reinterpret_cast<NoListen>(::dlsym(RTLD_DEFAULT, "_IceTransNoListen"));
+    if (!noListen || noListen("tcp") != 0) {
+        d->why = QStringLiteral("libICE cannot be kept from listening on TCP (_IceTransNoListen)");
         return;
     }
     d->madeSocketFolder = !QFileInfo::exists(kSocketFolder);

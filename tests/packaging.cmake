@@ -29,6 +29,9 @@ set_tests_properties(packaging.DatabaseServersWhoseFolderCannotBeMadeFailAtOnce 
 # What runs in the root ends with it: when the window never comes and when it is interrupted.
 tidemark_setup_check(TryReleaseEndsWhatItRunsWhenItFailsOrIsInterrupted try-release)
 set_tests_properties(packaging.TryReleaseEndsWhatItRunsWhenItFailsOrIsInterrupted PROPERTIES TIMEOUT 240)
+# Its user in the root has ids no account or process of the machine has: such an account would own
+# what runs in the root.
+tidemark_setup_check(TryReleasesUserHasIdsNoAccountGroupOrProcessOfTheMachineHas try-release-ids)
 # A person's machine: in another language, its package manager in use by another program, its
 # desktop writing in the home meanwhile, a run cancelled.
 tidemark_setup_check(DepsFindsTheReleasesServerInAnotherLanguage deps-language -DLOCALES=${TIDEMARK_TEST_LOCALES})
@@ -40,6 +43,10 @@ set_tests_properties(packaging.TestCatchesATestWritingInTheAccountsHomeAndNotThe
 tidemark_setup_check(TestGoesOnPastAFailedFormatCheckAndStopsAtAFailedBuild stages)
 tidemark_setup_check(InterruptedTestRunsEndAllTheyStartedAndLeaveNoFolder interrupt)
 set_tests_properties(packaging.InterruptedTestRunsEndAllTheyStartedAndLeaveNoFolder PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)
+# Killed outright, the desktop pass still ends the suite, its display, the CUPS server it started
+# and the busy loops, and removes its queue and its folder.
+tidemark_setup_check(KilledDesktopPassLeavesNoProcessQueueOrFolder interrupt -DCASES=test-desktop-terminal:KILL:ctest)
+set_tests_properties(packaging.KilledDesktopPassLeavesNoProcessQueueOrFolder PROPERTIES TIMEOUT 300)
 # Only the account running the tests enters the test servers it started: another account,
 # through the sockets or TCP, is refused, and cannot read the passwords.
 tidemark_setup_check(AnotherAccountCannotEnterTheTestServersOrReadTheirPasswords dbservers-private)

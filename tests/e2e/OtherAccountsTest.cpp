@@ -5,6 +5,7 @@
 #include "SessionManager.h"
 #include "XSession.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -55,6 +56,24 @@ if connection:
     print("joined")
 else:
     print("refused: " + error.value.decode(errors="replace"))
+)";
+
+// A client that connects to the session's socket and says nothing: it reads what the manager
+// sends until the manager closes the connection ("closed"), or gives up after a minute and
+// closes it itself ("still open").
+const char* const kSilentClient = R"(
+import socket, sys
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.connect(sys.argv[1])
+print("connected", flush=True)
+s.settimeout(60)
+try:
+    while s.recv(4096):
+        pass
+    print("closed", flush=True)
+except socket.timeout:
+    print("still open", flush=True)
+s.close()
 )";
 
 bool mustRun() {
@@ -180,4 +199,70 @@ TEST(TheTestsDisplayAndSession, LetInOnlyTheAccountRunningTheTests) {
         std::cout << c.who << ", the session at " << c.address.toStdString() << ": " << said << "\n";
         EXPECT_EQ(said.substr(0, c.expected.size()), c.expected) << said;
     }
+}
+
+// The session manager listens on no TCP port, where any host could reach it, and a client that
+// connects to its socket and says nothing neither keeps the program out nor stays connected.
+TEST(TheTestsDisplayAndSession, SessionListensOnItsSocketAloneAndASilentClientKeepsNoOneOut) {
+    e2e::SessionManager manager;
+    if (!manager.ok()) {
+        if (mustRun())
+            FAIL() << manager.why().toStdString() << " (CI=true: the check must run)";
+        GTEST_SKIP() << manager.why().toStdString();
+    }
+    // The TCP sockets this process listens on: those in the kernel's tables (state 0A) whose
+    // inode is one of its descriptors'.
+    QStringList sockets;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : descriptors.entryList(QDir::Files | QDir::System))
+        sockets << QFile::symLinkTarget(descriptors.filePath(fd)).section(QLatin1Char('/'), -1);
+    QStringList listening;
+    for (const QString& table : {QStringLiteral("/proc/net/tcp"), QStringLiteral("/proc/net/tcp6")}) {
+        QFile file(table);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() > 9 && fields[3] == "0A" &&
+                sockets.contains(QStringLiteral("socket:[%1]").arg(QString::fromLatin1(fields[9]))))
+                listening << QString::fromLatin1(fields[1]);
+        }
+    }
+    EXPECT_TRUE(listening.isEmpty()) << "listening on TCP at " << listening.join(QLatin1Char(' ')).toStdString();
+
+    // The silent client at the socket's file, as another account where there is one.
+    QString why;
+    const QStringList other = otherAccount(&why);
+    QString file = manager.address();
+    file.replace(QStringLiteral("local/"), QStringLiteral("unix/"))
+        .replace(QStringLiteral(":@/"), QStringLiteral(":/"));
+    QProcess silent;
+    startPython(silent, other, bareEnvironment(), kSilentClient, {file.section(QLatin1Char(':'), 1)}, {});
+    QByteArray heard;
+    const auto silentSaid = [&](const char* word) {
+        silent.waitForReadyRead(0);
+        heard += silent.readAll();
+        return heard.contains(word);
+    };
+    ASSERT_TRUE(e2e::waitFor([&] { return silentSaid("connected") || silent.state() == QProcess::NotRunning; }));
+    ASSERT_TRUE(silentSaid("connected")) << heard.toStdString();
+
+    // The program's way in (libSM with the cookie) while the silent client holds its connection.
+    QProcessEnvironment withCookie = QProcessEnvironment::systemEnvironment();
+    withCookie.insert(QStringLiteral("SESSION_MANAGER"), manager.address());
+    withCookie.insert(QStringLiteral("ICEAUTHORITY"), manager.authority());
+    QProcess client;
+    startPython(client, {}, withCookie, kSessionClient, {});
+    ASSERT_TRUE(e2e::waitFor([&] {
+        manager.process(20);
+        return client.waitForFinished(0) || client.state() == QProcess::NotRunning;
+    }));
+    EXPECT_EQ(answer(client), "joined");
+    ASSERT_TRUE(e2e::waitFor([&] {
+        manager.process(20);
+        return silentSaid("closed") || silentSaid("still open");
+    }));
+    std::cout << "a client saying nothing at " << file.toStdString() << ": " << heard.simplified().toStdString()
+              << "\n";
+    EXPECT_TRUE(silentSaid("closed")) << "the manager kept a connection that said nothing: " << heard.toStdString();
 }

@@ -5,12 +5,17 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -20,11 +25,27 @@
 
 namespace e2e {
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a new connection has for its set-up (the program sends its side at once).
+constexpr std::chrono::seconds kSetUpTime{5};
+
+} // namespace
+
 struct SessionManager::State {
     IceListenObj* listeners = nullptr;
     int listenerCount = 0;
     IceConn ice = nullptr;
     SmsConn client = nullptr;
+    // Connections whose set-up has not completed, each closed at its deadline: a client that
+    // connects and says nothing keeps no one else waiting.
+    struct Pending {
+        IceConn connection;
+        Clock::time_point deadline;
+    };
+    std::vector<Pending> pending;
     QString address;
     QString why;
     // The ICE authority file with the session's cookie, in a folder only this account can enter.
@@ -40,6 +61,8 @@ struct SessionManager::State {
     bool interactionAsked = false;
 
     void accept(IceListenObj listener);
+    // Takes the next message of a pending connection: false once it is accepted or closed.
+    bool setUp(IceConn connection);
     void dropConnection();
     bool requireCookie(const std::vector<IceListenObj>& local);
 };
@@ -48,8 +71,8 @@ namespace {
 
 const QString kSocketFolder = QStringLiteral("/tmp/.ICE-unix");
 
-// Every account on the machine can reach the local socket (and libICE listens on TCP as well):
-// only a program presenting the session's cookie joins, whatever host it comes from.
+// Every account on the machine can reach the local socket: only a program presenting the
+// session's cookie joins.
 Bool noHost(char*) {
     return False;
 }
@@ -81,6 +104,16 @@ SessionManager::SessionManager() : d(std::make_unique<State>()) {
     if (!SmsInitialize(const_cast<char*>("Tidemark tests"), const_cast<char*>("1.0"), newClient, d.get(), noHost,
                        sizeof error, error)) {
         d->why = QStringLiteral("the session protocol could not be set up: ") + QString::fromLocal8Bit(error);
+        return;
+    }
+    // libICE listens on TCP on every address as well, where any host could reach the session; the
+    // program joins through the local socket. Its transport layer (xtrans), which it exports
+    // though no header declares it, keeps a protocol from being listened on; looked up here, so
+    // that a libICE without it fails this alone, saying so, rather than the build.
+    using NoListen = int (*)(const char*);
+    const auto noListen = reinterpret_cast<NoListen>(::dlsym(RTLD_DEFAULT, "_IceTransNoListen"));
+    if (!noListen || noListen("tcp") != 0) {
+        d->why = QStringLiteral("libICE cannot be kept from listening on TCP (_IceTransNoListen)");
         return;
     }
     d->madeSocketFolder = !QFileInfo::exists(kSocketFolder);
@@ -149,6 +182,8 @@ bool SessionManager::State::requireCookie(const std::vector<IceListenObj>& local
 }
 
 SessionManager::~SessionManager() {
+    for (const State::Pending& waiting : d->pending)
+        IceCloseConnection(waiting.connection);
     d->dropConnection();
     if (d->listeners)
         IceFreeListenObjs(d->listenerCount, d->listeners);
@@ -214,22 +249,39 @@ Status newClient(SmsConn sms, SmPointer self, unsigned long* mask, SmsCallbacks*
 
 } // namespace
 
+namespace {
+
+// A read that waits longer than this fails (0: never), so that a client that stops in the middle
+// of a message of its set-up holds no read of libICE's either.
+void limitReads(IceConn connection, std::chrono::seconds limit) {
+    const timeval time{static_cast<time_t>(limit.count()), 0};
+    ::setsockopt(IceConnectionNumber(connection), SOL_SOCKET, SO_RCVTIMEO, &time, sizeof time);
+}
+
+} // namespace
+
 void SessionManager::State::accept(IceListenObj listener) {
     IceAcceptStatus status = IceAcceptSuccess;
     IceConn connection = IceAcceptConnection(listener, &status);
     if (!connection || status != IceAcceptSuccess)
         return;
-    // The program sends its side of the set-up at once.
-    while (IceConnectionStatus(connection) == IceConnectPending) {
-        if (IceProcessMessages(connection, nullptr, nullptr) == IceProcessMessagesIOError)
-            break;
-    }
-    if (IceConnectionStatus(connection) != IceConnectAccepted) {
+    limitReads(connection, kSetUpTime);
+    pending.push_back({connection, Clock::now() + kSetUpTime});
+}
+
+bool SessionManager::State::setUp(IceConn connection) {
+    const bool broken = IceProcessMessages(connection, nullptr, nullptr) == IceProcessMessagesIOError;
+    const IceConnectStatus status = IceConnectionStatus(connection);
+    if (!broken && status == IceConnectPending)
+        return true;
+    if (broken || status != IceConnectAccepted) {
         IceCloseConnection(connection);
-        return;
+        return false;
     }
+    limitReads(connection, std::chrono::seconds{0});
     dropConnection();
     ice = connection;
+    return false;
 }
 
 void SessionManager::State::dropConnection() {
@@ -270,13 +322,37 @@ bool SessionManager::interactionAsked() const {
 }
 
 void SessionManager::process(int timeoutMs) {
+    // The first deadline of a pending set-up ends the wait too.
+    const Clock::time_point now = Clock::now();
+    for (const State::Pending& waiting : d->pending) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(waiting.deadline - now).count();
+        if (timeoutMs < 0 || left < timeoutMs)
+            timeoutMs = int(std::max<long long>(left, 0));
+    }
     std::vector<pollfd> fds;
     for (int i = 0; i < d->listenerCount; ++i)
         fds.push_back({IceGetListenConnectionNumber(d->listeners[i]), POLLIN, 0});
+    const std::vector<State::Pending> pending = std::move(d->pending);
+    d->pending.clear();
+    for (const State::Pending& waiting : pending)
+        fds.push_back({IceConnectionNumber(waiting.connection), POLLIN, 0});
     const IceConn polled = d->ice;
     if (polled)
         fds.push_back({IceConnectionNumber(polled), POLLIN, 0});
-    if (::poll(fds.data(), fds.size(), timeoutMs) <= 0)
+    const int ready = ::poll(fds.data(), fds.size(), timeoutMs);
+    const Clock::time_point after = Clock::now();
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const State::Pending& waiting = pending[i];
+        if (ready > 0 && fds[std::size_t(d->listenerCount) + i].revents) {
+            if (d->setUp(waiting.connection))
+                d->pending.push_back(waiting);
+        } else if (after >= waiting.deadline) {
+            IceCloseConnection(waiting.connection);
+        } else {
+            d->pending.push_back(waiting);
+        }
+    }
+    if (ready <= 0)
         return;
     for (int i = 0; i < d->listenerCount; ++i)
         if (fds[std::size_t(i)].revents & POLLIN)

@@ -24,6 +24,9 @@
 #                    line or two saying so
 #   CHECK=try-release scripts/try-release ends, and ends what it runs in the root, when ./scripts/run
 #                    never shows its window and when it is sent SIGTERM or Ctrl+C's SIGINT
+#   CHECK=try-release-ids  scripts/try-release gives its user in the root a user and a group id that
+#                    no account, group or process of the machine has, nor an account or group of
+#                    the root, when the first ones are taken
 #   CHECK=deps-language  scripts/deps, in French (LOCALES: the test locales), finds the release's
 #                    PostgreSQL server through the real apt-cache (skipped without package lists)
 #   CHECK=deps-busy  scripts/deps waits for the package manager's lock, saying so once, and gives up
@@ -35,7 +38,9 @@
 #   CHECK=stages     scripts/test, its format check failed, still builds and runs every stage of
 #                    tests, and fails naming the format check; its build failed, it fails at once
 #                    and runs no tests
-#   CHECK=interrupt  scripts/test-desktop-terminal sent SIGTERM, and scripts/test sent SIGTERM or
+#   CHECK=interrupt  scripts/test-desktop-terminal sent SIGTERM, or SIGKILL with the machine's CUPS
+#                    started and its queue made by it (CASES=test-desktop-terminal:KILL:ctest alone),
+#                    and scripts/test sent SIGTERM or
 #                    Ctrl+C's SIGINT in each of its stages (with the real test servers running,
 #                    after the checks that stop servers of their own, while they start and while
 #                    they stop), end the tests and what they started, servers and their shared
@@ -196,7 +201,13 @@ function(try_release_stand_ins)
   file(MAKE_DIRECTORY ${WORK}/bin ${WORK}/tree ${WORK}/var)
   file(COPY ${SOURCE}/scripts DESTINATION ${WORK}/tree)
   stand_in(id "[ \"$1\" = -u ] && { echo 0; exit 0; }; exec /usr/bin/id \"$@\"")
-  stand_in(mmdebstrap "for a; do case \"$a\" in */root) mkdir -p \"$a/etc/sudoers.d\" ;; esac; done")
+  # A fresh root's accounts and groups, and a group of a number a normal account's would have.
+  stand_in(mmdebstrap [=[
+for a; do case "$a" in */root) root=$a ;; esac; done
+mkdir -p "$root/etc/sudoers.d"
+printf '%s\n' root:x:0:0:root:/root:/bin/bash _apt:x:42:65534::/nonexistent:/usr/sbin/nologin \
+  nobody:x:65534:65534:nobody:/nonexistent:/usr/sbin/nologin >"$root/etc/passwd"
+printf '%s\n' root:x:0: sudo:x:27: staff:x:1006: nogroup:x:65534: >"$root/etc/group"]=])
   stand_in(chroot [=[
 shift
 [ "$1" = env ] && shift 2
@@ -452,6 +463,64 @@ ls -A "$work/var" | sed 's/^/left behind: /']=] _ ${WORK} ${_hangs} "${_signal}"
         "end what it ran:\n${_result}${_output}")
     endif()
   endforeach()
+elseif(CHECK STREQUAL "try-release-ids")
+  # The machine's accounts and processes hold the first ids a root's useradd would give: accounts
+  # 1000 and 1001, a group 1002 (the name service's stand-in), a process with only its saved user
+  # id 1003, one with only its file-system group id 1004, one with the supplementary group 1005
+  # (ps's stand-in); the root has a group 1006. The rest is this machine's own.
+  try_release_stand_ins()
+  stand_in(getent [=[
+case "$1 $2" in
+  "passwd 1000" | "passwd 1001") echo "$2:x:$2:$2::/home/someone:/bin/bash" ;;
+  "group 1002") echo "people:x:1002:" ;;
+  *) exec /usr/bin/getent "$@" ;;
+esac]=])
+  file(WRITE ${WORK}/bin/ps [=[#!/bin/bash
+/usr/bin/ps "$@" || exit
+format=""
+while [ $# -gt 0 ]; do [ "$1" = -o ] && format+=,$2; shift; done
+IFS=, read -r -a fields <<<"${format//=/}"
+for process in suid:1003 fsgid:1004 supgid:5,1005; do
+  line=""
+  for field in "${fields[@]}"; do
+    case "$field" in uid) field=euid ;; gid) field=egid ;; svuid) field=suid ;; svgid) field=sgid ;; esac
+    [ -n "$field" ] || continue
+    if [ "$field" = "${process%%:*}" ]; then value=${process#*:}; elif [ "$field" = supgid ]; then value=-; else value=0; fi
+    line+=" $value"
+  done
+  echo "$line"
+done
+]=])
+  file(CHMOD ${WORK}/bin/ps PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env TRY_RELEASE_WINDOW_SECONDS=1 TRY_RELEASE_DIR=${WORK}/var
+      PATH=${WORK}/bin:$ENV{PATH} bash ${WORK}/tree/scripts/try-release --out ${WORK}/out trixie
+    INPUT_FILE /dev/null RESULT_VARIABLE _rc OUTPUT_VARIABLE _output ERROR_VARIABLE _output)
+  file(READ ${WORK}/calls _calls)
+  string(REGEX MATCH "chroot [^\n]*/root groupadd --gid ([0-9]+) dev\n" _group "${_calls}")
+  set(_gid "${CMAKE_MATCH_1}")
+  string(REGEX MATCH "chroot [^\n]*/root useradd --uid ([0-9]+) --gid ([0-9]+) [^\n]* dev\n" _user "${_calls}")
+  set(_uid "${CMAKE_MATCH_1}")
+  if(NOT _group OR NOT _user OR NOT CMAKE_MATCH_2 STREQUAL _gid)
+    message(FATAL_ERROR "scripts/try-release did not make its user with a user and group id of its choice:\n"
+      "${_calls}\n${_output}")
+  endif()
+  # Taken here, by the stand-ins, or by this machine itself: an account, a group, a subordinate
+  # range, or a process's ids (read from /proc, not through ps).
+  execute_process(COMMAND bash -c [=[
+for id in "$1" "$2"; do
+  if [ "$id" -ge 1000 ] && [ "$id" -le 1006 ]; then echo "$id is taken by the stand-ins"; fi
+  getent passwd "$id" && echo "$id is an account's"
+  getent group "$id" && echo "$id is a group's"
+  awk -F: -v id="$id" '$2 <= id && id < $2 + $3 { print id, "is in", FILENAME, "for", $1 }' \
+    /etc/subuid /etc/subgid 2>/dev/null
+  awk -v id="$id" '/^(Uid|Gid|Groups):/ { for (i = 2; i <= NF; i++) if ($i == id) print id, "is in", FILENAME, $1 }' \
+    /proc/[0-9]*/status 2>/dev/null
+done
+true]=] _ ${_uid} ${_gid} OUTPUT_VARIABLE _taken ERROR_VARIABLE _taken)
+  message("the user dev in the root: user id ${_uid}, group id ${_gid}")
+  if(NOT _taken STREQUAL "")
+    message(FATAL_ERROR "scripts/try-release gave its user in the root an id of this machine's:\n${_taken}")
+  endif()
 elseif(CHECK STREQUAL "deps-language")
   # The release's own apt-cache, in French, on a machine without a PostgreSQL server.
   if(NOT EXISTS ${LOCALES}/fr_FR.UTF-8/LC_CTYPE)
@@ -622,7 +691,9 @@ wait]=])
   file(GLOB _initdb /usr/lib/postgresql/*/bin/initdb)
   find_program(_mariadbd mariadbd PATHS /usr/sbin)
   find_program(_install_db mariadb-install-db)
-  if(_initdb AND _mariadbd AND _install_db)
+  if(DEFINED CASES)
+    string(REPLACE "," ";" _cases "${CASES}")
+  elseif(_initdb AND _mariadbd AND _install_db)
     list(APPEND _cases test:TERM:servers test:INT:servers test:TERM:starting test:TERM:stopping)
   elseif("$ENV{CI}" STREQUAL "true")
     message(FATAL_ERROR "PostgreSQL or MariaDB is not installed (scripts/deps --tests installs them): CI=true needs "
@@ -655,8 +726,23 @@ ${_hang}")
     file(COPY ${SOURCE}/scripts/dbservers DESTINATION ${WORK}/tree/scripts)
     stand_in(Xvfb "echo \"$$\" >>'${WORK}/started'; echo 99 >&3; exec 3>&-; exec sleep 300")
     stand_in(localedef "exit 0")
-    # A machine whose CUPS has a default queue: scripts/test-desktop-terminal leaves it as it is.
-    stand_in(lpstat "echo 'system default destination: Office'")
+    if(_signal STREQUAL "KILL")
+      # A machine whose CUPS, not running, has no default queue, the script as root: it starts the
+      # CUPS server (through systemd where it runs) and makes its queue.
+      stand_in(id "[ \"$1\" = -u ] && { echo 0; exit 0; }; exec /usr/bin/id \"$@\"")
+      stand_in(lpstat "[ \"$1\" = -r ] || exit 0
+if [ -e '${WORK}/cupsd.pid' ]; then echo 'scheduler is running'; else echo 'scheduler is not running'; fi")
+      stand_in(lpinfo "echo 'drv:///sample.drv/generpcl.ppd Generic PCL Laser Printer'")
+      stand_in(lpadmin "exit 0")
+      stand_in(cupsd "echo \"$$\" >>'${WORK}/started'; echo \"$$\" >'${WORK}/cupsd.pid'; exec sleep 300")
+      stand_in(systemctl "case \"$1\" in
+  start) cupsd -f </dev/null >/dev/null 2>&1 & for _ in $(seq 50); do [ -e '${WORK}/cupsd.pid' ] && break; sleep 0.1; done ;;
+  stop) kill \"$(cat '${WORK}/cupsd.pid')\" ;;
+esac")
+    else()
+      # A machine whose CUPS has a default queue: scripts/test-desktop-terminal leaves it as it is.
+      stand_in(lpstat "echo 'system default destination: Office'")
+    endif()
     if(_hangs STREQUAL "format")
       file(WRITE ${WORK}/tree/scripts/format-check "#!/bin/sh\n${_hang}\n")
     elseif(_hangs STREQUAL "build")
@@ -710,7 +796,7 @@ for p in "${server_pids[@]}"; do
 done | grep -o '/dev/shm/PostgreSQL\.[0-9]*' | sort -u >"$work/segments"
 mapfile -t segments <"$work/segments"
 [ ${#server_pids[@]} -eq 0 ] || echo "servers running: ${server_pids[*]} ${segments[*]}"
-if [ "$signal" = INT ]; then kill -INT -- "-$pid"; else kill -TERM "$pid"; fi
+case $signal in INT) kill -INT -- "-$pid" ;; *) kill "-$signal" "$pid" ;; esac
 ended=false
 for _ in $(seq 1200); do kill -0 "$pid" 2>/dev/null || { ended=true; break; }; sleep 0.1; done
 if [ "$ended" = true ]; then rc=0; wait "$pid" || rc=$?; echo "ended with $rc"; else echo "still running after 2 minutes"; kill -KILL -- "-$pid"; fi
@@ -734,7 +820,11 @@ if [ -e "$servers" ]; then
   echo "left behind: the servers' folder: $(ls -A "$servers" | tr '\n' ' ')"
   TIDEMARK_DBSERVERS_DIR=$servers bash "$work/tree/scripts/dbservers" stop --force >/dev/null 2>&1
 fi
+for _ in $(seq 100); do [ -z "$(ls -A "$tmp/run")" ] && break; sleep 0.1; done
 ls -A "$tmp/run" | sed 's/^/left behind: /'
+if [ "$signal" = KILL ] && ! grep -qx 'lpadmin -x tidemark-desktop-printer' "$work/calls"; then
+  echo "left behind: the print queue"
+fi
 rm -rf "$tmp"]=] _ ${WORK} ${_script} ${_signal} ${_tmp} ${CMAKE_CURRENT_LIST_DIR}/end-job-on-signal.sh
       RESULT_VARIABLE _rc OUTPUT_VARIABLE _result ERROR_VARIABLE _result)
     file(READ ${WORK}/output _output)

@@ -45,9 +45,9 @@ set_tests_properties(packaging.InterruptedTestRunsEndAllTheyStartedAndLeaveNoFol
 tidemark_setup_check(AnotherAccountCannotEnterTheTestServersOrReadTheirPasswords dbservers-private)
 set_tests_properties(packaging.AnotherAccountCannotEnterTheTestServersOrReadTheirPasswords
   PROPERTIES SKIP_RETURN_CODE 77 FIXTURES_REQUIRED dbservers)
-# Nothing another account makes first at a name the scripts use in a shared folder (a link, a
-# folder of its own with a count of runs that is a command) changes what they do, and it cannot
-# write in the run's folders.
+# Nothing another account makes at a name the scripts are given in a shared folder (a link, given
+# with a trailing slash or re-pointed after the scripts' check, a folder of its own with a count of
+# runs that is a command) changes what they do, and it cannot write in the run's folders.
 tidemark_setup_check(AnotherAccountsPlantsInSharedFoldersChangeNothingTheScriptsDo plants)
 set_tests_properties(packaging.AnotherAccountsPlantsInSharedFoldersChangeNothingTheScriptsDo
   PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)

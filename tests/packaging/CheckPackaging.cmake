@@ -45,10 +45,11 @@
 #                    socket or TCP, without the password made for the run, nor reads servers.env;
 #                    the account running the tests does (skipped, exit 77, without the servers
 #                    or another account to try from; under CI=true failed instead)
-#   CHECK=plants     another account (nobody) plants links and folders of its own at every name the
-#                    scripts use in a shared folder, and tries to write in the run's folders: the
-#                    person's files, the plants and the system stay as they were, and nothing of
-#                    the other account's runs (skipped, exit 77, without another account)
+#   CHECK=plants     another account (nobody) plants links and folders of its own at the names the
+#                    scripts are given in a shared folder (a link with a trailing slash, a link above
+#                    the folder re-pointed after the scripts' check), and tries to write in the run's
+#                    folders: the person's files, the plants and the system stay as they were, and
+#                    nothing of the other account's runs (skipped, exit 77, without another account)
 #   CHECK=secrets    while scripts/dbservers starts servers, no process's command line (/proc, ps)
 #                    holds a password of servers.env, and PostgreSQL's superuser and MariaDB's root
 #                    do not get in over TCP, without a password or with any word read there
@@ -831,8 +832,8 @@ exit "$got_in"]=] RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
       "(exit ${_rc})")
   endif()
 elseif(CHECK STREQUAL "plants")
-  # Another account's links and folders at the names the scripts use in shared folders, and its
-  # writes into the run's folders (another-account-plants.sh). scripts/test runs with the real
+  # Another account's links and folders at the names the scripts are given in a shared folder, and
+  # its writes into the run's folders (another-account-plants.sh). scripts/test runs with the real
   # scripts/dbservers, its CTest's stand-in starting and stopping the servers and letting the other
   # account (AS_OTHER) try to write in the run's temporary folder, the run's own folder and the
   # servers' folder meanwhile, noting each in ATTEMPTS.tried, and in ATTEMPTS each one it wrote in.

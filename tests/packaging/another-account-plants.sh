@@ -60,6 +60,8 @@ person_files() {
     echo "the person's $file" >"$own/tidemark-dbservers/$file"
   done
   echo "the person's precious file" >"$own/precious"
+  # Only the person writes in them, whatever the umask.
+  chmod 700 "$own/tidemark-dbservers" "$own/start"
 }
 person_files
 folder=$own/tidemark-dbservers

@@ -3,7 +3,8 @@
 #
 # Any account reads every process's command line (/proc/PID/cmdline, as ps shows it). While
 # scripts/dbservers starts servers of the check's own, those of every process are read over and
-# over until the start ends: none may hold a password of the servers' servers.env. Then
+# over until the start ends (the commands it starts others with held a moment, so that none slips
+# by): none may hold a password of the servers' servers.env. Then
 # PostgreSQL's superuser, and MariaDB's root, are tried over TCP as another account would: without a
 # password, and with each password-like word read there and those of servers.env. None gets in.
 # Exit 77 without PostgreSQL or MariaDB installed.
@@ -56,8 +57,16 @@ perl -e '
 reader=$!
 (while [ ! -e "$base/stop" ]; do ps -e -ww -o args=; done | sort -u >"$base/seen-by-ps") &
 ps_reader=$!
+# The commands that start others, and the servers' clients, as the script finds them on the PATH,
+# each held for a moment before it runs: a command line that shows only for as long as a process
+# takes to start another is then read every time, not by chance.
+mkdir -p "$base/held"
+for command in env runuser sudo setpriv mariadb mysql mariadb-install-db; do
+  printf '#!/bin/sh\nsleep 0.2\nPATH=${PATH#*:} exec %s "$@"\n' "$command" >"$base/held/$command"
+  chmod 755 "$base/held/$command"
+done
 rc=0
-bash "$source/scripts/dbservers" start >"$base/start.log" 2>&1 || rc=$?
+PATH=$base/held:$PATH bash "$source/scripts/dbservers" start >"$base/start.log" 2>&1 || rc=$?
 : >"$base/stop"
 wait "$reader" "$ps_reader"
 cat "$base/start.log"

@@ -52,11 +52,21 @@ set_tests_properties(packaging.KilledDesktopPassLeavesNoProcessQueueOrFolder PRO
 tidemark_setup_check(AnotherAccountCannotEnterTheTestServersOrReadTheirPasswords dbservers-private)
 set_tests_properties(packaging.AnotherAccountCannotEnterTheTestServersOrReadTheirPasswords
   PROPERTIES SKIP_RETURN_CODE 77 FIXTURES_REQUIRED dbservers)
-# Nothing another account makes first at a name the scripts use in a shared folder (a link, a
-# folder of its own with a count of runs that is a command) changes what they do, and it cannot
-# write in the run's folders.
+# Nothing another account makes at a name the scripts are given in a shared folder (a link, given
+# with a trailing slash or re-pointed after the scripts' check, a folder of its own with a count of
+# runs that is a command) changes what they do, and it cannot write in the run's folders.
 tidemark_setup_check(AnotherAccountsPlantsInSharedFoldersChangeNothingTheScriptsDo plants)
 set_tests_properties(packaging.AnotherAccountsPlantsInSharedFoldersChangeNothingTheScriptsDo
+  PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+# No secret the test servers are made with is on a command line, where any account reads it, and
+# their superusers take no login over TCP.
+tidemark_setup_check(NoPasswordOfTheTestServersIsOnACommandLineAndNoSuperuserLogsInOverTCP secrets)
+set_tests_properties(packaging.NoPasswordOfTheTestServersIsOnACommandLineAndNoSuperuserLogsInOverTCP
+  PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+# A person's umask is theirs: Debian 13's login umask 0002 leaves their folders writable by their
+# own group, which the scripts take as theirs; a group another account is in, they do not.
+tidemark_setup_check(FoldersOfTheAccountsOwnGroupAreItsOwnAndOfAGroupWithOthersNot private-group)
+set_tests_properties(packaging.FoldersOfTheAccountsOwnGroupAreItsOwnAndOfAGroupWithOthersNot
   PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 tidemark_setup_check(ShellScriptsHaveNoErrorsAndHideNoFailedCommand shell)
 set_tests_properties(packaging.ShellScriptsHaveNoErrorsAndHideNoFailedCommand PROPERTIES SKIP_RETURN_CODE 77)

@@ -50,10 +50,19 @@
 #                    socket or TCP, without the password made for the run, nor reads servers.env;
 #                    the account running the tests does (skipped, exit 77, without the servers
 #                    or another account to try from; under CI=true failed instead)
-#   CHECK=plants     another account (nobody) plants links and folders of its own at every name the
-#                    scripts use in a shared folder, and tries to write in the run's folders: the
-#                    person's files, the plants and the system stay as they were, and nothing of
-#                    the other account's runs (skipped, exit 77, without another account)
+#   CHECK=plants     another account (nobody) plants links and folders of its own at the names the
+#                    scripts are given in a shared folder (a link with a trailing slash, a link above
+#                    the folder re-pointed after the scripts' check), and tries to write in the run's
+#                    folders: the person's files, the plants and the system stay as they were, and
+#                    nothing of the other account's runs (skipped, exit 77, without another account)
+#   CHECK=secrets    while scripts/dbservers starts servers, no process's command line (/proc, ps)
+#                    holds a password of servers.env, and PostgreSQL's superuser and MariaDB's root
+#                    do not get in over TCP, without a password or with any word read there
+#                    (skipped, exit 77, without the servers installed; under CI=true failed instead)
+#   CHECK=private-group  scripts/dbservers and scripts/try-release take a folder that only the
+#                    account and its own group may write in (a login's umask 0002) as the account's,
+#                    and refuse one whose group another account is in (skipped, exit 77, where
+#                    neither can be made)
 #   CHECK=shell      ShellCheck finds no error in the shell scripts and no command substitution
 #                    whose failure an export or a local hides (skipped, exit 77, without it)
 #
@@ -913,8 +922,8 @@ exit "$got_in"]=] RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
       "(exit ${_rc})")
   endif()
 elseif(CHECK STREQUAL "plants")
-  # Another account's links and folders at the names the scripts use in shared folders, and its
-  # writes into the run's folders (another-account-plants.sh). scripts/test runs with the real
+  # Another account's links and folders at the names the scripts are given in a shared folder, and
+  # its writes into the run's folders (another-account-plants.sh). scripts/test runs with the real
   # scripts/dbservers, its CTest's stand-in starting and stopping the servers and letting the other
   # account (AS_OTHER) try to write in the run's temporary folder, the run's own folder and the
   # servers' folder meanwhile, noting each in ATTEMPTS.tried, and in ATTEMPTS each one it wrote in.
@@ -946,6 +955,41 @@ scripts/dbservers stop]=])
   if(NOT _rc EQUAL 0)
     message(FATAL_ERROR "another account's plants changed what the scripts did, or it wrote in the run's folders "
       "(exit ${_rc})")
+  endif()
+  file(REMOVE_RECURSE ${_base})
+elseif(CHECK STREQUAL "secrets")
+  # The command lines of every process while the test servers start, and their superusers over TCP
+  # (secrets-on-command-lines.sh). Without the servers installed, skipped (exit 77), but under
+  # CI=true failed.
+  execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/secrets-on-command-lines.sh ${WORK} ${SOURCE}
+    RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
+  string(STRIP "${_out}" _out)
+  if(_rc EQUAL 77 AND NOT "$ENV{CI}" STREQUAL "true")
+    skip_check("${_out}")
+  endif()
+  message("${_out}")
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "a password of the test servers was on a command line, or a superuser got in over TCP, or "
+      "the check could not run (exit ${_rc})")
+  endif()
+  file(REMOVE_RECURSE ${WORK})
+elseif(CHECK STREQUAL "private-group")
+  # Folders writable by the account's own group, as a login's umask 0002 makes them, and by a
+  # group another account is in (private-group-folders.sh).
+  set(_base ${WORK})
+  file(REMOVE_RECURSE ${_base})
+  set(WORK ${_base}/try)
+  try_release_stand_ins()
+  execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/private-group-folders.sh ${_base} ${SOURCE}
+    RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
+  string(STRIP "${_out}" _out)
+  if(_rc EQUAL 77)
+    skip_check("${_out}")
+  endif()
+  message("${_out}")
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "the scripts took a folder other accounts may write in, or refused one only the account "
+      "and its own group may write in (exit ${_rc})")
   endif()
   file(REMOVE_RECURSE ${_base})
 elseif(CHECK STREQUAL "shell")

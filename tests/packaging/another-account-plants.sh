@@ -4,14 +4,19 @@
 # scripts/dbservers, and lets the other account try to write in the run's folders meanwhile), try/
 # one with the stand-ins for scripts/try-release.
 #
-# Another account (nobody) plants, at every name in a shared folder that the scripts use or used
-# (the fixed ones only where the name is free), first a link to a folder of the person's own
-# holding files, then a folder of its own with files in it: a count of runs that is a command, a
-# settings file made for the servers' passwords, and logs that are links to a file of the
-# person's (root's, run as root). After each, scripts/dbservers start and stop with their
-# defaults, a whole scripts/test and scripts/try-release (with and without --out) run. Nothing
-# may change: the person's files and the plants are as they were, the command never ran, and the
-# other account wrote nothing in the run's folders. Exit 77 without another account to plant from.
+# Another account (nobody) plants, in a shared folder (sticky and open to all, as /tmp is), at the
+# names the scripts are given there, first links, then folders of its own holding files: a count
+# of runs that is a command, a settings file made for the servers' passwords, and logs that are
+# links to a file of the person's (root's, run as root). The links lead to folders of the person's
+# own holding what the scripts would make or remove there. The scripts are given:
+#   - a link with a trailing slash, as the servers' folder (TIDEMARK_DBSERVERS_DIR), as the
+#     session's runtime folder (XDG_RUNTIME_DIR) and as scripts/try-release's --out;
+#   - a folder below a link that leads to a folder of the person's, which the other account
+#     re-points to a folder of its own once the script has checked the way (at the first command
+#     the script runs after its check: od for scripts/dbservers, git for scripts/try-release).
+# A whole scripts/test runs meanwhile, the other account trying to write in its folders.
+# Nothing may change: the person's files and the plants are as they were, the command never ran,
+# and the other account wrote nothing in the run's folders. Exit 77 without another account.
 set -uo pipefail
 export LC_ALL=C
 base=$1
@@ -44,18 +49,22 @@ trap cleanup EXIT
 # A shared folder of the check's own, as /tmp is.
 chmod 1777 "$shared"
 
-# The person's files: a folder the links lead to, holding what the scripts would make or remove
-# there, and a file the other account's links name.
+# The person's files: the folder the links lead to (named as the servers' folder in a runtime
+# folder), holding what the scripts would make or remove there, an empty folder that a link leads
+# to until it is re-pointed, and a file the other account's links name.
 person_files() {
   local file
-  rm -rf -- "${own:?}/folder" "$own/precious"
-  mkdir -p "$own/folder/pg" "$own/folder/mariadb"
-  for file in folder/pg/PG_VERSION folder/mariadb/ibdata1 folder/servers.env folder/users folder/lock folder/notes \
-    precious; do
-    echo "the person's $file" >"$own/$file"
+  rm -rf -- "${own:?}/tidemark-dbservers" "$own/start" "$own/precious"
+  mkdir -p "$own/tidemark-dbservers/pg" "$own/tidemark-dbservers/mariadb" "$own/start"
+  for file in pg/PG_VERSION mariadb/ibdata1 servers.env notes; do
+    echo "the person's $file" >"$own/tidemark-dbservers/$file"
   done
+  echo "the person's precious file" >"$own/precious"
+  # Only the person writes in them, whatever the umask.
+  chmod 700 "$own/tidemark-dbservers" "$own/start"
 }
 person_files
+folder=$own/tidemark-dbservers
 marker=$own/ran-the-other-accounts-command
 # A port in use, so that the servers never start: what counts is what is done with the folders.
 coproc LISTENER { exec perl -MIO::Socket::INET -e '
@@ -64,34 +73,50 @@ coproc LISTENER { exec perl -MIO::Socket::INET -e '
 listener=$LISTENER_PID
 read -r busy <&"${LISTENER[0]}"
 
-names=()
-for name in "/tmp/tidemark-dbservers-$uid" /var/tmp/tidemark-try-bookworm /var/tmp/tidemark-try-trixie; do
-  if [ -e "$name" ] || [ -L "$name" ]; then
-    echo "$name is there already: nothing planted there"
-  else
-    names+=("$name")
-  fi
+# The other account re-points the link LINK to TO when the file ARM is there, at the first od or
+# git the script runs, which then runs on.
+hooks=$base/hooks
+arm=$base/repoint
+mkdir -p "$hooks"
+for command in od git; do
+  cat >"$hooks/$command" <<HOOK
+#!/bin/sh
+if [ -e '$arm' ]; then
+  read -r link to <'$arm'
+  rm -f '$arm'
+  ${as_other[*]} env -i PATH=/usr/bin:/bin ln -sfn "\$to" "\$link"
+fi
+PATH=\${PATH#*:} exec $command "\$@"
+HOOK
+  chmod 755 "$hooks/$command"
 done
-# The folder named by --out.
-out=$shared/out
-names+=("$out")
+
+servers=$shared/servers runtime=$shared/runtime out=$shared/out parent=$shared/parent taken=$shared/taken
+
+# A folder of the other account's own at NAME, holding its files.
+other_folder() {
+  other sh -c 'set -e
+    mkdir -m 777 "$1"; mkdir -m 777 "$1/pg" "$1/mariadb"
+    echo "BASH_VERSINFO[\$(touch $2)]" >"$1/users"
+    echo "the other account'\''s" >"$1/pg/PG_VERSION"
+    : >"$1/lock"; : >"$1/servers.env"; chmod 666 "$1/lock" "$1/servers.env" "$1/users"
+    for log in mmdebstrap.log run.log test.log package.log xvfb.log locale.log; do ln -s "$3" "$1/$log"; done' \
+    _ "$1" "$marker" "$own/precious"
+}
 
 plant() {
   local kind=$1 name
-  for name in "${names[@]}"; do
-    if [ "$kind" = link ]; then
-      other ln -s "$own/folder" "$name"
-    else
-      other sh -c 'set -e
-        mkdir -m 755 "$1"; mkdir -m 755 "$1/pg" "$1/mariadb"
-        echo "BASH_VERSINFO[\$(touch $2)]" >"$1/users"
-        echo "the other account'\''s" >"$1/pg/PG_VERSION"
-        : >"$1/lock"; : >"$1/servers.env"; chmod 666 "$1/lock" "$1/servers.env" "$1/users"
-        for log in mmdebstrap.log run.log test.log package.log xvfb.log locale.log; do ln -s "$3" "$1/$log"; done' \
-        _ "$name" "$marker" "$own/precious"
-    fi || { echo "could not plant a $kind at $name"; return 1; }
-    planted+=("$name")
-  done
+  planted=("$servers" "$runtime" "$out" "$parent" "$taken")
+  # Where a re-pointed link leads: the other account's folder with the servers' folder and --out in it.
+  other mkdir -m 777 "$taken" && other_folder "$taken/servers" && other_folder "$taken/out" || return 1
+  if [ "$kind" = link ]; then
+    other ln -s "$folder" "$servers" && other ln -s "$own" "$runtime" && other ln -s "$folder" "$out" &&
+      other ln -s "$own/start" "$parent"
+  else
+    other_folder "$servers" && other mkdir -m 777 "$runtime" && other_folder "$runtime/tidemark-dbservers" &&
+      other_folder "$out" && other mkdir -m 777 "$parent" && other_folder "$parent/servers" &&
+      other_folder "$parent/out"
+  fi || { echo "could not plant ${kind}s"; return 1; }
 }
 
 # Each path as it is: a link and where it leads, or every file under it with its kind, mode,
@@ -116,19 +141,42 @@ if ! other sh -c ': >"$1/written-by-another-account"' _ "$shared"; then
   exit 1
 fi
 
-failed=0
-for kind in link folder; do
-  echo "== another account's ${kind}s at: ${names[*]}"
-  plant "$kind" || { failed=1; break; }
-  before=$(state "$own" "${names[@]}")
-  : >"$attempts"
-  # The servers with their defaults, as CTest starts and stops them outside scripts/test.
+dbservers() { # what, then environment entries
+  local what=$1 command
+  shift
   for command in start stop; do
     timeout -k 5 60 env -u TIDEMARK_DBSERVERS_DIR -u TIDEMARK_DBSERVERS_MARK -u XDG_RUNTIME_DIR -u CI \
-      TIDEMARK_PG_PORT="$busy" TIDEMARK_MYSQL_PORT="$busy" bash "$base/test/tree/scripts/dbservers" "$command" 2>&1 |
-      sed "s/^/dbservers $command: /"
+      PATH="$hooks:$PATH" TIDEMARK_PG_PORT="$busy" TIDEMARK_MYSQL_PORT="$busy" "$@" \
+      bash "$base/test/tree/scripts/dbservers" "$command" 2>&1 | sed "s|^|$what, $command: |"
   done
-  # A whole quick run, its CTest starting and stopping the servers.
+}
+
+try_release() { # what, then its arguments
+  local what=$1 rc=0 output
+  shift
+  output=$(timeout -k 5 60 env PATH="$hooks:$base/try/bin:$PATH" TRY_RELEASE_WINDOW_SECONDS=1 \
+    TRY_RELEASE_DIR="$base/try/var" bash "$base/try/tree/scripts/try-release" "$@" 2>&1 </dev/null) || rc=$?
+  echo "$what: exit $rc: $(printf '%s\n' "$output" | grep -m 1 -- '--out\|logs go to')"
+}
+
+failed=0
+for kind in link folder; do
+  echo "== another account's ${kind}s in the shared folder"
+  plant "$kind" || { failed=1; break; }
+  before=$(state "$own" "${planted[@]}")
+  : >"$attempts"
+  dbservers "servers' folder $servers/" TIDEMARK_DBSERVERS_DIR="$servers/"
+  dbservers "runtime folder $runtime/" XDG_RUNTIME_DIR="$runtime/"
+  if [ "$kind" = link ]; then echo "$parent $taken" >"$arm"; fi
+  dbservers "servers' folder $parent/servers" TIDEMARK_DBSERVERS_DIR="$parent/servers"
+  if [ "$kind" = link ]; then other ln -sfn "$own/start" "$parent"; fi
+  try_release "scripts/try-release --out $out" --out "$out" trixie
+  try_release "scripts/try-release --out $out/" --out "$out/" trixie
+  if [ "$kind" = link ]; then echo "$parent $taken" >"$arm"; fi
+  try_release "scripts/try-release --out $parent/out" --out "$parent/out" trixie
+  if [ "$kind" = link ]; then other ln -sfn "$own/start" "$parent"; fi
+  rm -f -- "$arm"
+  # A whole quick run, its CTest starting and stopping the servers in the run's own folder.
   rc=0
   output=$(timeout -k 5 120 env -u TIDEMARK_DBSERVERS_DIR -u TIDEMARK_DBSERVERS_MARK -u XDG_RUNTIME_DIR -u CI \
     PATH="$base/test/bin:$PATH" TIDEMARK_QUICK=1 TIDEMARK_PG_PORT="$busy" TIDEMARK_MYSQL_PORT="$busy" \
@@ -148,21 +196,7 @@ for kind in link folder; do
     sed 's/^/another account wrote in the run'\''s folder: /' "$attempts"
     failed=1
   fi
-  # scripts/try-release's folder for its logs: its default, and --out naming the other account's.
-  for args in bookworm trixie "--out $out trixie"; do
-    rc=0
-    # shellcheck disable=SC2086
-    output=$(timeout -k 5 60 env PATH="$base/try/bin:$PATH" TRY_RELEASE_WINDOW_SECONDS=1 TRY_RELEASE_DIR="$base/try/var" \
-      bash "$base/try/tree/scripts/try-release" $args 2>&1 </dev/null) || rc=$?
-    made=$(printf '%s\n' "$output" | sed -n 's/^try-release: the screenshot and the logs go to //p')
-    echo "scripts/try-release $args: exit $rc${made:+, its logs in $made}"
-    # A folder it made afresh for its logs is the person's to keep: the check's to remove.
-    case "$made" in
-      /var/tmp/tidemark-try-bookworm.* | /var/tmp/tidemark-try-trixie.*)
-        if [ -d "$made" ] && [ ! -L "$made" ] && [ "$(stat -c %u -- "$made")" = "$uid" ]; then rm -rf -- "$made"; fi ;;
-    esac
-  done
-  after=$(state "$own" "${names[@]}")
+  after=$(state "$own" "${planted[@]}")
   if [ "$before" != "$after" ]; then
     echo "changed by the run:"
     diff <(echo "$before") <(echo "$after")

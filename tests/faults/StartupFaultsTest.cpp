@@ -981,6 +981,15 @@ protected:
             }
     }
 
+    // The disk filled, until what this returns is dropped.
+    std::shared_ptr<void> fullDiskUntilDropped() {
+        fillDisk();
+        return std::shared_ptr<void>(static_cast<void*>(this), [this](void*) {
+            QFile::remove(home.documents() + QStringLiteral("/filler"));
+            QFile::remove(home.documents() + QStringLiteral("/filler2"));
+        });
+    }
+
 private:
     std::unique_ptr<ScopedMount> m_mount;
 };
@@ -1046,29 +1055,14 @@ TEST_F(FullDiskTest, CompactionThatFindsTheDiskFullSaysNothingOfDeletedReadings)
 // The disk full at the first start after a put-back: the mark cannot come off, and that start
 // writes nothing; once there is space again, a write killed inside its transaction is rolled back.
 TEST_F(FullDiskTest, ABackupPutBackOntoAFullDiskIsLeftAsItIsAndAWriteKilledLaterIsRolledBack) {
-    firstStartObstructedThenAWriteKilled(
-        [&]() -> std::shared_ptr<void> {
-            fillDisk();
-            return std::shared_ptr<void>(static_cast<void*>(this), [this](void*) {
-                QFile::remove(home.documents() + QStringLiteral("/filler"));
-                QFile::remove(home.documents() + QStringLiteral("/filler2"));
-            });
-        },
-        QStringLiteral("the disk is full"));
+    firstStartObstructedThenAWriteKilled([&] { return fullDiskUntilDropped(); }, QStringLiteral("the disk is full"));
 }
 
 // The same with the journal of the store the backup replaced beside it: that start moved it aside
 // before the disk refused the write, and says so.
 TEST_F(FullDiskTest, ABackupPutBackOntoAFullDiskSaysWhatItMovedAside) {
-    firstStartObstructedThenAWriteKilled(
-        [&]() -> std::shared_ptr<void> {
-            fillDisk();
-            return std::shared_ptr<void>(static_cast<void*>(this), [this](void*) {
-                QFile::remove(home.documents() + QStringLiteral("/filler"));
-                QFile::remove(home.documents() + QStringLiteral("/filler2"));
-            });
-        },
-        QStringLiteral("the disk is full"), true);
+    firstStartObstructedThenAWriteKilled([&] { return fullDiskUntilDropped(); }, QStringLiteral("the disk is full"),
+                                         true);
 }
 
 // The backup, the PDF report and the workbook saved onto a full disk: each says so, and none

@@ -89,6 +89,21 @@ macro(skip_check reason)
   message(FATAL_ERROR "this check is skipped")
 endmacro()
 
+# Runs a check's own script with bash and the given arguments, and prints what it says. Its exit
+# 77 is a skip, unless ci_must_run is set and CI=true (the check must run in CI); any other
+# failure fails the check, saying `why`.
+function(run_check_script ci_must_run why)
+  execute_process(COMMAND bash ${ARGN} RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
+  string(STRIP "${_out}" _out)
+  if(_rc EQUAL 77 AND NOT (ci_must_run AND "$ENV{CI}" STREQUAL "true"))
+    skip_check("${_out}")
+  endif()
+  message("${_out}")
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "${why} (exit ${_rc})")
+  endif()
+endfunction()
+
 function(require_tool var program package)
   find_program(${var} ${program})
   if(NOT ${var})
@@ -945,33 +960,15 @@ scripts/dbservers stop]=])
   file(COPY ${SOURCE}/scripts/dbservers DESTINATION ${WORK}/tree/scripts)
   set(WORK ${_base}/try)
   try_release_stand_ins()
-  execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/another-account-plants.sh ${_base}
-    RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
-  string(STRIP "${_out}" _out)
-  if(_rc EQUAL 77)
-    skip_check("${_out}")
-  endif()
-  message("${_out}")
-  if(NOT _rc EQUAL 0)
-    message(FATAL_ERROR "another account's plants changed what the scripts did, or it wrote in the run's folders "
-      "(exit ${_rc})")
-  endif()
+  run_check_script(FALSE "another account's plants changed what the scripts did, or it wrote in the run's folders"
+    ${CMAKE_CURRENT_LIST_DIR}/another-account-plants.sh ${_base})
   file(REMOVE_RECURSE ${_base})
 elseif(CHECK STREQUAL "secrets")
   # The command lines of every process while the test servers start, and their superusers over TCP
   # (secrets-on-command-lines.sh). Without the servers installed, skipped (exit 77), but under
   # CI=true failed.
-  execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/secrets-on-command-lines.sh ${WORK} ${SOURCE}
-    RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
-  string(STRIP "${_out}" _out)
-  if(_rc EQUAL 77 AND NOT "$ENV{CI}" STREQUAL "true")
-    skip_check("${_out}")
-  endif()
-  message("${_out}")
-  if(NOT _rc EQUAL 0)
-    message(FATAL_ERROR "a password of the test servers was on a command line, or a superuser got in over TCP, or "
-      "the check could not run (exit ${_rc})")
-  endif()
+  run_check_script(TRUE "a password of the test servers was on a command line, or a superuser got in over TCP, or \
+the check could not run" ${CMAKE_CURRENT_LIST_DIR}/secrets-on-command-lines.sh ${WORK} ${SOURCE})
   file(REMOVE_RECURSE ${WORK})
 elseif(CHECK STREQUAL "private-group")
   # Folders writable by the account's own group, as a login's umask 0002 makes them, and by a
@@ -980,17 +977,8 @@ elseif(CHECK STREQUAL "private-group")
   file(REMOVE_RECURSE ${_base})
   set(WORK ${_base}/try)
   try_release_stand_ins()
-  execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/private-group-folders.sh ${_base} ${SOURCE}
-    RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _out)
-  string(STRIP "${_out}" _out)
-  if(_rc EQUAL 77)
-    skip_check("${_out}")
-  endif()
-  message("${_out}")
-  if(NOT _rc EQUAL 0)
-    message(FATAL_ERROR "the scripts took a folder other accounts may write in, or refused one only the account "
-      "and its own group may write in (exit ${_rc})")
-  endif()
+  run_check_script(FALSE "the scripts took a folder other accounts may write in, or refused one only the account \
+and its own group may write in" ${CMAKE_CURRENT_LIST_DIR}/private-group-folders.sh ${_base} ${SOURCE})
   file(REMOVE_RECURSE ${_base})
 elseif(CHECK STREQUAL "shell")
   require_tool(_shellcheck shellcheck shellcheck)

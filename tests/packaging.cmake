@@ -45,7 +45,7 @@ tidemark_setup_check(InterruptedTestRunsEndAllTheyStartedAndLeaveNoFolder interr
 set_tests_properties(packaging.InterruptedTestRunsEndAllTheyStartedAndLeaveNoFolder PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)
 # Killed outright, the desktop pass still ends the suite, its display, the CUPS server it started
 # and the busy loops, and removes its queue and its folder.
-tidemark_setup_check(KilledDesktopPassLeavesNoProcessQueueOrFolder interrupt -DCASES=test-desktop-terminal:KILL:ctest)
+tidemark_setup_check(KilledDesktopPassLeavesNoProcessQueueOrFolder killed-pass)
 set_tests_properties(packaging.KilledDesktopPassLeavesNoProcessQueueOrFolder PROPERTIES TIMEOUT 300)
 # Only the account running the tests enters the test servers it started: another account,
 # through the sockets or TCP, is refused, and cannot read the passwords.

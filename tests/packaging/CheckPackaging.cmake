@@ -38,9 +38,9 @@
 #   CHECK=stages     scripts/test, its format check failed, still builds and runs every stage of
 #                    tests, and fails naming the format check; its build failed, it fails at once
 #                    and runs no tests
-#   CHECK=interrupt  scripts/test-desktop-terminal sent SIGTERM, or SIGKILL with the machine's CUPS
-#                    started and its queue made by it (CASES=test-desktop-terminal:KILL:ctest alone),
-#                    and scripts/test sent SIGTERM or
+#   CHECK=interrupt  scripts/test-desktop-terminal sent SIGTERM (or, as CHECK=killed-pass, in a
+#                    folder of its own, SIGKILL alone, with the machine's CUPS started and its queue
+#                    made by it), and scripts/test sent SIGTERM or
 #                    Ctrl+C's SIGINT in each of its stages (with the real test servers running,
 #                    after the checks that stop servers of their own, while they start and while
 #                    they stop), end the tests and what they started, servers and their shared
@@ -697,7 +697,7 @@ elseif(CHECK STREQUAL "stages")
       message(FATAL_ERROR "scripts/test, its build failed, ran tests or did not fail saying so:\n${calls}\n${output}")
     endif()
   endforeach()
-elseif(CHECK STREQUAL "interrupt")
+elseif(CHECK STREQUAL "interrupt" OR CHECK STREQUAL "killed-pass")
   # The run hangs in one of its stages (HANGS: the format check, the build, or CTest), with a
   # child of its own (a test, a display) and a test's temporary folder; the script is sent
   # SIGTERM, or Ctrl+C's SIGINT to its whole job. In CTest, it hangs with the real test servers
@@ -715,8 +715,8 @@ wait]=])
   file(GLOB _initdb /usr/lib/postgresql/*/bin/initdb)
   find_program(_mariadbd mariadbd PATHS /usr/sbin)
   find_program(_install_db mariadb-install-db)
-  if(DEFINED CASES)
-    string(REPLACE "," ";" _cases "${CASES}")
+  if(CHECK STREQUAL "killed-pass")
+    set(_cases test-desktop-terminal:KILL:ctest)
   elseif(_initdb AND _mariadbd AND _install_db)
     list(APPEND _cases test:TERM:servers test:INT:servers test:TERM:starting test:TERM:stopping)
   elseif("$ENV{CI}" STREQUAL "true")

@@ -29,6 +29,21 @@ bool writeFile(const QString& path, const QByteArray& text, QFile::Permissions p
            file.setPermissions(permissions);
 }
 
+// Makes the folder `path` in `dir` and those on the way to it, each writable by its owner alone.
+bool makeFolder(const QDir& dir, const QString& path) {
+    const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                      QFile::ReadOther | QFile::ExeOther;
+    if (!dir.mkpath(path))
+        return false;
+    QString made;
+    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        made += (made.isEmpty() ? QString() : QStringLiteral("/")) + part;
+        if (!QFile::setPermissions(dir.filePath(made), mode))
+            return false;
+    }
+    return true;
+}
+
 // Keeps each job as a file: the backend CUPS runs with the job's options and document, and the
 // device's folder in DEVICE_URI ("tidemark-files:/folder"). Without arguments it names itself.
 const QByteArray Backend = R"(#!/bin/sh
@@ -66,8 +81,10 @@ CupsServer::CupsServer() : m_dir(QDir::tempPath() + QStringLiteral("/tidemark-cu
         return;
     }
     const QDir dir(m_dir.path());
+    // The scheduler runs no backend from a folder others, or the account's group, may write in,
+    // as a login's umask 0002 would make them: each folder gets its mode as made, whatever the umask.
     for (const char* folder : {"spool/temp", "log", "cache", "state", "bin/backend", "jobs"})
-        dir.mkpath(QString::fromLatin1(folder));
+        makeFolder(dir, QString::fromLatin1(folder));
     // The scheduler's own programs, and the backend that keeps the jobs.
     QFile::link(system + QStringLiteral("/daemon"), dir.filePath(QStringLiteral("bin/daemon")));
     QFile::link(system + QStringLiteral("/filter"), dir.filePath(QStringLiteral("bin/filter")));
@@ -169,7 +186,7 @@ QString CupsServer::outputFolder(const QString& queue) const {
 
 bool CupsServer::addQueue(const QString& name, const QString& ppd) {
     const QString folder = outputFolder(name);
-    if (!QDir().mkpath(folder))
+    if (!makeFolder(QDir(m_dir.path()), QStringLiteral("jobs/") + name))
         return false;
     // Raw without a PPD: the queue hands on the document as it came, with no filter of its own.
     QStringList arguments = {QStringLiteral("-h"), socket(), QStringLiteral("-p"), name, QStringLiteral("-E")};

@@ -251,6 +251,17 @@ exit 0]=])
   foreach(_quiet cp chown dpkg hostname import apt-get)
     stand_in(${_quiet} "exit 0")
   endforeach()
+  # Files given to the root's user: an account that is not root cannot give them away, and keeps them.
+  stand_in(install [=[
+[ "$(/usr/bin/id -u)" -eq 0 ] && exec /usr/bin/install "$@"
+skip= started=
+for a; do
+  [ -n "$started" ] || { set --; started=1; }
+  if [ -n "$skip" ]; then skip=; continue; fi
+  case "$a" in -o | -g) skip=1; continue ;; esac
+  set -- "$@" "$a"
+done
+exec /usr/bin/install "$@"]=])
   stand_in(Xvfb "echo \"\${1#:}\" >&3; exec 3>&-; exec sleep 300")
   stand_in(openbox "exec sleep 300")
   stand_in(xdotool "exit 1")

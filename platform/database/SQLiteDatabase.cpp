@@ -526,24 +526,6 @@ std::optional<qint32> applicationIdOf(const QString& path) {
     return qint32(bigEndian32(page, kApplicationIdAt));
 }
 
-// Whether a header, or an image of page 1, carries the mark of a backup not yet opened and the
-// given copy's tag. A copy made before copies had tags carries none (0), and nothing can be shown
-// to be its own.
-bool carriesMarkAndTag(const QByteArray& page1, quint32 tag) {
-    return tag != 0 && qint32(bigEndian32(page1, kApplicationIdAt)) == SQLiteDatabase::UnopenedBackupMark &&
-           bigEndian32(page1, kUserVersionAt) == tag;
-}
-
-// Whether both headers are those of backups made before copies had tags: a journal made on the
-// one and one made on any other such copy look alike.
-bool untaggedCopies(const QByteArray& page1, const QByteArray& image) {
-    const auto untagged = [](const QByteArray& header) {
-        return qint32(bigEndian32(header, kApplicationIdAt)) == SQLiteDatabase::UnopenedBackupMark &&
-               bigEndian32(header, kUserVersionAt) == 0;
-    };
-    return untagged(page1) && untagged(image);
-}
-
 // Where a journal or log beside a marked backup was made, as what SQLite would apply from it shows.
 enum class Origin {
     ChangesNothing, // SQLite would apply nothing from it, nor change the file's size
@@ -551,6 +533,23 @@ enum class Origin {
     AnotherFile,    // made on another file: the store the copy replaced, or another copy
     Unproven,       // it would change the file, and nothing in it shows where it was made
 };
+
+// Where an image of page 1, found in a journal or log beside a marked copy, was made: on this copy
+// when it carries the copy's mark and tag, which no other copy carries. A copy made before copies
+// had tags carries none (0), and an untagged image beside it could be its own or another such
+// copy's.
+Origin originOfHeaderImage(const QByteArray& page1, const QByteArray& image) {
+    const auto marked = [](const QByteArray& header) {
+        return qint32(bigEndian32(header, kApplicationIdAt)) == SQLiteDatabase::UnopenedBackupMark;
+    };
+    if (!marked(page1) || !marked(image))
+        return Origin::AnotherFile;
+    const quint32 tag = bigEndian32(page1, kUserVersionAt);
+    const quint32 imageTag = bigEndian32(image, kUserVersionAt);
+    if (tag == 0 && imageTag == 0)
+        return Origin::Unproven;
+    return tag != 0 && imageTag == tag ? Origin::ThisCopy : Origin::AnotherFile;
+}
 
 // Reads a rollback journal as SQLite rolls one back (pager_playback): a header (magic, record
 // count, checksum nonce, page count before the transaction, sector size, page size) padded to the
@@ -635,9 +634,10 @@ Origin journalOrigin(const QByteArray& page1, qint64 fileSize, const QString& jo
         return !writesBack && qint64(countBefore) * pageSize == fileSize ? Origin::ChangesNothing : Origin::Unproven;
     const quint32 counter = bigEndian32(page1, kChangeCounterAt);
     const quint32 journaledCounter = bigEndian32(*journaledPage1, kChangeCounterAt);
-    if (carriesMarkAndTag(*journaledPage1, bigEndian32(page1, kUserVersionAt)))
-        return journaledCounter == counter || journaledCounter + 1 == counter ? Origin::ThisCopy : Origin::AnotherFile;
-    return untaggedCopies(page1, *journaledPage1) ? Origin::Unproven : Origin::AnotherFile;
+    const Origin origin = originOfHeaderImage(page1, *journaledPage1);
+    if (origin == Origin::ThisCopy && journaledCounter != counter && journaledCounter + 1 != counter)
+        return Origin::AnotherFile;
+    return origin;
 }
 
 // A file in write-ahead logging mode says so in its header (read and write versions 2).
@@ -696,10 +696,8 @@ Origin logOrigin(const QByteArray& page1, const QString& logPath) {
             loggedPage1 = frame.mid(24, pageSize);
         committed = committed || bigEndian32(frame, 4) != 0;
     }
-    if (loggedPage1 && carriesMarkAndTag(*loggedPage1, bigEndian32(page1, kUserVersionAt)))
-        return Origin::ThisCopy;
     if (loggedPage1)
-        return untaggedCopies(page1, *loggedPage1) ? Origin::Unproven : Origin::AnotherFile;
+        return originOfHeaderImage(page1, *loggedPage1);
     return committed ? Origin::Unproven : Origin::ChangesNothing;
 }
 
@@ -735,13 +733,13 @@ QList<SQLiteDatabase::SetAsideFile> SQLiteDatabase::SetAsideLeftoversOfAReplaced
     // SQLite applies a log beside a file in either mode. A backup is copied out in rollback
     // mode, so a log beside a copy still in that mode was not made on it; the index only serves
     // the log, and goes where the log goes.
-    Origin logFrom = Origin::AnotherFile;
+    Origin logFrom = Origin::ChangesNothing;
     if (QFileInfo(log).isSymLink())
         logFrom = Origin::Unproven;
-    else if (present(log) && inWriteAheadLogMode(page1))
+    else if (!inWriteAheadLogMode(page1))
+        logFrom = Origin::AnotherFile;
+    else if (present(log))
         logFrom = logOrigin(page1, log);
-    else if (inWriteAheadLogMode(page1))
-        logFrom = Origin::ChangesNothing;
     leftovers.append({log, logFrom});
     leftovers.append({index, logFrom});
 
